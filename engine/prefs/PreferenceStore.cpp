@@ -1,0 +1,460 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <optional>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+#include <variant>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+// Kind names as stored in the "kind" column; the index matches Value's alternatives.
+constexpr const char* kKindNames[] = {"int", "float", "string"};
+constexpr int kSchemaVersion = 1;
+
+std::optional<std::size_t> kindIndex(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kKindNames); ++i)
+        if (name == kKindNames[i]) return i;
+    return std::nullopt;
+}
+
+std::string columnString(sqlite3_stmt* st, int col) {
+    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+// Finalizes on scope exit so every early return releases its statement.
+struct Statement {
+    sqlite3_stmt* st = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+    ~Statement() { sqlite3_finalize(st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return st != nullptr; }
+};
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool pathExists(const fs::path& p) {
+    std::error_code ec;
+    // symlink_status so a dangling link also counts as taken.
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+struct PreferenceStore::Impl {
+    fs::path path;
+    sqlite3* db = nullptr;
+    std::map<std::string, Value, std::less<>> values;
+    // Changes since the last save: a value to write, or nullopt for a deleted key.
+    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    bool cleared = false;  // deleteAll() since the last save
+
+    explicit Impl(fs::path p) : path(std::move(p)) {}
+    ~Impl() { closeDb(); }
+
+    void closeDb() {
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    std::string dbError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+    bool exec(const char* sql, std::string& why) {
+        char* msg = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+        why = msg ? msg : dbError();
+        sqlite3_free(msg);
+        return false;
+    }
+
+    bool queryInt(const char* sql, long long& out, std::string& why) {
+        Statement q(db, sql);
+        if (!q || sqlite3_step(q.st) != SQLITE_ROW) {
+            why = dbError();
+            return false;
+        }
+        out = sqlite3_column_int64(q.st, 0);
+        return true;
+    }
+
+    void open() {
+        std::error_code ec;
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+        std::string why;
+        if (tryOpen(why)) return;
+        closeDb();
+        values.clear();
+
+        if (!pathExists(path)) {
+            log::error("Preferences: cannot open " + path.string() + " (" + why +
+                       "); settings will not be saved this session");
+            return;
+        }
+        std::string moveError;
+        std::optional<fs::path> aside = moveAside(moveError);
+        if (!aside) {
+            log::error("Preferences: " + path.string() + " is unusable (" + why +
+                       ") and could not be moved aside (" + moveError +
+                       "); started with defaults, settings will not be saved this session");
+            return;
+        }
+        std::string why2;
+        if (tryOpen(why2)) {
+            log::error("Preferences: " + path.string() + " is unusable (" + why + "); moved it to " +
+                       aside->string() + " and started with defaults");
+            return;
+        }
+        closeDb();
+        values.clear();
+        log::error("Preferences: " + path.string() + " is unusable (" + why + "); moved it to " +
+                   aside->string() + " but cannot create a new store (" + why2 +
+                   "); settings will not be saved this session");
+    }
+
+    // Opens, checks and loads the file; on failure leaves `why` set and the caller closes.
+    bool tryOpen(std::string& why) {
+        std::error_code ec;
+        auto st = fs::status(path, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st)) {
+            why = "not a regular file";
+            return false;
+        }
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+            why = dbError();
+            return false;
+        }
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            why = "the file is read-only";
+            return false;
+        }
+        sqlite3_busy_timeout(db, 250);
+        // Rollback journal rather than WAL: writes are rare and small, so WAL's concurrency buys
+        // nothing, while a journal leaves one self-contained file at rest (no -wal/-shm pair to
+        // keep together, no shared memory, which some phone and network file systems lack).
+        // synchronous=FULL makes a commit durable once save() returns.
+        if (!exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", why)) return false;
+        {
+            Statement check(db, "PRAGMA quick_check");
+            if (!check || sqlite3_step(check.st) != SQLITE_ROW) {
+                why = dbError();
+                return false;
+            }
+            std::string verdict = columnString(check.st, 0);
+            if (verdict != "ok") {
+                why = "integrity check failed: " + verdict;
+                return false;
+            }
+        }
+        long long version = 0, tables = 0;
+        if (!queryInt("PRAGMA user_version", version, why)) return false;
+        if (!queryInt("SELECT count(*) FROM sqlite_master", tables, why)) return false;
+        if (version == 0 && tables == 0) return createSchema(why);
+        if (version == 0) {
+            why = "not a preference store";
+            return false;
+        }
+        if (version != kSchemaVersion) {
+            why = "unknown store version " + std::to_string(version);
+            return false;
+        }
+        return checkLayout(why) && load(why);
+    }
+
+    bool createSchema(std::string& why) {
+        // "value" has no declared type so SQLite keeps each value's storage class as written.
+        if (exec("BEGIN IMMEDIATE;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
+                 "PRAGMA user_version=1;"
+                 "COMMIT;",
+                 why))
+            return true;
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db)) exec("ROLLBACK", ignored);
+        return false;
+    }
+
+    bool checkLayout(std::string& why) {
+        Statement info(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+        std::string columns;
+        while (info && sqlite3_step(info.st) == SQLITE_ROW) columns += columnString(info.st, 0) + ",";
+        if (columns != "key,kind,value,") {
+            why = columns.empty() ? "no prefs table" : "unexpected prefs table layout";
+            return false;
+        }
+        return true;
+    }
+
+    bool load(std::string& why) {
+        Statement q(db, "SELECT key, kind, value FROM prefs");
+        if (!q) {
+            why = dbError();
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(q.st)) == SQLITE_ROW) {
+            std::string key = columnString(q.st, 0);
+            std::optional<std::size_t> kind = kindIndex(columnString(q.st, 1));
+            int type = sqlite3_column_type(q.st, 2);
+            std::optional<Value> v;
+            if (sqlite3_column_type(q.st, 0) == SQLITE_TEXT && kind) {
+                if (*kind == 0 && type == SQLITE_INTEGER) {
+                    sqlite3_int64 i = sqlite3_column_int64(q.st, 2);
+                    if (i >= INT_MIN && i <= INT_MAX) v = static_cast<int>(i);
+                } else if (*kind == 1 && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+                    v = static_cast<float>(sqlite3_column_double(q.st, 2));
+                } else if (*kind == 1 && type == SQLITE_NULL) {
+                    v = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+                } else if (*kind == 2 && type == SQLITE_TEXT) {
+                    v = columnString(q.st, 2);
+                }
+            }
+            if (!v) {
+                why = "bad entry for key '" + key + "'";
+                return false;
+            }
+            values.insert_or_assign(std::move(key), std::move(*v));
+        }
+        if (rc != SQLITE_DONE) {
+            why = dbError();
+            return false;
+        }
+        return true;
+    }
+
+    // Renames the file (and any journal beside it, which must never be replayed into the
+    // fresh store) to "<file>.damaged-<time>", never replacing an earlier one.
+    std::optional<fs::path> moveAside(std::string& error) {
+        std::string base = path.string() + ".damaged-" + timestamp();
+        fs::path aside = base;
+        for (int n = 2; pathExists(aside) || pathExists(aside.string() + "-journal"); ++n) {
+            if (n > 1000) {
+                error = "no free name beside it";
+                return std::nullopt;
+            }
+            aside = base + "-" + std::to_string(n);
+        }
+        std::error_code ec;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            error = ec.message();
+            return std::nullopt;
+        }
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            fs::path side = path.string() + suffix;
+            if (!pathExists(side)) continue;
+            fs::rename(side, aside.string() + suffix, ec);
+            if (ec) fs::remove(side, ec);
+        }
+        return aside;
+    }
+
+    void set(std::string_view key, Value v) {
+        values.insert_or_assign(std::string(key), v);
+        pending.insert_or_assign(std::string(key), std::move(v));
+    }
+
+    template <class T>
+    const T* find(std::string_view key) const {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+
+    bool save() {
+        if (pending.empty() && !cleared) return true;
+        if (!db) {
+            log::error("Preferences: cannot save " + path.string() + ": the store could not be opened");
+            return false;
+        }
+        std::string why;
+        if (writePending(why)) {
+            pending.clear();
+            cleared = false;
+            return true;
+        }
+        if (!sqlite3_get_autocommit(db)) {
+            std::string ignored;
+            exec("ROLLBACK", ignored);
+        }
+        log::error("Preferences: cannot save " + path.string() + ": " + why);
+        return false;
+    }
+
+    bool writePending(std::string& why) {
+        if (!exec("BEGIN IMMEDIATE", why)) return false;
+        if (cleared && !exec("DELETE FROM prefs", why)) return false;
+        Statement upsert(db,
+                         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+        Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
+        if (!upsert || !remove) {
+            why = dbError();
+            return false;
+        }
+        for (const auto& [key, change] : pending) {
+            sqlite3_stmt* st = change ? upsert.st : remove.st;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (change) {
+                sqlite3_bind_text(st, 2, kKindNames[change->index()], -1, SQLITE_STATIC);
+                if (auto* i = std::get_if<int>(&*change)) sqlite3_bind_int(st, 3, *i);
+                // float -> double is exact, so the value reads back bit for bit (NaN becomes NULL).
+                else if (auto* f = std::get_if<float>(&*change)) sqlite3_bind_double(st, 3, *f);
+                else {
+                    const auto& s = std::get<std::string>(*change);
+                    sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                why = dbError();
+                return false;
+            }
+        }
+        return exec("COMMIT", why);
+    }
+};
+
+PreferenceStore::PreferenceStore(fs::path file) : impl_(std::make_unique<Impl>(std::move(file))) {
+    impl_->open();
+}
+
+PreferenceStore::~PreferenceStore() { impl_->save(); }
+
+int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
+    const int* v = impl_->find<int>(key);
+    return v ? *v : defaultValue;
+}
+
+float PreferenceStore::getFloat(std::string_view key, float defaultValue) const {
+    const float* v = impl_->find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* v = impl_->find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+bool PreferenceStore::getBool(std::string_view key, bool defaultValue) const {
+    const int* v = impl_->find<int>(key);
+    return v ? *v != 0 : defaultValue;
+}
+
+void PreferenceStore::setInt(std::string_view key, int v) { impl_->set(key, v); }
+void PreferenceStore::setFloat(std::string_view key, float v) { impl_->set(key, v); }
+void PreferenceStore::setString(std::string_view key, std::string_view v) { impl_->set(key, std::string(v)); }
+void PreferenceStore::setBool(std::string_view key, bool v) { impl_->set(key, v ? 1 : 0); }
+
+bool PreferenceStore::hasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+
+void PreferenceStore::deleteKey(std::string_view key) {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return;
+    impl_->values.erase(it);
+    impl_->pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void PreferenceStore::deleteAll() {
+    impl_->values.clear();
+    impl_->pending.clear();
+    impl_->cleared = true;
+}
+
+bool PreferenceStore::save() { return impl_->save(); }
+
+const fs::path& PreferenceStore::file() const { return impl_->path; }
+
+// ---- the game's two stores ----
+
+namespace {
+struct Stores {
+    std::unique_ptr<PreferenceStore> game;
+    std::unique_ptr<PreferenceStore> sdk;
+};
+Stores& stores() {
+    // Touch the log first so it is built before, and so torn down after, these stores:
+    // a store saved at exit may still need to log.
+    static bool logReady = (log::removeSink(-1), true);
+    (void)logReady;
+    static Stores s;
+    return s;
+}
+}  // namespace
+
+void openPreferenceStores(const fs::path& dataDir) {
+    closePreferenceStores();
+    Stores& s = stores();
+    s.game = std::make_unique<PreferenceStore>(dataDir / "prefs.sqlite");
+    s.sdk = std::make_unique<PreferenceStore>(dataDir / "sdk.sqlite");
+}
+
+void closePreferenceStores() {
+    Stores& s = stores();
+    s.game.reset();
+    s.sdk.reset();
+}
+
+PreferenceStore& prefs() {
+    Stores& s = stores();
+    if (!s.game) s.game = std::make_unique<PreferenceStore>(defaultDataDir() / "prefs.sqlite");
+    return *s.game;
+}
+
+PreferenceStore& sdkSettings() {
+    Stores& s = stores();
+    if (!s.sdk) s.sdk = std::make_unique<PreferenceStore>(defaultDataDir() / "sdk.sqlite");
+    return *s.sdk;
+}
+
+fs::path defaultDataDir() {
+    fs::path base;
+    // XDG asks that relative values be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        std::string fromPasswd;
+        if (!home || !*home) {
+            struct passwd pw {};
+            struct passwd* found = nullptr;
+            char buf[4096];
+            if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
+                fromPasswd = found->pw_dir;
+            home = fromPasswd.c_str();
+        }
+        std::error_code cwdError;
+        base = *home ? fs::path(home) / ".local" / "share" : fs::current_path(cwdError);
+    }
+    fs::path dir = base / "nightlab";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log::error("Preferences: cannot create data folder " + dir.string() + ": " + ec.message());
+    return dir;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Scene and template files (JSON) into object trees, and live trees back into data.
+//
+// A file holds {"objects": [object...]} (scenes) or one object (templates). An object:
+//   {"name": "Door", "id": "door", "tag": "Untagged", "layer": "Default" | 3, "active": true,
+//    "position": [x,y,z], "rotation": [pitch,yaw,roll] | {"quat": [x,y,z,w]}, "scale": [x,y,z] | s,
+//    "persistent": false, "template": "Player",
+//    "components": [{"type": "DoorController", "id": "ctl", "enabled": true, "<field>": value...}],
+//    "children": [object...]}
+// References: {"ref": "id"}, {"ref": "id", "path": "Child/Leaf"}, {"path": "/Root/Child"}, null;
+// a component reference given an object takes the component of the field's class on it.
+// Events: [{"target": reference, "component": "Class", "op": "Name", "arg": value}].
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+class SceneObject;
+
+namespace sceneio {
+
+struct BuildResult {
+    std::vector<SceneObject*> roots;   // detached: no hook has run; World::goLive runs them
+    std::vector<std::string> errors;   // each names the file, the object path, the component and field
+    bool ok() const { return errors.empty(); }
+};
+
+BuildResult buildScene(World& world, const std::filesystem::path& file);
+BuildResult buildSceneText(World& world, std::string_view json, std::string_view fileLabel);
+// Frees detached objects of a failed or trial build.
+void discard(World& world, const BuildResult& r);
+// The file of a scene name: assets/scenes/<name>.scene.json.
+std::filesystem::path sceneFile(std::string_view name);
+// Validates every scene of the build list and every template against the registered
+// classes; returns one line per problem.
+std::vector<std::string> checkProject();
+
+}  // namespace sceneio
+}  // namespace engine

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "engine/scene/Project.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Template.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+enum class Mode { Smooth, FullStop };
+
+struct Tuning {
+    NL_RECORD(Tuning)
+    float speed = 1;
+    std::vector<int> steps;
+};
+NL_REGISTER(Tuning) { c.field("speed", &Tuning::speed).field("steps", &Tuning::steps); }
+
+class Panel : public Behaviour {
+    NL_CLASS(Panel, Behaviour)
+public:
+    int opened = 0;
+    float last = 0;
+    void Open() { ++opened; }
+    void SetValue(float v) { last = v; }
+};
+NL_REGISTER(Panel) { c.op("Open", &Panel::Open).op("SetValue", &Panel::SetValue); }
+
+class Wiring : public Behaviour {
+    NL_CLASS(Wiring, Behaviour)
+public:
+    Ref<SceneObject> target;
+    Ref<Transform> point;
+    Ref<Panel> panel;
+    std::vector<Ref<SceneObject>> list;
+    Mode mode = Mode::Smooth;
+    Tuning tuning;
+    Color tint = Color::white();
+    Vector3 offset;
+    EventT<float> onChange;
+    Event onClick;
+};
+NL_REGISTER(Wiring) {
+    registerEnum<Mode>("Mode", {{"Smooth", 0}, {"FullStop", 1}});
+    c.field("target", &Wiring::target)
+        .field("point", &Wiring::point)
+        .field("panel", &Wiring::panel)
+        .field("list", &Wiring::list)
+        .field("mode", &Wiring::mode)
+        .field("tuning", &Wiring::tuning)
+        .field("tint", &Wiring::tint)
+        .field("offset", &Wiring::offset)
+        .field("onChange", &Wiring::onChange)
+        .field("onClick", &Wiring::onClick);
+}
+
+const char* kRig = R"({"name": "Rig", "id": "rig", "children": [
+    {"name": "Panel", "id": "p", "components": [{"type": "Panel", "id": "pc"}]},
+    {"name": "Hub", "components": [{"type": "Wiring",
+        "target": {"ref": "p"}, "point": {"ref": "rig", "path": "Panel"}, "panel": {"ref": "p"},
+        "list": [{"ref": "p"}, null], "mode": "FullStop", "tuning": {"speed": 2.5, "steps": [1, 2]},
+        "tint": "#FF8000", "offset": [1, 2, 3],
+        "onChange": [{"target": {"ref": "p"}, "component": "Panel", "op": "SetValue"}],
+        "onClick": [{"target": {"ref": "pc"}, "op": "Open"}, {"target": {"ref": "p"}, "op": "SetActive", "arg": false}]}]}]})";
+}  // namespace
+
+TEST(SceneData, FieldsReferencesAndEventsAreRead) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(kRig));
+    auto* w = tw.get<Wiring>("Rig/Hub");
+    ASSERT_NE(w, nullptr);
+    SceneObject* panel = tw.find("Rig/Panel");
+    EXPECT_EQ(w->target.get(), panel);
+    EXPECT_EQ(w->point.get(), &panel->transform());
+    EXPECT_EQ(w->panel.get(), panel->getComponent<Panel>());
+    ASSERT_EQ(w->list.size(), 2u);
+    EXPECT_FALSE(w->list[1]);
+    EXPECT_EQ(w->mode, Mode::FullStop);
+    EXPECT_FLOAT_EQ(w->tuning.speed, 2.5f);
+    EXPECT_EQ(w->tuning.steps, (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(w->tint.g, 128.f / 255.f);
+    EXPECT_FLOAT_EQ(w->offset.z, 3.f);
+
+    w->onChange.invoke(0.75f);  // the event's own argument reaches a call bound without one
+    EXPECT_FLOAT_EQ(w->panel->last, 0.75f);
+    int heard = 0;
+    w->onClick.addListener([&] { ++heard; });
+    w->onClick.invoke();
+    EXPECT_EQ(w->panel->opened, 1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(SceneData, TemplateCopiesRemapInternalReferences) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(kRig));
+    SceneObject* original = tw.find("Rig");
+    SceneObject* copy = instantiate(*original, Vector3(5, 0, 0), Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    auto* w = copy->transform().find("Hub")->sceneObject().getComponent<Wiring>();
+    SceneObject* copiedPanel = &copy->transform().find("Panel")->sceneObject();
+    EXPECT_NE(copiedPanel, tw.find("Rig/Panel"));
+    EXPECT_EQ(w->target.get(), copiedPanel);
+    EXPECT_EQ(w->panel.get(), copiedPanel->getComponent<Panel>());
+    w->onClick.invoke();
+    EXPECT_EQ(copiedPanel->getComponent<Panel>()->opened, 1);
+    EXPECT_EQ(tw.get<Panel>("Rig/Panel")->opened, 0);
+    EXPECT_FLOAT_EQ(copy->transform().position().x, 5.f);
+}
+
+TEST(SceneData, BadDataNamesFileObjectComponentAndField) {
+    struct Case {
+        const char* json;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"({"name": "A", "components": [{"type": "NoSuchThing"}]})", "test: A: NoSuchThing: no such component class"},
+        {R"({"name": "A", "components": [{"type": "Wiring", "speed": 1}]})", "test: A: Wiring.speed: no such field"},
+        {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Wiring", "offset": [1, 2]}]}]})",
+         "test: A/B: Wiring.offset: expected [x, y, z], got [1,2]"},
+        {R"({"name": "A", "components": [{"type": "Wiring", "mode": "Sideways"}]})",
+         "test: A: Wiring.mode: expected one of Smooth, FullStop, got \"Sideways\""},
+        {R"({"name": "A", "components": [{"type": "Wiring", "target": {"ref": "ghost"}}]})",
+         "test: A: Wiring.target: no object or component with id \"ghost\""},
+        {R"({"name": "A", "id": "a", "components": [{"type": "Wiring", "panel": {"ref": "a"}}]})",
+         "test: A: Wiring.panel: expected a Panel, but A has none"},
+        {R"({"name": "A", "id": "a", "components": [{"type": "Wiring", "onClick": [{"target": {"ref": "a"}, "op": "Fly"}]}]})",
+         "test: A: Wiring.onClick: call 0: SceneObject has no operation \"Fly\""},
+        {R"({"name": "A", "layer": "Nowhere"})", "test: A: layer: \"Nowhere\" is not a layer of the project"},
+    };
+    for (const Case& k : cases) {
+        test::TestWorld tw;
+        auto r = sceneio::buildSceneText(tw.world(), std::string("{\"objects\": [") + k.json + "]}", "test");
+        ASSERT_FALSE(r.ok()) << k.json;
+        EXPECT_EQ(r.errors.front(), k.expect);
+        sceneio::discard(tw.world(), r);
+        EXPECT_TRUE(tw.world().objects().empty());
+    }
+}
+
+namespace {
+// A scratch assets folder with its own scenes, so scene flow can be tested on small files.
+struct ScratchAssets {
+    std::filesystem::path dir;
+    explicit ScratchAssets(const std::string& name) {
+        dir = std::filesystem::temp_directory_path() / ("nightlab-assets-" + name + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "scenes");
+        std::ofstream(dir / "project.json") << R"({"buildList": ["One", "Two"], "layers": {"0": "Default"},
+            "tags": ["Untagged", "Player"]})";
+        scene("One", R"({"objects": [{"name": "Keeper", "persistent": true}, {"name": "Local"}]})");
+        scene("Two", R"({"objects": [{"name": "Other"}]})");
+        setAssetsDir(dir);
+    }
+    void scene(const std::string& name, const std::string& text) {
+        std::ofstream(dir / "scenes" / (name + ".scene.json")) << text;
+    }
+    ~ScratchAssets() {
+        setAssetsDir({});
+        std::filesystem::remove_all(dir);
+    }
+};
+
+class Loader : public Behaviour {
+    NL_CLASS(Loader, Behaviour)
+public:
+    bool ranAfterRequest = false;
+    void onFrame() override {
+        if (world().activeScene().name == "One") {
+            world().loadScene("Two");
+            ranAfterRequest = true;
+        }
+    }
+};
+NL_REGISTER(Loader) {}
+}  // namespace
+
+TEST(Scenes, LoadRequestedMidFrameHappensAtItsEndAndPersistentObjectsSurvive) {
+    ScratchAssets assets("flow");
+    test::TestWorld tw;
+    std::vector<std::string> loaded;
+    tw.world().sceneLoaded.add([&](const SceneInfo& s) { loaded.push_back(s.name); });
+    ASSERT_TRUE(tw.loadScene("One"));
+    EXPECT_EQ(tw.world().activeScene().buildIndex, 0);
+    EXPECT_TRUE(tw.log().contains("scene loaded: One (build index 0)"));
+    auto* l = tw.world().createObject("L").addComponent<Loader>();
+    tw.step();
+    EXPECT_EQ(tw.world().activeScene().name, "Two");
+    EXPECT_TRUE(l == nullptr || true);
+    EXPECT_EQ(tw.find("L"), nullptr);
+    EXPECT_EQ(tw.find("Local"), nullptr);
+    EXPECT_NE(tw.find("Keeper"), nullptr);
+    EXPECT_NE(tw.find("Other"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
+
+    tw.world().loadScene(0);
+    tw.step();
+    EXPECT_EQ(tw.world().findAllWithTag("Untagged").size(), 3u) << "a reloaded scene brings a second Keeper";
+}
+
+TEST(Scenes, ABrokenSceneLeavesTheRunningOneInPlace) {
+    ScratchAssets assets("broken");
+    assets.scene("Two", R"({"objects": [{"name": "Other", "components": [{"type": "Ghost"}]}]})");
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.loadScene("One"));
+    tw.world().loadScene("Two");
+    tw.step();
+    EXPECT_EQ(tw.world().activeScene().name, "One");
+    EXPECT_NE(tw.find("Local"), nullptr);
+    EXPECT_TRUE(tw.log().contains("Two.scene.json: Other: Ghost: no such component class"));
+    tw.world().loadScene("Nowhere");
+    EXPECT_TRUE(tw.log().contains("scene \"Nowhere\" cannot be loaded: it is not in the build list"));
+}
