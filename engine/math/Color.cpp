@@ -68,7 +68,7 @@ Color Color::hsvToRgb(float h, float s, float v) {
     h = mathf::repeat(h, 1.f) * 6.f;
     s = mathf::clamp01(s);
     int sector = static_cast<int>(h);
-    float f = h - sector;
+    float f = h - static_cast<float>(sector);
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
         case 0: return {v, t, p};

@@ -55,25 +55,25 @@ Matrix4x4 Matrix4x4::trs(Vector3 pos, Quaternion q, Vector3 s) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::perspective(float fovYDegrees, float aspect, float near, float far) {
+Matrix4x4 Matrix4x4::perspective(float fovYDegrees, float aspect, float zNear, float zFar) {
     float f = 1.f / std::tan(fovYDegrees * mathf::Deg2Rad * 0.5f);
     Matrix4x4 r;
     r(0, 0) = f / aspect;
     r(1, 1) = f;
-    r(2, 2) = (far + near) / (far - near);
-    r(2, 3) = -2.f * far * near / (far - near);
+    r(2, 2) = (zFar + zNear) / (zFar - zNear);
+    r(2, 3) = -2.f * zFar * zNear / (zFar - zNear);
     r(3, 2) = 1.f;  // clip w = view z: the camera looks along +z
     return r;
 }
 
-Matrix4x4 Matrix4x4::ortho(float left, float right, float bottom, float top, float near, float far) {
+Matrix4x4 Matrix4x4::ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
     Matrix4x4 r = identity();
     r(0, 0) = 2.f / (right - left);
     r(1, 1) = 2.f / (top - bottom);
-    r(2, 2) = 2.f / (far - near);
+    r(2, 2) = 2.f / (zFar - zNear);
     r(0, 3) = -(right + left) / (right - left);
     r(1, 3) = -(top + bottom) / (top - bottom);
-    r(2, 3) = -(far + near) / (far - near);
+    r(2, 3) = -(zFar + zNear) / (zFar - zNear);
     return r;
 }
 

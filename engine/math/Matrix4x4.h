@@ -19,11 +19,11 @@ struct Matrix4x4 {
     static Matrix4x4 translate(Vector3 v);
     static Matrix4x4 rotate(Quaternion q);
     static Matrix4x4 scale(Vector3 v);
-    // Left-handed view space looking down +z into OpenGL clip space: z = near maps to depth -1,
-    // z = far to +1. Degrees.
-    static Matrix4x4 perspective(float fovYDegrees, float aspect, float near, float far);
+    // Left-handed view space looking down +z into OpenGL clip space: z = zNear maps to depth -1,
+    // z = zFar to +1. Degrees.
+    static Matrix4x4 perspective(float fovYDegrees, float aspect, float zNear, float zFar);
     // Same depth convention as perspective().
-    static Matrix4x4 ortho(float left, float right, float bottom, float top, float near, float far);
+    static Matrix4x4 ortho(float left, float right, float bottom, float top, float zNear, float zFar);
     // World -> view for a camera at `eye` looking at `target` (along +z in view space).
     // Falls back to looking along +z when eye == target, and to another up when `up` is
     // parallel to the view direction.

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -983,17 +984,22 @@ std::vector<std::string> checkProject() {
     auto project = Project::shared();
     {
         World w;
-        for (auto& name : project->buildList) {
-            auto r = buildScene(w, sceneFile(name));
+        std::vector<std::filesystem::path> files;
+        for (auto& name : project->buildList) files.push_back(sceneFile(name));
+        std::error_code ec;
+        // Scenes outside the build list (demos, test rooms) are checked too.
+        for (auto& entry : std::filesystem::directory_iterator(assetsDir() / "scenes", ec))
+            if (entry.path().string().ends_with(".scene.json") &&
+                std::find(files.begin(), files.end(), entry.path()) == files.end())
+                files.push_back(entry.path());
+        for (auto& file : files) {
+            auto r = buildScene(w, file);
             problems.insert(problems.end(), r.errors.begin(), r.errors.end());
             discard(w, r);
         }
-        std::error_code ec;
         for (auto& entry : std::filesystem::directory_iterator(assetsDir() / "templates", ec)) {
             if (entry.path().extension() != ".json") continue;
             auto name = entry.path().stem().string();
-            std::string text;
-            readText(entry.path(), text);
             // A template is checked as a one-object scene.
             auto r = buildSceneText(w, "{\"objects\": [{\"template\": \"" + name + "\"}]}", entry.path().string());
             problems.insert(problems.end(), r.errors.begin(), r.errors.end());

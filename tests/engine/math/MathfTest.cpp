@@ -148,6 +148,13 @@ TEST(SmoothDamp, ConvergesWithoutOvershoot) {
         }
         EXPECT_NEAR(p, 4.f, 1e-4f);
     }
+    // Rushing in fast would carry it past: it stops on the target and loses the speed.
+    float v = 50.f;
+    EXPECT_EQ(smoothDamp(0.f, 1.f, v, 0.3f, Infinity, 0.1f), 1.f);
+    EXPECT_EQ(v, 0.f);
+    Vector3 vv{0, 0, 50};
+    EXPECT_EQ(smoothDamp(Vector3::zero(), Vector3::forward(), vv, 0.3f, Infinity, 0.1f), Vector3::forward());
+    EXPECT_EQ(vv, Vector3::zero());
 }
 
 TEST(SmoothDamp, PausedFrameAndDegenerateSettings) {
@@ -155,9 +162,9 @@ TEST(SmoothDamp, PausedFrameAndDegenerateSettings) {
     float v = 2.f;
     EXPECT_EQ(smoothDamp(1.f, 5.f, v, 0.5f, Infinity, 0.f), 1.f);
     EXPECT_EQ(v, 2.f);
-    v = 0.f;
+    v = 3.f;
     EXPECT_EQ(smoothDamp(5.f, 5.f, v, 0.5f, Infinity, 0.f), 5.f);
-    EXPECT_EQ(v, 0.f);
+    EXPECT_EQ(v, 3.f);
     Vector3 vv{1, 0, 0};
     EXPECT_EQ(smoothDamp(Vector3::zero(), Vector3::one(), vv, 0.5f, Infinity, 0.f), Vector3::zero());
     EXPECT_EQ(vv, Vector3(1, 0, 0));

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    std::string scene;              // empty: build index 0
+    bool headless = false;
+    std::optional<double> seconds;  // stop after this much run time
+    std::optional<long> frames;     // or after this many frames
+    std::optional<float> fixedDt;   // simulated clock: every frame lasts this long
+    std::uint32_t seed = 0;         // 0: seeded from the clock
+    bool seedGiven = false;
+    std::string script;
+    std::string screenshot;
+    std::string dataDir;
+    std::string logFile;
+    std::string assetsDir;
+    bool check = false;
+    bool help = false;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+
+// Parses the command line; false with `error` set on a bad flag or value.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usage();

@@ -1,0 +1,119 @@
+// The runner: sets up the stores, the world and (unless headless) the window, then drives
+// frames until the game quits or the requested run length is reached.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "Options.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Project.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Script.h"
+#include "Frontend.h"
+
+using namespace engine;
+
+namespace {
+int check() {
+    auto problems = sceneio::checkProject();
+    for (auto& p : problems) std::printf("%s\n", p.c_str());
+    if (problems.empty()) {
+        std::printf("check: every scene and template is valid\n");
+        return 0;
+    }
+    std::printf("check: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+    return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string error;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
+        std::fprintf(stderr, "nightlab: %s\n%s", error.c_str(), usage());
+        return 2;
+    }
+    if (opt.help) {
+        std::printf("%s", usage());
+        return 0;
+    }
+    if (opt.headless) {
+        // No sound card and no display are needed or touched.
+        setenv("ALSOFT_DRIVERS", "null", 0);
+    }
+    if (!opt.assetsDir.empty()) setAssetsDir(opt.assetsDir);
+    std::string projectError;
+    auto project = Project::load(assetsDir(), projectError);
+    if (!project) {
+        std::fprintf(stderr, "nightlab: %s\n", projectError.c_str());
+        return 3;
+    }
+    Project::setShared(project);
+    if (opt.check) return check();
+
+    if (!opt.logFile.empty() && !log::openFile(opt.logFile)) {
+        std::fprintf(stderr, "nightlab: cannot write the log file %s\n", opt.logFile.c_str());
+        return 2;
+    }
+    Script script;
+    if (!opt.script.empty() && !script.load(opt.script, error)) {
+        std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+        return 2;
+    }
+    openPreferenceStores(opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir));
+    seedRandom(opt.seedGiven ? opt.seed
+                             : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    int status = 0;
+    {
+        World world;
+        auto frontend = Frontend::create(world, opt, error);
+        if (!frontend) {
+            std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+            closePreferenceStores();
+            return 4;
+        }
+        std::string scene = opt.scene.empty() ? (project->buildList.empty() ? "" : project->buildList.front()) : opt.scene;
+        if (scene.empty() || !world.loadSceneNow(scene)) {
+            std::fprintf(stderr, "nightlab: scene \"%s\" could not be loaded (see the log above)\n", scene.c_str());
+            closePreferenceStores();
+            return 3;
+        }
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        double runTime = 0;
+        long frame = 0;
+        while (!world.quitRequested()) {
+            if (opt.frames && frame >= *opt.frames) break;
+            if (opt.seconds && runTime + 1e-9 >= *opt.seconds) break;
+            float dt;
+            if (opt.fixedDt) {
+                dt = *opt.fixedDt;
+            } else {
+                auto now = clock::now();
+                dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+                if (frame == 0) dt = 1.f / 60.f;
+            }
+            if (!frontend->beginFrame()) break;  // the window was closed
+            script.apply(world, runTime, static_cast<std::uint64_t>(frame));
+            world.step(dt);
+            frontend->endFrame();
+            runTime += dt;
+            ++frame;
+            // A headless run on the real clock would spin: pace it like a 60 Hz display.
+            if (opt.headless && !opt.fixedDt) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (!opt.screenshot.empty() && !frontend->screenshot(opt.screenshot, error)) {
+            std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+            status = 5;
+        }
+    }
+    closePreferenceStores();
+    log::closeFile();
+    return status;
+}

@@ -1,0 +1,209 @@
+#include "engine/scene/Script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+struct Script::Event {
+    double at = -1;
+    long frame = -1;
+    json body;
+    std::string label;
+    bool done = false;
+};
+
+namespace {
+struct Sinks {
+    std::function<void(const InputEvent&)> input;
+    std::function<void(const std::string&, bool)> button;
+    std::function<void(const std::string&, float)> axis;
+};
+Sinks& sinks() {
+    static Sinks s;
+    return s;
+}
+}  // namespace
+
+void Script::setInputSink(std::function<void(const InputEvent&)> s) { sinks().input = std::move(s); }
+void Script::setVirtualButtonSink(std::function<void(const std::string&, bool)> s) { sinks().button = std::move(s); }
+void Script::setVirtualAxisSink(std::function<void(const std::string&, float)> s) { sinks().axis = std::move(s); }
+
+bool Script::load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), file.string(), error);
+}
+
+bool Script::parse(std::string_view text, std::string_view label, std::string& error) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = std::string(label) + ": " + e.what();
+        return false;
+    }
+    if (!doc.is_array()) {
+        error = std::string(label) + ": a script is a list of events";
+        return false;
+    }
+    events_.clear();
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const json& e = doc[i];
+        std::string where = std::string(label) + ": event " + std::to_string(i);
+        if (!e.is_object()) {
+            error = where + ": expected an object";
+            return false;
+        }
+        auto ev = std::make_shared<Event>();
+        ev->label = where;
+        if (e.contains("at")) {
+            if (!e["at"].is_number() || e["at"].get<double>() < 0) {
+                error = where + ": \"at\" must be a number of seconds >= 0";
+                return false;
+            }
+            ev->at = e["at"].get<double>();
+        } else if (e.contains("frame")) {
+            if (!e["frame"].is_number_integer() || e["frame"].get<long>() < 0) {
+                error = where + ": \"frame\" must be a whole number >= 0";
+                return false;
+            }
+            ev->frame = e["frame"].get<long>();
+        } else {
+            error = where + ": needs \"at\" (seconds) or \"frame\"";
+            return false;
+        }
+        bool known = e.contains("op") || e.contains("key") || e.contains("pointer") || e.contains("button") ||
+                     e.contains("axis") || e.contains("log") || e.contains("text");
+        if (!known) {
+            error = where + ": needs one of \"op\", \"key\", \"pointer\", \"button\", \"axis\", \"text\", \"log\"";
+            return false;
+        }
+        if (e.contains("op") && !e.contains("object")) {
+            error = where + ": an \"op\" needs the \"object\" path it is called on";
+            return false;
+        }
+        if (e.contains("key") && keyFromName(e["key"].get<std::string>()) == Key::None) {
+            error = where + ": unknown key \"" + e["key"].get<std::string>() + "\"";
+            return false;
+        }
+        ev->body = e;
+        events_.push_back(std::move(ev));
+    }
+    return true;
+}
+
+namespace {
+Arg argFromJson(const json& v, World& world) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number()) return v.get<float>();
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_object() && v.contains("object")) return Ref<Object>(world.find(v["object"].get<std::string>()));
+    return {};
+}
+
+void feedInput(const InputEvent& ev, const std::string& label) {
+    if (sinks().input) sinks().input(ev);
+    else log::warning(label + ": input event dropped: no input system");
+}
+}  // namespace
+
+void Script::apply(World& world, double runTime, std::uint64_t frame) {
+    // Every due event in written order; scripts are short, so a scan per frame is cheap.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        if (events_[i]->done) continue;
+        Event& ev = *events_[i];
+        bool due = ev.at >= 0 ? runTime + 1e-9 >= ev.at : static_cast<long>(frame) >= ev.frame;
+        if (!due) continue;
+        ev.done = true;
+        const json& e = ev.body;
+        if (e.contains("log")) log::info(e["log"].get<std::string>());
+        if (e.contains("op")) {
+            std::string path = e["object"].get<std::string>();
+            SceneObject* o = world.find(path);
+            if (!o) {
+                log::error(ev.label + ": no active object \"" + path + "\"");
+                continue;
+            }
+            Object* target = o;
+            if (e.contains("component")) {
+                target = o->getComponent(e["component"].get<std::string>());
+                if (!target) {
+                    log::error(ev.label + ": " + path + " has no " + e["component"].get<std::string>());
+                    continue;
+                }
+            } else if (!o->classInfo().findOp(e["op"].get<std::string>())) {
+                // Without a component, the first behaviour that has the operation.
+                for (auto& c : o->components())
+                    if (c->classInfo().findOp(e["op"].get<std::string>())) {
+                        target = c.get();
+                        break;
+                    }
+            }
+            reflection::callOp(*target, e["op"].get<std::string>(), e.contains("arg") ? argFromJson(e["arg"], world) : Arg{});
+        }
+        if (e.contains("key")) {
+            InputEvent ie;
+            ie.key = keyFromName(e["key"].get<std::string>());
+            if (e.contains("down")) {
+                ie.type = e["down"].get<bool>() ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+                feedInput(ie, ev.label);
+            } else {
+                ie.type = InputEvent::Type::KeyDown;
+                feedInput(ie, ev.label);
+                // A tap: released at the next frame.
+                auto up = std::make_shared<Event>();
+                up->frame = static_cast<long>(frame) + 1;
+                up->body = json{{"key", e["key"]}, {"down", false}};
+                up->label = ev.label;
+                events_.push_back(up);
+            }
+        }
+        if (e.contains("text")) {
+            InputEvent ie;
+            ie.type = InputEvent::Type::Text;
+            ie.text = e["text"].get<std::string>();
+            feedInput(ie, ev.label);
+        }
+        if (e.contains("pointer")) {
+            InputEvent ie;
+            auto& p = e["pointer"];
+            ie.position = Vector2(p[0].get<float>(), p[1].get<float>());
+            ie.type = InputEvent::Type::MouseMove;
+            feedInput(ie, ev.label);
+            if (e.contains("press")) {
+                ie.type = e["press"].get<bool>() ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+                feedInput(ie, ev.label);
+            }
+        }
+        if (e.contains("button")) {
+            if (sinks().button) sinks().button(e["button"].get<std::string>(), e.value("down", true));
+            else log::warning(ev.label + ": virtual button dropped: no input system");
+        }
+        if (e.contains("axis")) {
+            if (sinks().axis) sinks().axis(e["axis"].get<std::string>(), e.value("value", 0.f));
+            else log::warning(ev.label + ": virtual axis dropped: no input system");
+        }
+    }
+}
+
+
+bool Script::finished() const {
+    return std::all_of(events_.begin(), events_.end(), [](const auto& e) { return e->done; });
+}
+
+}  // namespace engine
