@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -173,6 +174,16 @@ ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base) {
 Object* objectArg(const Arg& a) {
     if (auto* r = std::get_if<Ref<Object>>(&a)) return r->get();
     return nullptr;
+}
+
+Object* convertObjectArg(Object* o, const ClassInfo& want) {
+    if (o->classInfo().isA(want)) return o;
+    SceneObject* so = dynamic_cast<SceneObject*>(o);
+    if (!so)
+        if (auto* c = dynamic_cast<Component*>(o)) so = &c->sceneObject();
+    if (!so) return nullptr;
+    if (want.isA(SceneObject::staticClass())) return so;
+    return so->getComponent(want);
 }
 
 void startReturnedRoutine(Object& self, Routine&& r) {

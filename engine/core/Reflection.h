@@ -151,13 +151,23 @@ template <> struct OpArg<std::string> { static constexpr ArgKind kind = ArgKind:
 template <> struct OpArg<const std::string&> : OpArg<std::string> {};
 template <> struct OpArg<std::string_view> { static constexpr ArgKind kind = ArgKind::String; static std::string_view get(const Arg& a) { return std::get<std::string>(a); } };
 Object* objectArg(const Arg& a);
+// The argument as the wanted class: itself, the component of that class on a given scene
+// object (a transform included), or the scene object of a given component. Null if none.
+Object* convertObjectArg(Object* o, const ClassInfo& want);
+template <class T> T* typedObjectArg(const Arg& a) {
+    Object* o = objectArg(a);
+    if constexpr (HasStaticClass<T>::value && std::is_base_of_v<Object, T>)
+        return static_cast<T*>(o ? convertObjectArg(o, T::staticClass()) : nullptr);
+    else
+        return dynamic_cast<T*>(o);
+}
 template <class T> struct OpArg<T*> {
     static constexpr ArgKind kind = ArgKind::Object;
-    static T* get(const Arg& a) { return dynamic_cast<T*>(objectArg(a)); }
+    static T* get(const Arg& a) { return typedObjectArg<T>(a); }
 };
 template <class T> struct OpArg<Ref<T>> {
     static constexpr ArgKind kind = ArgKind::Object;
-    static Ref<T> get(const Arg& a) { return Ref<T>(dynamic_cast<T*>(objectArg(a))); }
+    static Ref<T> get(const Arg& a) { return Ref<T>(typedObjectArg<T>(a)); }
 };
 template <class T> struct OpArg<const Ref<T>&> : OpArg<Ref<T>> {};
 

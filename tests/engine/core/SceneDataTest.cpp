@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/scene/Project.h"
@@ -214,4 +215,80 @@ TEST(Scenes, ABrokenSceneLeavesTheRunningOneInPlace) {
     EXPECT_TRUE(tw.log().contains("Two.scene.json: Other: Ghost: no such component class"));
     tw.world().loadScene("Nowhere");
     EXPECT_TRUE(tw.log().contains("scene \"Nowhere\" cannot be loaded: it is not in the build list"));
+}
+
+namespace {
+class Mover : public Behaviour {
+    NL_CLASS(Mover, Behaviour)
+public:
+    Transform* gotTransform = nullptr;
+    Panel* gotPanel = nullptr;
+    void MoveTo(Transform* t) { gotTransform = t; }
+    void Use(Panel* p) { gotPanel = p; }
+};
+NL_REGISTER(Mover) { c.op("MoveTo", &Mover::MoveTo).op("Use", &Mover::Use); }
+}  // namespace
+
+TEST(SceneData, ObjectArgumentsReachOperationsAsTheClassTheyTake) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(R"({"objects": [
+        {"name": "Spot", "id": "spot", "components": [{"type": "Panel"}]},
+        {"name": "M", "components": [{"type": "Mover"}, {"type": "Wiring", "onClick": [
+            {"target": {"ref": "m"}, "component": "Mover", "op": "MoveTo", "arg": {"ref": "spot"}},
+            {"target": {"ref": "m"}, "component": "Mover", "op": "Use", "arg": {"ref": "spot"}}]}], "id": "m"}]})"));
+    tw.get<Wiring>("M")->onClick.invoke();
+    auto* m = tw.get<Mover>("M");
+    EXPECT_EQ(m->gotTransform, &tw.find("Spot")->transform());
+    EXPECT_EQ(m->gotPanel, tw.get<Panel>("Spot"));
+}
+
+TEST(SceneData, TemplateFilesAreCopiedWithTheirOwnIdsAndOverrides) {
+    ScratchAssets assets("templates");
+    std::filesystem::create_directories(assets.dir / "templates");
+    std::ofstream(assets.dir / "templates" / "Lamp.json") << R"({"name": "Lamp", "id": "root", "components": [
+        {"type": "Wiring", "target": {"ref": "bulb"}, "panel": {"ref": "bulb"}}],
+        "children": [{"name": "Bulb", "id": "bulb", "components": [{"type": "Panel"}]}]})";
+    assets.scene("One", R"({"objects": [
+        {"name": "Left", "template": "Lamp", "id": "left", "position": [-2, 0, 0]},
+        {"name": "Right", "template": "Lamp", "position": [2, 0, 0],
+         "set": [{"path": "Bulb", "component": "Panel", "enabled": false}]},
+        {"name": "Switch", "components": [{"type": "Wiring", "target": {"ref": "left", "path": "Bulb"}}]}]})");
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.loadScene("One"));
+    auto* left = tw.get<Wiring>("Left");
+    auto* right = tw.get<Wiring>("Right");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->target.get(), tw.find("Left/Bulb"));
+    EXPECT_EQ(right->target.get(), tw.find("Right/Bulb")) << "each copy's references point into that copy";
+    EXPECT_FALSE(tw.get<Panel>("Right/Bulb")->enabled());
+    EXPECT_TRUE(tw.get<Panel>("Left/Bulb")->enabled());
+    EXPECT_EQ(tw.get<Wiring>("Switch")->target.get(), tw.find("Left/Bulb"));
+    EXPECT_FLOAT_EQ(tw.find("Right")->transform().position().x, 2.f);
+
+    auto tpl = loadTemplate("Lamp");
+    ASSERT_TRUE(tpl);
+    SceneObject* spawned = instantiate(*tpl, Vector3(0, 3, 0), Quaternion::identity());
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->getComponent<Wiring>()->target.get(), &spawned->transform().find("Bulb")->sceneObject());
+    EXPECT_FLOAT_EQ(spawned->transform().find("Bulb")->position().y, 3.f);
+}
+
+TEST(Delegates, AddRemoveSetToNoneAndSelfRemovalWhileInvoked) {
+    Delegate<int> hub;
+    int sum = 0;
+    int self = 0;
+    hub.invoke(1);  // no listener: nothing happens
+    int a = hub.add([&](int v) { sum += v; });
+    self = hub.add([&](int) { hub.remove(self); });
+    hub.add([&](int v) { sum += 10 * v; }, &sum);
+    hub.invoke(1);
+    EXPECT_EQ(sum, 11);
+    EXPECT_EQ(hub.size(), 2u);
+    hub.remove(a);
+    hub.removeOwner(&sum);
+    EXPECT_TRUE(hub.empty());
+    hub.add([&](int v) { sum += v; });
+    hub.clear();
+    hub.invoke(5);
+    EXPECT_EQ(sum, 11);
 }
