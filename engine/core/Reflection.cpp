@@ -78,8 +78,14 @@ ClassInfo* find(std::string_view name) {
 }
 const std::vector<ClassInfo*>& all() { return registry().all; }
 
-ClassInfo& add(std::string name) {
+ClassInfo& add(std::string name, bool unique) {
     auto& r = registry();
+    if (!unique) {
+        auto* ci = new ClassInfo();
+        ci->name = std::move(name);
+        r.all.push_back(ci);
+        return *ci;
+    }
     if (r.byName.count(name)) {
         std::fprintf(stderr, "fatal: two classes are registered as '%s'\n", name.c_str());
         std::abort();
@@ -165,8 +171,9 @@ std::string_view shortName(std::string_view q) {
     return p == std::string_view::npos ? q : q.substr(p + 2);
 }
 
-ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base) {
-    ClassInfo& ci = reflection::add(std::string(shortName(qualifiedName)));
+ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base, bool isRecord) {
+    ClassInfo& ci = isRecord ? reflection::add(std::string(qualifiedName), false)
+                             : reflection::add(std::string(shortName(qualifiedName)));
     ci.base = base;
     return ci;
 }

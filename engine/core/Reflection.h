@@ -109,7 +109,8 @@ public:
 namespace reflection {
 ClassInfo* find(std::string_view name);
 const std::vector<ClassInfo*>& all();
-ClassInfo& add(std::string name);  // aborts on a duplicate name: two classes may not share one
+// Aborts on a duplicate unique name: two components or assets may not share one.
+ClassInfo& add(std::string name, bool unique = true);
 // Converts between numeric kinds; false when the value cannot be given as `kind`.
 bool coerce(const Arg& in, ArgKind kind, Arg& out);
 // Calls the named operation on the object; logs one error and returns false if it is
@@ -329,7 +330,9 @@ const TypeInfo* typeOf() {
 
 namespace detail {
 template <class T> bool overridesFrame();
-ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base);
+// Components and assets are named in data, so their short names must be unique; plain
+// records are only reached through field types and keep their qualified name.
+ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base, bool isRecord);
 }
 
 // Registers T: name, base, factory, hooks overridden, then T's own fields and operations.
@@ -337,7 +340,8 @@ template <class T>
 ClassInfo& registerClass(std::string_view qualifiedName, void (*reflect)(ClassBuilder<T>&)) {
     const ClassInfo* base = nullptr;
     if constexpr (!std::is_void_v<typename T::Super>) base = &T::Super::staticClass();
-    ClassInfo& ci = detail::beginClass(qualifiedName, base);
+    constexpr bool record = !std::is_base_of_v<Object, T> && !std::is_base_of_v<Asset, T>;
+    ClassInfo& ci = detail::beginClass(qualifiedName, base, record);
     if constexpr (std::is_base_of_v<Component, T>) {
         ci.isComponent = true;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)

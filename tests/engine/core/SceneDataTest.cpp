@@ -292,3 +292,26 @@ TEST(Delegates, AddRemoveSetToNoneAndSelfRemovalWhileInvoked) {
     hub.invoke(5);
     EXPECT_EQ(sum, 11);
 }
+
+namespace {
+struct Walker {
+    struct Events {
+        NL_RECORD(Events)
+        int steps = 0;
+    };
+};
+struct Swimmer {
+    struct Events {
+        NL_RECORD(Events)
+        float strokes = 0;
+    };
+};
+}  // namespace
+NL_REGISTER(Walker::Events) { c.field("steps", &Walker::Events::steps); }
+NL_REGISTER(Swimmer::Events) { c.field("strokes", &Swimmer::Events::strokes); }
+
+TEST(Reflection, NestedRecordsMayShareAShortName) {
+    EXPECT_NE(&Walker::Events::staticClass(), &Swimmer::Events::staticClass());
+    EXPECT_NE(Walker::Events::staticClass().findField("steps"), nullptr);
+    EXPECT_EQ(Swimmer::Events::staticClass().findField("steps"), nullptr);
+}
