@@ -1,6 +1,14 @@
 #include "Frontend.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
 
 namespace {
 class Headless final : public Frontend {
@@ -12,10 +20,47 @@ public:
         return false;
     }
 };
+
+class Windowed final : public Frontend {
+public:
+    Windowed(World& w, std::unique_ptr<Display> d) : world_(w), display_(std::move(d)) {
+        Renderer::of(world_);
+        auto size = display_->size();
+        InputEvent resized;
+        resized.type = InputEvent::Type::WindowResized;
+        resized.width = size.width;
+        resized.height = size.height;
+        InputSystem::of(world_).feed(resized);
+        log::info("display: " + display_->glDescription() + (display_->offscreen() ? " (offscreen)" : ""));
+    }
+    bool beginFrame() override {
+        InputSystem& input = InputSystem::of(world_);
+        return display_->pumpEvents([&](const InputEvent& e) {
+            if (e.type == InputEvent::Type::Quit) world_.quit();
+            input.feed(e);
+        });
+    }
+    void endFrame() override { display_->present(); }
+    bool screenshot(const std::string& file, std::string& error) override {
+        return display_->saveScreenshot(file, error);
+    }
+
+private:
+    World& world_;
+    std::unique_ptr<Display> display_;
+};
 }  // namespace
 
-std::unique_ptr<Frontend> Frontend::create(engine::World&, const Options& opt, std::string& error) {
-    (void)opt;
-    (void)error;
-    return std::make_unique<Headless>();
+std::unique_ptr<Frontend> Frontend::create(World& world, const Options& opt, std::string& error) {
+    if (opt.headless) return std::make_unique<Headless>();
+    DisplayOptions d;
+    d.width = opt.width;
+    d.height = opt.height;
+    d.fullscreen = opt.fullscreen;
+    // A scripted or timed run with a fixed clock renders every frame it is given.
+    if (opt.fixedDt) d.vsync = false;
+    auto display = openDisplay(d, error);
+    if (!display) return nullptr;
+    AudioSystem::of(world);
+    return std::make_unique<Windowed>(world, std::move(display));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,38 @@ public:
     World& world() const;
     const std::string& name() const;
 
-    template <class T> T* getComponent() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    // Look-ups on this component's object; defined here so that including a behaviour's
+    // header is enough to use them.
+    template <class T> T* getComponent() const { return find<T>(object_); }
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        return findInChildren<T>(object_, includeInactive);
+    }
+    template <class T> T* getComponentInParent() const {
+        for (SceneObject* o = object_; o; o = parentOf(*o))
+            if (T* t = find<T>(o)) return t;
+        return nullptr;
+    }
     bool compareTag(std::string_view tag) const;
 
 private:
+    static const std::vector<std::unique_ptr<Component>>& componentsOf(const SceneObject& o);
+    static SceneObject* parentOf(const SceneObject& o);
+    static const std::vector<Transform*>& childrenOf(const SceneObject& o);
+    static SceneObject& objectOf(const Transform& t);
+    static bool activeInHierarchy(const SceneObject& o);
+    template <class T> static T* find(const SceneObject* o) {
+        for (auto& c : componentsOf(*o))
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> static T* findInChildren(const SceneObject* o, bool includeInactive) {
+        if (!includeInactive && !activeInHierarchy(*o)) return nullptr;
+        if (T* t = find<T>(o)) return t;
+        for (Transform* c : childrenOf(*o))
+            if (T* t = findInChildren<T>(&objectOf(*c), includeInactive)) return t;
+        return nullptr;
+    }
+
     friend class SceneObject;
     friend class World;
     SceneObject* object_ = nullptr;

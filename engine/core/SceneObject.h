@@ -114,8 +114,5 @@ T* SceneObject::getComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
-template <class T> T* Component::getComponentInChildren(bool inc) const { return object_->getComponentInChildren<T>(inc); }
-template <class T> T* Component::getComponentInParent() const { return object_->getComponentInParent<T>(); }
 
 }  // namespace engine

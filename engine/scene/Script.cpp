@@ -7,7 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/VirtualInput.h"
 
 namespace engine {
 
@@ -20,22 +22,6 @@ struct Script::Event {
     std::string label;
     bool done = false;
 };
-
-namespace {
-struct Sinks {
-    std::function<void(const InputEvent&)> input;
-    std::function<void(const std::string&, bool)> button;
-    std::function<void(const std::string&, float)> axis;
-};
-Sinks& sinks() {
-    static Sinks s;
-    return s;
-}
-}  // namespace
-
-void Script::setInputSink(std::function<void(const InputEvent&)> s) { sinks().input = std::move(s); }
-void Script::setVirtualButtonSink(std::function<void(const std::string&, bool)> s) { sinks().button = std::move(s); }
-void Script::setVirtualAxisSink(std::function<void(const std::string&, float)> s) { sinks().axis = std::move(s); }
 
 bool Script::load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file);
@@ -116,10 +102,7 @@ Arg argFromJson(const json& v, World& world) {
     return {};
 }
 
-void feedInput(const InputEvent& ev, const std::string& label) {
-    if (sinks().input) sinks().input(ev);
-    else log::warning(label + ": input event dropped: no input system");
-}
+void feedInput(World& world, const InputEvent& ev) { InputSystem::of(world).feed(ev); }
 }  // namespace
 
 void Script::apply(World& world, double runTime, std::uint64_t frame) {
@@ -161,10 +144,10 @@ void Script::apply(World& world, double runTime, std::uint64_t frame) {
             ie.key = keyFromName(e["key"].get<std::string>());
             if (e.contains("down")) {
                 ie.type = e["down"].get<bool>() ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-                feedInput(ie, ev.label);
+                feedInput(world, ie);
             } else {
                 ie.type = InputEvent::Type::KeyDown;
-                feedInput(ie, ev.label);
+                feedInput(world, ie);
                 // A tap: released at the next frame.
                 auto up = std::make_shared<Event>();
                 up->frame = static_cast<long>(frame) + 1;
@@ -177,26 +160,24 @@ void Script::apply(World& world, double runTime, std::uint64_t frame) {
             InputEvent ie;
             ie.type = InputEvent::Type::Text;
             ie.text = e["text"].get<std::string>();
-            feedInput(ie, ev.label);
+            feedInput(world, ie);
         }
         if (e.contains("pointer")) {
             InputEvent ie;
             auto& p = e["pointer"];
             ie.position = Vector2(p[0].get<float>(), p[1].get<float>());
             ie.type = InputEvent::Type::MouseMove;
-            feedInput(ie, ev.label);
+            feedInput(world, ie);
             if (e.contains("press")) {
                 ie.type = e["press"].get<bool>() ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
-                feedInput(ie, ev.label);
+                feedInput(world, ie);
             }
         }
         if (e.contains("button")) {
-            if (sinks().button) sinks().button(e["button"].get<std::string>(), e.value("down", true));
-            else log::warning(ev.label + ": virtual button dropped: no input system");
+            VirtualInput::setButton(e["button"].get<std::string>(), e.value("down", true));
         }
         if (e.contains("axis")) {
-            if (sinks().axis) sinks().axis(e["axis"].get<std::string>(), e.value("value", 0.f));
-            else log::warning(ev.label + ": virtual axis dropped: no input system");
+            VirtualInput::setAxis(e["axis"].get<std::string>(), e.value("value", 0.f));
         }
     }
 }

@@ -34,11 +34,6 @@ public:
     void apply(World& world, double runTime, std::uint64_t frame);
     bool finished() const;
 
-    // Where input events go (the input layer installs this; without it they are logged and dropped).
-    static void setInputSink(std::function<void(const InputEvent&)> sink);
-    static void setVirtualButtonSink(std::function<void(const std::string&, bool)> sink);
-    static void setVirtualAxisSink(std::function<void(const std::string&, float)> sink);
-
     struct Event;
 
 private:
