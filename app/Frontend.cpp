@@ -40,6 +40,10 @@ public:
             input.feed(e);
         });
     }
+    ~Windowed() override {
+        // The renderer's GL objects go before the context does.
+        world_.removeSystem<Renderer>();
+    }
     void endFrame() override { display_->present(); }
     bool screenshot(const std::string& file, std::string& error) override {
         return display_->saveScreenshot(file, error);

@@ -223,7 +223,7 @@ void World::step(float realDt) {
     ++c.frameCount;
 
     // 1. input
-    for (auto& s : systems_) s->frameBegin(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameBegin(*this);
 
     // 2. physics
     c.accumulator += c.deltaTime;
@@ -238,7 +238,7 @@ void World::step(float realDt) {
                 Behaviour* b = physicsList_[i];
                 if (b && b->started_ && b->enabledCalled_) b->onPhysicsStep();
             }
-            for (auto& s : systems_) s->physicsStep(*this, c.fixedDeltaTime);
+            for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, c.fixedDeltaTime);
             resumeTasks(WaitKind::FixedStep);
             c.inPhysicsStep = false;
             c.deltaTime = frameDt;
@@ -255,21 +255,21 @@ void World::step(float realDt) {
     // 4. routines and delayed calls
     resumeTasks(WaitKind::NextFrame);
     runInvocations();
-    for (auto& s : systems_) s->frameUpdate(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameUpdate(*this);
 
     // 5. after frame, drawing, end of frame
     for (std::size_t i = 0, n = afterList_.size(); i < n; ++i) {
         Behaviour* b = afterList_[i];
         if (b && b->started_ && b->enabledCalled_) b->onAfterFrame();
     }
-    for (auto& s : systems_) s->afterFrame(*this);
-    for (auto& s : systems_) s->draw(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
     for (std::size_t i = 0, n = drawList_.size(); i < n; ++i) {
         Behaviour* b = drawList_[i];
         if (b && b->started_ && b->enabledCalled_) b->onDraw();
     }
     resumeTasks(WaitKind::EndOfFrame);
-    for (auto& s : systems_) s->frameEnd(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameEnd(*this);
 
     // 6. destruction, then a requested scene load
     processDestroys();

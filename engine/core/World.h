@@ -102,6 +102,11 @@ public:
         systems_.push_back(std::move(s));
         return raw;
     }
+    // Systems may be added from inside another system's step (a first sound started by a
+    // contact): the world loops over them by index.
+    template <class T> void removeSystem() {
+        std::erase_if(systems_, [](const std::unique_ptr<System>& s) { return dynamic_cast<T*>(s.get()) != nullptr; });
+    }
     template <class T> T* system() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;

@@ -83,11 +83,11 @@ bool World::buildScene(std::string_view name, int index) {
     pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
                                           [](const PendingDestroy& p) { return !p.target; }),
                            pendingDestroys_.end());
-    for (auto& s : systems_) s->sceneUnloaded(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded(*this);
     clock_.sceneStartTime = clock_.time;
     log::info("scene loaded: " + activeScene_.name + " (build index " + std::to_string(index) + ")");
     for (SceneObject* r : result.roots) goLive(*r);
-    for (auto& s : systems_) s->sceneLoaded(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded(*this);
     sceneLoaded.invoke(activeScene_);
     activeSceneChanged.invoke(previous, activeScene_);
     return true;
