@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -108,7 +109,15 @@ inline detail::WaitAwaiter seconds(float s) { return {WaitKind::Seconds, s, {}};
 inline detail::WaitAwaiter realSeconds(float s) { return {WaitKind::RealSeconds, s, {}}; }
 inline detail::WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 // Checked once per frame; does not wait at all when already true.
-inline detail::WaitAwaiter until(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+// GCC 12 destroys a temporary written inside a co_await expression twice, so a condition
+// written in place may only capture what needs no destruction ([this], [&], plain values);
+// bind one that captures strings or shared pointers to a local first and pass that.
+template <class F>
+detail::WaitAwaiter until(F&& condition) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "bind a condition that captures owning values to a local before co_await until(...)");
+    return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(condition))};
+}
 inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline detail::WaitAwaiter fixedStep() { return {WaitKind::FixedStep, 0, {}}; }
 

@@ -349,10 +349,10 @@ void World::resumeTasks(WaitKind phase) {
         bool ready = false;
         switch (t.wait) {
             case WaitKind::Seconds:
-                ready = phase == WaitKind::NextFrame && frame > t.waitFrame && clock_.time + 1e-9 >= t.resumeAt;
+                ready = phase == WaitKind::NextFrame && frame > t.waitFrame && clock_.time + 1e-5 >= t.resumeAt;
                 break;
             case WaitKind::RealSeconds:
-                ready = phase == WaitKind::NextFrame && frame > t.waitFrame && clock_.unscaledTime + 1e-9 >= t.resumeAt;
+                ready = phase == WaitKind::NextFrame && frame > t.waitFrame && clock_.unscaledTime + 1e-5 >= t.resumeAt;
                 break;
             case WaitKind::NextFrame: ready = phase == WaitKind::NextFrame && frame > t.waitFrame; break;
             case WaitKind::Until: ready = phase == WaitKind::NextFrame && frame > t.waitFrame && t.condition(); break;
@@ -434,7 +434,7 @@ void World::runInvocations() {
             inv.cancelled = true;
             continue;
         }
-        if (clock_.time + 1e-9 < inv.due) continue;
+        if (clock_.time + 1e-5 < inv.due) continue;
         std::string op = inv.op;
         if (inv.rate > 0) inv.due += inv.rate;
         else inv.cancelled = true;
@@ -484,7 +484,7 @@ void World::processDestroys() {
         std::vector<PendingDestroy> due;
         std::erase_if(pendingDestroys_, [&](PendingDestroy& p) {
             if (!p.target) return true;
-            if (clock_.time + 1e-9 < p.due) return false;
+            if (clock_.time + 1e-5 < p.due) return false;
             due.push_back(std::move(p));
             return true;
         });

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -38,10 +39,16 @@ public:
     // and 2 m tall (along y), cylinder 1 m across and 2 m tall, plane 10 x 10 m facing up,
     // quad 1 x 1 m facing -z (towards a camera looking along +z).
     enum class Primitive { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
-    static std::shared_ptr<Mesh> primitive(Primitive p);
+    static std::shared_ptr<Mesh> primitive(Primitive p);  // a fresh copy, free to edit
+    // One instance per primitive for the whole run: never edit it (renderers share it).
+    static std::shared_ptr<const Mesh> sharedPrimitive(Primitive p);
     static bool primitiveFromName(std::string_view name, Primitive& out);
-    // Wavefront OBJ (positions, normals, uvs, triangles and convex polygons).
+    // Wavefront OBJ (positions, normals, uvs, triangles and convex polygons). Files are in
+    // OBJ's usual right-handed frame with counter-clockwise fronts; z is mirrored and the
+    // winding turned on import.
+    // Missing normals are computed; uv (0, 0) ends up at the top-left of the image.
     static std::shared_ptr<Mesh> loadObj(const std::string& file, std::string& error);
+    static std::shared_ptr<Mesh> parseObj(std::string_view text, std::string_view fileLabel, std::string& error);
 };
 
 }  // namespace engine

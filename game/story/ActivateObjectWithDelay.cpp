@@ -12,7 +12,7 @@ void ActivateObjectWithDelay::onTriggerEnter(Collider&) { startRoutine(ActivateO
 
 Routine ActivateObjectWithDelay::ActivateObjectAfterDelay() {
     co_await seconds(delay);
-    TheObject->setActive(true);
+    if (TheObject) TheObject->setActive(true);
 }
 
 NL_REGISTER(ToggleObjects) {
@@ -27,11 +27,11 @@ Routine ToggleObjects::ToggleObjectsRoutine() {
     // 1. wait 20 s
     co_await seconds(20.f);
     // 2. swap the two
-    objectToActivate->setActive(true);
-    objectToDeactivate->setActive(false);
+    if (objectToActivate) objectToActivate->setActive(true);
+    if (objectToDeactivate) objectToDeactivate->setActive(false);
     // 3. wait 5 s
     co_await seconds(5.f);
     // 4. swap back
-    objectToActivate->setActive(false);
-    objectToDeactivate->setActive(true);
+    if (objectToActivate) objectToActivate->setActive(false);
+    if (objectToDeactivate) objectToDeactivate->setActive(true);
 }

@@ -170,3 +170,33 @@ TEST(Messages, ReachEveryBehaviourWithTheOperation) {
     EXPECT_FALSE(o.sendMessage("Missing"));
     EXPECT_EQ(a->calls + b->calls, 2);
 }
+
+namespace {
+class Holder : public Behaviour {
+    NL_CLASS(Holder, Behaviour)
+public:
+    int seen = 0;
+    Routine waitOnShared() {
+        auto flag = std::make_shared<std::string>("not yet");
+        auto* raw = flag.get();
+        kick = [raw] { *raw = "go"; };
+        // An owning capture goes through a local (see until()); the local lives in the frame.
+        auto ready = [flag] { return *flag == "go"; };
+        co_await until(ready);
+        seen = 1;
+    }
+    std::function<void()> kick;
+};
+NL_REGISTER(Holder) {}
+}  // namespace
+
+TEST(Routines, UntilKeepsItsConditionsCapturesAlive) {
+    test::TestWorld tw;
+    auto* h = tw.world().createObject("H").addComponent<Holder>();
+    h->startRoutine(h->waitOnShared());
+    tw.frames(3);
+    EXPECT_EQ(h->seen, 0);
+    h->kick();
+    tw.frames(2);
+    EXPECT_EQ(h->seen, 1);
+}

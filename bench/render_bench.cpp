@@ -1,0 +1,108 @@
+// Frames per second of the renderer at 1280 x 720 offscreen: a fixture room with 20 lights
+// (one casting shadows), 200 objects, 2 particle systems and post effects on.
+// llvmpipe reads LP_NUM_THREADS when the context is made, so run once as is (all cores)
+// and once with LP_NUM_THREADS=2:
+//   scripts/bench --benchmark_filter=Render
+//   LP_NUM_THREADS=2 scripts/bench --benchmark_filter=Render
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneLoader.h"
+
+using namespace engine;
+
+namespace {
+
+std::string fixtureRoom() {
+    std::string s = R"({"objects": [
+      {"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [0.06, 0.065, 0.08],
+        "fog": true, "fogDensity": 0.05, "fogColor": [0.02, 0.025, 0.03]}]},
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 2, -14], "rotation": [8, 0, 0], "components": [
+        {"type": "Camera", "fieldOfView": 65, "farClipPlane": 80, "clearFlags": "SolidColor"},
+        {"type": "PostEffects", "exposureKeyValue": 1.1, "vignetteIntensity": 0.5, "saturation": 0.85, "contrast": 1.1,
+         "retro": {"enabled": true, "scanlines": 0.2, "noise": 0.05, "chromaticShift": 1, "colorBleed": 0.2, "warp": 0.05}}]},
+      {"name": "Floor", "scale": [3, 1, 3], "components": [{"type": "MeshRenderer", "primitive": "Plane"}]},
+      {"name": "Ceiling", "position": [0, 4, 0], "rotation": [180, 0, 0], "scale": [3, 1, 3], "components": [{"type": "MeshRenderer", "primitive": "Plane"}]},
+      {"name": "Key", "position": [0, 3.8, -4], "rotation": [70, 0, 0], "components": [
+        {"type": "Light", "lightType": "Spot", "spotAngle": 70, "range": 14, "intensity": 2, "shadows": true}]},
+      {"name": "Dust", "position": [-3, 1.5, -4], "components": [{"type": "ParticleSystem", "shape": "Box", "shapeBox": [4, 3, 4],
+        "startSpeed": 0.05, "startLifetime": 8, "startSize": 0.05, "emissionRate": 40, "blend": "Additive"}]},
+      {"name": "Steam", "position": [4, 0.5, -2], "rotation": [-90, 0, 0], "components": [{"type": "ParticleSystem",
+        "startSpeed": 1, "startLifetime": 3, "startSize": 0.4, "emissionRate": 60, "startColor": [0.7, 0.7, 0.7, 0.3], "blend": "Alpha"}]})";
+    // 19 more point lights under the ceiling.
+    for (int i = 0; i < 19; ++i) {
+        float x = -12.f + static_cast<float>(i % 5) * 6.f, z = -12.f + static_cast<float>(i / 5) * 7.f;
+        s += ",{\"name\": \"Lamp " + std::to_string(i) + "\", \"position\": [" + std::to_string(x) + ", 3.6, " + std::to_string(z) +
+             "], \"components\": [{\"type\": \"Light\", \"range\": 8, \"intensity\": 1.2, \"color\": [0.9, 0.95, 1]}]}";
+    }
+    // 198 props in rows (with floor and ceiling: 200 objects).
+    const char* shapes[] = {"Cube", "Sphere", "Cylinder", "Capsule"};
+    for (int i = 0; i < 198; ++i) {
+        float x = -13.f + static_cast<float>(i % 18) * 1.5f, z = -10.f + static_cast<float>(i / 18) * 2.2f;
+        s += ",{\"name\": \"Prop " + std::to_string(i) + "\", \"position\": [" + std::to_string(x) + ", 0.5, " + std::to_string(z) +
+             "], \"scale\": [0.7, 0.7, 0.7], \"components\": [{\"type\": \"MeshRenderer\", \"primitive\": \"" + shapes[i % 4] +
+             "\", \"colors\": [{\"name\": \"_Color\", \"value\": [" + std::to_string(0.3 + (i % 7) * 0.1) + ", 0.5, " +
+             std::to_string(0.8 - (i % 5) * 0.1) + "]}]}]}";
+    }
+    return s + "]}";
+}
+
+// One display for the whole run: a process can make its GL context only once here.
+Display* display() {
+    static std::unique_ptr<Display> d = [] {
+        DisplayOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.offscreen = true;
+        o.icon.clear();
+        std::string error;
+        auto made = openDisplay(o, error);
+        if (!made) log::error("render bench: " + error);
+        return made;
+    }();
+    return d.get();
+}
+
+void BM_RenderFrame_Room1280x720(benchmark::State& state) {
+    log::setEchoToStderr(false);
+    Display* d = display();
+    if (!d) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    QualitySettings::setQualityLevel(static_cast<int>(state.range(0)));
+    World world;
+    Renderer::of(world);
+    auto built = sceneio::buildSceneText(world, fixtureRoom(), "render bench room");
+    if (!built.ok()) {
+        state.SkipWithError(built.errors.front().c_str());
+        return;
+    }
+    for (SceneObject* o : built.roots) world.goLive(*o);
+    Renderer& renderer = Renderer::of(world);
+    for (int i = 0; i < 30; ++i) world.step(1.f / 60.f);  // particles fill in, caches warm
+    renderer.finish();
+    for (auto _ : state) {
+        world.step(1.f / 60.f);
+        d->present();
+        renderer.finish();  // count the rasteriser's work, not just handing it over
+    }
+    const auto& s = renderer.stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["particles"] = s.particles;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string(QualitySettings::current().name) + ", LP_NUM_THREADS=" + (threads ? threads : "all cores"));
+}
+// Quality levels: 2 (High, the default) and 0 (Low).
+BENCHMARK(BM_RenderFrame_Room1280x720)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace

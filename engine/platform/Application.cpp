@@ -1,0 +1,166 @@
+#include "engine/platform/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace platform {
+ScreenState& screenState() {
+    static ScreenState s;
+    return s;
+}
+ScreenHooks& screenHooks() {
+    static ScreenHooks h;
+    return h;
+}
+}  // namespace platform
+
+namespace {
+std::string g_lastUrl;
+int g_quality = 2;
+
+}  // namespace
+
+void Application::quit() {
+    if (World* w = World::currentOrNull()) w->quit();
+}
+
+bool Application::isValidWebUrl(std::string_view url) {
+    auto starts = [&](std::string_view p) {
+        if (url.size() < p.size()) return false;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    std::size_t hostStart;
+    if (starts("https://")) hostStart = 8;
+    else if (starts("http://")) hostStart = 7;
+    else return false;
+    if (url.size() > 2048) return false;
+    // A host must follow; no spaces, quotes or control characters anywhere.
+    std::size_t hostEnd = url.find_first_of("/?#", hostStart);
+    std::string_view host = url.substr(hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart);
+    if (host.empty() || host.front() == '-' || host.front() == '.') return false;
+    for (unsigned char ch : url)
+        if (ch <= 0x20 || ch == 0x7f || ch == '"' || ch == '\'' || ch == '\\' || ch == '<' || ch == '>' || ch == '`')
+            return false;
+    return true;
+}
+
+bool Application::openUrl(std::string_view url) {
+    std::string u(url);
+    if (!isValidWebUrl(url)) {
+        log::warning("Application.openUrl: refused \"" + u.substr(0, 200) + "\" (only http:// and https:// addresses open)");
+        return false;
+    }
+    g_lastUrl = u;
+    if (isHeadless()) {
+        log::info("Application.openUrl: " + u + " (headless: not opened)");
+        return true;
+    }
+    // posix_spawnp runs xdg-open itself with the address as a separate argument.
+    char arg0[] = "xdg-open";
+    std::vector<char> arg1(u.begin(), u.end());
+    arg1.push_back('\0');
+    char* argv[] = {arg0, arg1.data(), nullptr};
+    pid_t pid;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        log::warning("Application.openUrl: cannot start xdg-open for " + u);
+        return true;  // accepted, the desktop just has no opener
+    }
+    // Reap the opener (it exits once the browser is started) without touching any other child.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    log::info("Application.openUrl: " + u);
+    return true;
+}
+
+const std::string& Application::lastOpenedUrl() { return g_lastUrl; }
+
+void Application::setTargetFrameRate(int fps) { platform::screenState().targetFrameRate = fps <= 0 ? -1 : fps; }
+int Application::targetFrameRate() { return platform::screenState().targetFrameRate; }
+bool Application::isHeadless() { return !platform::screenState().displayOpen; }
+
+// ------------------------------------------------------------------ Screen
+
+int Screen::width() { return platform::screenState().width; }
+int Screen::height() { return platform::screenState().height; }
+bool Screen::fullScreen() { return platform::screenState().fullScreen; }
+
+void Screen::setFullScreen(bool on) { setResolution(width(), height(), on); }
+
+void Screen::setResolution(int w, int h, bool fs) {
+    if (w < 1 || h < 1) {
+        log::warning("Screen.setResolution: refused " + std::to_string(w) + " x " + std::to_string(h));
+        return;
+    }
+    auto& s = platform::screenState();
+    if (platform::screenHooks().setResolution) {
+        platform::screenHooks().setResolution(w, h, fs);  // the display writes back what it got
+    } else {
+        s.width = w;
+        s.height = h;
+        s.fullScreen = fs;
+    }
+}
+
+Resolution Screen::currentResolution() { return {width(), height(), 60}; }
+
+std::vector<Resolution> Screen::resolutions() {
+    if (platform::screenHooks().modes) {
+        auto m = platform::screenHooks().modes();
+        if (!m.empty()) return m;
+    }
+    return {{1920, 1080, 60}, {1600, 900, 60}, {1280, 720, 60}, {854, 480, 60}};
+}
+
+void Screen::setVSync(int count) {
+    count = std::max(0, count);
+    platform::screenState().vSync = count;
+    if (platform::screenHooks().setVSync) platform::screenHooks().setVSync(count);
+}
+
+int Screen::vSync() { return platform::screenState().vSync; }
+
+// ------------------------------------------------------------------ QualitySettings
+
+const std::vector<QualityLevel>& QualitySettings::levels() {
+    // Low keeps the mood (fog, vignette, exposure) but drops shadows and renders fewer pixels.
+    // Shadow edges are filtered 2 x 2 by the hardware compare; Ultra takes four such taps.
+    static const std::vector<QualityLevel> l = {
+        {"Low", false, 512, false, 0.6f, 0, 8, 2},
+        {"Medium", true, 1024, false, 0.8f, 1, 8, 3},
+        {"High", true, 1024, false, 1.f, 1, 8, 4},
+        {"Ultra", true, 2048, true, 1.f, 1, 8, 8},
+    };
+    return l;
+}
+
+std::vector<std::string> QualitySettings::names() {
+    std::vector<std::string> n;
+    for (auto& l : levels()) n.push_back(l.name);
+    return n;
+}
+
+void QualitySettings::setQualityLevel(int level) {
+    g_quality = std::clamp(level, 0, static_cast<int>(levels().size()) - 1);
+}
+
+int QualitySettings::qualityLevel() { return g_quality; }
+const QualityLevel& QualitySettings::current() { return levels()[static_cast<std::size_t>(g_quality)]; }
+
+}  // namespace engine

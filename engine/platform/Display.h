@@ -1,0 +1,85 @@
+#pragma once
+// The window and its OpenGL context (SDL2): 3.3 core, or OpenGL ES 3.0 where that is all
+// there is. Offscreen displays render through EGL with no window system (screenshots on
+// machines without X). A frame loop reads:
+//
+//   auto display = openDisplay(opts, error);          // then Renderer::of(world)
+//   while (display->pumpEvents(onEvent)) { world.step(dt); display->present(); }
+//   display->saveScreenshot("out.png", error);
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct InputEvent;
+class Texture;
+
+struct DisplayOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Nightlab";
+    // Draw without a window (SDL's offscreen driver over EGL).
+    bool offscreen = false;
+    // When no window can be opened (no X server), open an offscreen display instead.
+    bool offscreenFallback = true;
+    bool resizable = true;
+    // Ask for OpenGL ES 3.0 first (what phones have); desktop GL 3.3 is the fallback.
+    bool gles = false;
+    std::string icon = "textures/icon.png";  // under the assets folder; empty: none
+};
+
+class Display {
+public:
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // The open display, if any (one at a time).
+    static Display* current();
+
+    // Hands every pending window-system event to `onEvent` as an engine event.
+    // False once the player asked to close the window.
+    bool pumpEvents(const std::function<void(const InputEvent&)>& onEvent);
+    // Shows the frame; holds to Application::targetFrameRate() when vertical sync does not.
+    void present();
+
+    struct Size {
+        int width = 0, height = 0;
+    };
+    Size size() const;  // drawable pixels
+    // The last presented frame as a PNG (top row first).
+    bool saveScreenshot(const std::string& path, std::string& error);
+    // The last frame's pixels, RGBA8, top row first.
+    bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    void setTitle(const std::string& title);
+    bool setIcon(const Texture& icon);
+
+    bool offscreen() const;
+    bool gles() const;             // an OpenGL ES context (shaders get "#version 300 es")
+    const std::string& glDescription() const;  // version and renderer, for the log
+
+    struct Impl;
+
+private:
+    friend std::unique_ptr<Display> openDisplay(const DisplayOptions&, std::string&);
+    explicit Display(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Null with `error` set when no display (not even an offscreen one) can be opened.
+std::unique_ptr<Display> openDisplay(const DisplayOptions& options, std::string& error);
+
+namespace platform {
+// The renderer hands over its finished frame (RGBA8, top row first) for screenshots, so they
+// never depend on what a swap leaves in the window's buffers.
+using FrameReader = std::function<bool(std::vector<std::uint8_t>& rgba, int& width, int& height)>;
+void setFrameReader(FrameReader reader);
+// True when the current GL context is OpenGL ES.
+bool glIsEs();
+}  // namespace platform
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The OpenGL renderer: draws the world's rendering data (RenderScene) every frame. Forward
+// lit (per object the nearest 8 point/spot lights plus directional ones), fogged, one shadow
+// caster, HDR-ish exposure, then the camera's post effects in one full-screen pass, then the
+// interface draw list in pixels. Render-texture cameras draw first, then the screen cameras.
+//
+// Only made when a GL context is current (an open Display); headless runs never make one.
+// It reads the scene and never changes game state.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Texture;
+
+class Renderer final : public System {
+public:
+    // Adds the renderer to the world on first use. Needs an open Display.
+    static Renderer& of(World& w);
+    static Renderer* find(const World& w);
+    Renderer();
+    ~Renderer() override;
+
+    void draw(World& w) override;      // cameras and post effects
+    void frameEnd(World& w) override;  // the interface, then the frame to the window
+
+    // Copies a texture's GPU pixels (a render target's picture) into its CPU pixels.
+    bool readPixels(Texture& t);
+    // The last finished frame, RGBA8, top row first.
+    bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // Waits until the GPU has finished everything asked of it (benchmarks time whole frames).
+    void finish();
+
+    struct Stats {
+        int cameras = 0, drawCalls = 0, objects = 0, culled = 0, particles = 0;
+        bool shadowPass = false;
+    };
+    const Stats& stats() const { return stats_; }
+    bool ready() const;  // false when no GL context was current at creation
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "game/effects/FlashlightMask.h"
+
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+NL_REGISTER(FlashlightMask) {
+    c.field("Light", &FlashlightMask::Light)
+        .field("src", &FlashlightMask::src)
+        .field("Sound1", &FlashlightMask::Sound1)
+        .field("isFlashlightOn", &FlashlightMask::isFlashlightOn)
+        .op("TurnOnFlashlight", &FlashlightMask::TurnOnFlashlight)
+        .op("TurnOffFlashlight", &FlashlightMask::TurnOffFlashlight)
+        .op("PlaySpund", &FlashlightMask::PlaySpund);
+}
+
+void FlashlightMask::onFrame() {
+    // Read straight from the keyboard, not through the player's input actions.
+    Keyboard* kb = Keyboard::current();
+    if (!kb || !kb->key(Key::F).wasPressedThisFrame) return;
+    if (isFlashlightOn) TurnOffFlashlight();
+    else TurnOnFlashlight();
+}
+
+void FlashlightMask::TurnOnFlashlight() {
+    if (Light) Light->setActive(true);
+    PlaySpund();
+    isFlashlightOn = true;
+}
+
+void FlashlightMask::TurnOffFlashlight() {
+    if (Light) Light->setActive(false);
+    PlaySpund();
+    isFlashlightOn = false;
+}
+
+void FlashlightMask::PlaySpund() {
+    if (!src) return;
+    src->clip = Sound1;
+    src->play();
+}

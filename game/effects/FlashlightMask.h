@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+
+// The F key turns a light object on and off with a click.
+class FlashlightMask : public engine::Behaviour {
+    NL_CLASS(FlashlightMask, engine::Behaviour)
+public:
+    engine::Ref<engine::SceneObject> Light;
+    engine::Ref<engine::AudioSource> src;
+    std::shared_ptr<engine::AudioClip> Sound1;
+    bool isFlashlightOn = false;
+
+    void onFrame() override;
+    void TurnOnFlashlight();
+    void TurnOffFlashlight();
+    void PlaySpund();
+};

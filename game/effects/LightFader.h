@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/render/Light.h"
+
+// Fades a light to `targetIntensity` from its first frame on; can fade back on request.
+class LightFader : public engine::Behaviour {
+    NL_CLASS(LightFader, engine::Behaviour)
+public:
+    engine::Ref<engine::Light> pointLight;
+    float fadeDuration = 5;
+    float targetIntensity = 0;
+    float initialIntensity = 0;
+    bool isFading = false;
+
+    void onFirstFrame() override;
+    void StartFadeToTarget();
+    void StartFadeBackToInitial();
+    engine::Routine FadeToIntensity(float startIntensity, float endIntensity);
+};

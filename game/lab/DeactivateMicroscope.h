@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+class MicroscopeManager;
+
+// On the microscope's view rig: R (or the on-screen "R") returns to the player.
+class DeactivateMicroscope : public engine::Behaviour {
+    NL_CLASS(DeactivateMicroscope, engine::Behaviour)
+public:
+    engine::Ref<MicroscopeManager> microscopeManager;
+
+    void onFrame() override;
+};

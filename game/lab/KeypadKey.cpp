@@ -1,0 +1,21 @@
+#include "game/lab/KeypadKey.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/lab/KeypadController.h"
+
+using namespace engine;
+
+NL_REGISTER(KeypadKey) {
+    c.field("key", &KeypadKey::key).field("pressSound", &KeypadKey::pressSound).op("SendKey", &KeypadKey::SendKey);
+}
+
+void KeypadKey::SendKey() {
+    auto* keypad = sceneObject().getComponentInParent<KeypadController>();
+    if (!keypad) {
+        log::error("KeypadKey on " + sceneObject().path() + ": no KeypadController on this object or above it.");
+        return;
+    }
+    if (pressSound) pressSound->PlayOneShot();
+    keypad->PasswordEntry(key);
+}

@@ -1,0 +1,99 @@
+#include "game/shell/MenuController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/sdk/GameEntry.h"
+#include "game/shell/SceneRefs.h"
+
+using namespace engine;
+
+NL_REGISTER(MenuController) {
+    c.field("Settings", &MenuController::Settings)
+        .field("Controls", &MenuController::Controls)
+        .field("Menu", &MenuController::Menu)
+        .field("TITLE", &MenuController::TITLE)
+        .field("youtubeUrl", &MenuController::youtubeUrl)
+        .field("twitterUrl", &MenuController::twitterUrl)
+        .field("steamUrl", &MenuController::steamUrl)
+        .field("instagramUrl", &MenuController::instagramUrl)
+        .op("NewGameButton", &MenuController::NewGameButton)
+        .op("SettingsButton", &MenuController::SettingsButton)
+        .op("ControlsButton", &MenuController::ControlsButton)
+        .op("QuitGameButton", &MenuController::QuitGameButton)
+        .op("BackButton", &MenuController::BackButton)
+        .op("OnClickYinsi", &MenuController::OnClickYinsi)
+        .op("OnClickKefu", &MenuController::OnClickKefu)
+        .op("OnClickmore", &MenuController::OnClickmore)
+        .op("OnClickAdd", &MenuController::OnClickAdd)
+        .op("Youtube", &MenuController::Youtube)
+        .op("Twitter", &MenuController::Twitter)
+        .op("Steam", &MenuController::Steam)
+        .op("Instagram", &MenuController::Instagram)
+        .op("DeleteAllPreferenceData", &MenuController::DeleteAllPreferenceData);
+}
+
+void MenuController::NewGameButton() { startRoutine(NewGame(3.f)); }
+void MenuController::SettingsButton() { startRoutine(OpenSettings(3.f)); }
+void MenuController::ControlsButton() { startRoutine(OpenControls(3.f)); }
+void MenuController::QuitGameButton() { startRoutine(Quit(3.f)); }
+void MenuController::BackButton() { startRoutine(Back(1.f)); }
+
+Routine MenuController::NewGame(float delay) {
+    if (!shell::setActive(TITLE, false, *this, "TITLE")) co_return;
+    co_await seconds(delay);
+    world().loadScene("Intro");
+}
+
+Routine MenuController::OpenSettings(float delay) {
+    if (!shell::setActive(TITLE, false, *this, "TITLE")) co_return;
+    co_await seconds(delay);
+    if (!shell::setActive(Settings, true, *this, "Settings")) co_return;
+    shell::setActive(Menu, false, *this, "Menu");
+}
+
+Routine MenuController::OpenControls(float delay) {
+    if (!shell::setActive(TITLE, false, *this, "TITLE")) co_return;
+    co_await seconds(delay);
+    if (!shell::setActive(Controls, true, *this, "Controls")) co_return;
+    shell::setActive(Menu, false, *this, "Menu");
+}
+
+Routine MenuController::Quit(float delay) {
+    if (!shell::setActive(TITLE, false, *this, "TITLE")) co_return;
+    co_await seconds(delay);
+    Application::quit();
+}
+
+Routine MenuController::Back(float delay) {
+    if (!shell::setActive(TITLE, true, *this, "TITLE")) co_return;
+    co_await seconds(delay);
+    if (!shell::setActive(Settings, false, *this, "Settings")) co_return;
+    if (!shell::setActive(Menu, true, *this, "Menu")) co_return;
+    shell::setActive(Controls, false, *this, "Controls");
+}
+
+void MenuController::OnClickYinsi() { GameEntry::Ad->PrivacyPolicy(); }
+void MenuController::OnClickKefu() { GameEntry::Ad->ContactCustomerService(); }
+void MenuController::OnClickmore() { GameEntry::Ad->MoreWonderful(); }
+void MenuController::OnClickAdd() {}
+
+void MenuController::openLink(const std::string& url, const char* field) {
+    if (url.empty()) {
+        shell::missingReference(*this, field);
+        return;
+    }
+    Application::openUrl(url);
+}
+
+void MenuController::Youtube() { openLink(youtubeUrl, "youtubeUrl"); }
+void MenuController::Twitter() { openLink(twitterUrl, "twitterUrl"); }
+void MenuController::Steam() { openLink(steamUrl, "steamUrl"); }
+void MenuController::Instagram() { openLink(instagramUrl, "instagramUrl"); }
+
+void MenuController::DeleteAllPreferenceData() {
+    prefs().deleteAll();
+    prefs().save();
+    log::info("All preference data deleted.");
+}

@@ -1,0 +1,33 @@
+#include "game/shell/SliderController.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Slider.h"
+#include "game/player/PlayerMovement.h"
+
+using namespace engine;
+
+NL_REGISTER(SliderController) {
+    c.field("sensitivitySlider", &SliderController::sensitivitySlider)
+        .field("exampleScript", &SliderController::exampleScript)
+        .op("OnSliderValueChanged", &SliderController::OnSliderValueChanged);
+}
+
+void SliderController::onFirstFrame() {
+    if (!sensitivitySlider) return;
+    hooked_ = sensitivitySlider;
+    hook_ = sensitivitySlider->onValueChanged.addListener([this](float v) { OnSliderValueChanged(v); });
+    // The hook runs once even when the slider already shows the stored value, so the player
+    // always gets it.
+    sensitivitySlider->setValueWithoutNotify(prefs().getFloat("currentSensitivity", 7));
+    OnSliderValueChanged(sensitivitySlider->value);
+}
+
+void SliderController::onDestroy() {
+    if (hooked_) hooked_->onValueChanged.removeListener(hook_);
+}
+
+void SliderController::OnSliderValueChanged(float value) {
+    if (exampleScript) exampleScript->sensitivity(value);
+    prefs().setFloat("currentSensitivity", value);
+    prefs().save();
+}

@@ -1,0 +1,180 @@
+// The whole shell loop as a new player meets it, from a clean data folder: consent,
+// splash, menu (settings changed and saved), new game, intro, a level that reaches an
+// ending, credits, and the menu again with that ending's indicator lit; then a restart
+// that keeps the settings and skips the consent.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+#include "game/sdk/GameEntry.h"
+#include "game/sdk/SdkCanvas.h"
+#include "game/shell/GameSettingsManager.h"
+#include "game/story/EndingsContoller.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+class ShellLoop : public ::testing::Test {
+protected:
+    World& w() { return tw.world(); }
+    std::string scene() { return w().activeScene().name; }
+    bool shown(const char* path) { return w().find(path) != nullptr; }
+
+    // A left click in the middle of a widget, as the mouse would make it.
+    void click(const char* path) {
+        SceneObject* o = w().find(path);
+        ASSERT_NE(o, nullptr) << path << " is not on screen";
+        UiSystem::of(w()).layout();
+        auto* rt = o->getComponent<RectTransform>();
+        ASSERT_NE(rt, nullptr) << path;
+        Vector2 p = rt->rect().center();
+        auto& input = InputSystem::of(w());
+        auto event = [&](InputEvent::Type type) {
+            InputEvent e;
+            e.type = type;
+            e.position = p;
+            input.feed(e);
+        };
+        event(InputEvent::Type::MouseMove);
+        event(InputEvent::Type::MouseDown);
+        tw.step(0.02f);
+        event(InputEvent::Type::MouseUp);
+        tw.step(0.02f);
+    }
+    void press(const char* path) {
+        SceneObject* o = w().find(path);
+        ASSERT_NE(o, nullptr) << path << " is not on screen";
+        ASSERT_NE(o->getComponent<Button>(), nullptr) << path;
+        o->getComponent<Button>()->Press();
+    }
+    void run(float seconds) { tw.advance(seconds, 0.02f); }
+
+    test::TestWorld tw;
+};
+}  // namespace
+
+TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
+    sdk::resetStandIn();
+    ASSERT_TRUE(tw.loadScene("Consent"));
+    tw.step(0.02f);
+    ASSERT_TRUE(shown("Start UI/AgreeForm"));
+    EXPECT_FALSE(shown("Start UI/SplashForm"));
+
+    // Consent, then the 3 s splash, the boot scene and the menu.
+    click("Start UI/AgreeForm/Panel/Agree");
+    ASSERT_TRUE(shown("Start UI/SplashForm")) << "the agree button was clicked";
+    run(2.8f);
+    EXPECT_EQ(scene(), "Consent");
+    run(0.4f);
+    EXPECT_EQ(scene(), "MainMenu");
+    tw.step(0.02f);
+    EXPECT_FALSE(GameEntry::Antiaddiction->loadingPanelShown()) << "the menu hid the SDK's loading panel";
+    for (int e = 1; e <= 6; ++e)
+        EXPECT_FALSE(shown(("Menu UI/Menu/Endings/Ending " + std::to_string(e) + "/Reached").c_str()));
+
+    // Settings: a quieter master volume and 120 fps, saved; back to the buttons.
+    click("Menu UI/Menu/Settings");
+    EXPECT_FALSE(shown("Menu UI/TITLE"));
+    run(3.1f);
+    ASSERT_TRUE(shown("Menu UI/Settings"));
+    auto* master = w().find("Menu UI/Settings/Panel/Master volume/Slider")->getComponent<Slider>();
+    EXPECT_EQ(master->value, 1) << "a first start is not silent";
+    master->setValue(0.4f);
+    w().find("Menu UI/Settings/Panel/Frame rate/Dropdown")->getComponent<Dropdown>()->setValue(1);
+    click("Menu UI/Settings/Panel/Buttons/Save");
+    press("Menu UI/Settings/Panel/Buttons/Back");
+    run(1.1f);
+    ASSERT_TRUE(shown("Menu UI/Menu"));
+
+    // New game: 3 s, the intro, 23 s, the day shift.
+    press("Menu UI/Menu/New game");
+    run(3.1f);
+    EXPECT_EQ(scene(), "Intro");
+    run(22.8f);
+    EXPECT_EQ(scene(), "Intro");
+    run(0.4f);
+    EXPECT_EQ(scene(), "Level0");
+
+    // Clocking out: the ending's text at 8 s, the credits at 18 s, the menu 3.5 s later.
+    press("Level UI/Choices/Clock out");
+    run(8.1f);
+    EXPECT_TRUE(shown("Level UI/GoHomeEndingText"));
+    run(10.1f);
+    EXPECT_EQ(scene(), "Credits");
+    run(3.6f);
+    EXPECT_EQ(scene(), "MainMenu");
+    tw.step(0.02f);
+    EXPECT_TRUE(shown("Menu UI/Menu/Endings/Ending 1/Reached"));
+    EXPECT_FALSE(shown("Menu UI/Menu/Endings/Ending 2/Reached"));
+    EXPECT_EQ(Application::targetFrameRate(), 120);
+
+    // A restart: the stores from disk, no consent panel, the settings kept.
+    openPreferenceStores(tw.dataDir());
+    ASSERT_TRUE(tw.loadScene("Consent"));
+    tw.step(0.02f);
+    EXPECT_FALSE(shown("Start UI/AgreeForm"));
+    run(3.3f);
+    ASSERT_EQ(scene(), "MainMenu");
+    tw.step(0.02f);
+    // The settings panel is closed: its widgets are read through the manager.
+    GameSettingsManager* settings = GameSettingsManager::instance.get();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FLOAT_EQ(settings->masterVolume, 0.4f);
+    EXPECT_FLOAT_EQ(settings->masterVolumeSlider->value, 0.4f);
+    EXPECT_EQ(settings->frameRateDropdown->value, 1);
+    EXPECT_TRUE(shown("Menu UI/Menu/Endings/Ending 1/Reached"));
+}
+
+TEST_F(ShellLoop, EveryEndingOfTheNightLevelIsReachable) {
+    struct Case {
+        int ending;
+        std::vector<const char*> presses;  // buttons, in order
+        float credits;                      // seconds after the last press
+    };
+    const Case cases[] = {
+        {1, {"Level UI/Choices/Other endings/Staff exit"}, 18},
+        {2, {"Level UI/Choices/Crawl into the vent"}, 15},
+        {3, {"Level UI/Choices/Other endings/Answer the intercom"}, 19},
+        {4, {"Level UI/Choices/Examine the jar", "Level UI/Choices/Other endings/Factory floor"}, 21.8f},
+        {5, {"Level UI/Choices/Other endings/Freight elevator"}, 15},
+        {6, {"Level UI/Choices/Other endings/Containment core"}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ending " + std::to_string(c.ending));
+        prefs().deleteAll();
+        ASSERT_TRUE(tw.loadScene("Level1"));
+        tw.step(0.02f);
+        for (const char* p : c.presses) {
+            press(p);
+            tw.step(0.02f);
+            tw.step(0.02f);
+        }
+        run(c.credits - 0.3f);
+        EXPECT_EQ(scene(), "Level1");
+        EXPECT_EQ(prefs().getInt(EndingsContoller::key(c.ending), 0), 1);
+        run(0.6f);
+        EXPECT_EQ(scene(), "Credits");
+        for (int other = 1; other <= 6; ++other) {
+            if (other == c.ending) continue;
+            EXPECT_FALSE(prefs().hasKey(EndingsContoller::key(other))) << other;
+        }
+    }
+}
+
+TEST_F(ShellLoop, TheSpecimenJarClosesTwoExitsAndOpensTheFactoryFloor) {
+    ASSERT_TRUE(tw.loadScene("Level1"));
+    tw.step(0.02f);
+    EXPECT_FALSE(shown("Level UI/Choices/Other endings/Factory floor"));
+    press("Level UI/Choices/Examine the jar");
+    run(0.1f);
+    EXPECT_TRUE(shown("Level UI/Choices/Other endings/Factory floor"));
+    EXPECT_FALSE(shown("Level UI/Choices/Other endings/Staff exit"));
+    EXPECT_FALSE(shown("Level UI/Choices/Other endings/Answer the intercom"));
+}
