@@ -20,6 +20,7 @@ const char* usage() {
            "  --fixed-dt S        every frame lasts S seconds (a simulated, reproducible clock)\n"
            "  --seed N            seed the random numbers (same seed, script and step: same run)\n"
            "  --script FILE       play timed events (operations by name, keys, pointer, buttons)\n"
+           "  --record FILE       write the input of this run as a script that replays it\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --data-dir DIR      keep settings and progress here (default: $XDG_DATA_HOME/nightlab)\n"
            "  --assets DIR        read the game data from DIR\n"
@@ -50,6 +51,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.scene)) return false;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--data-dir") {

@@ -13,6 +13,7 @@ struct Options {
     std::uint32_t seed = 0;         // 0: seeded from the clock
     bool seedGiven = false;
     std::string script;
+    std::string record;             // write what the player did as a script
     std::string screenshot;
     std::string dataDir;
     std::string logFile;

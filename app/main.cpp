@@ -8,6 +8,7 @@
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/ScriptInput.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
@@ -77,6 +78,12 @@ int main(int argc, char** argv) {
             closePreferenceStores();
             return 4;
         }
+        InputRecorder recorder;
+        if (!opt.record.empty() && !recorder.start(world, opt.record, error)) {
+            std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+            closePreferenceStores();
+            return 2;
+        }
         std::string scene = opt.scene.empty() ? (project->buildList.empty() ? "" : project->buildList.front()) : opt.scene;
         if (scene.empty() || !world.loadSceneNow(scene)) {
             std::fprintf(stderr, "nightlab: scene \"%s\" could not be loaded (see the log above)\n", scene.c_str());
@@ -107,6 +114,10 @@ int main(int argc, char** argv) {
             ++frame;
             // A headless run on the real clock would spin: pace it like a 60 Hz display.
             if (opt.headless && !opt.fixedDt) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (recorder.recording() && !recorder.stop(error)) {
+            std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+            status = 5;
         }
         if (!opt.screenshot.empty() && !frontend->screenshot(opt.screenshot, error)) {
             std::fprintf(stderr, "nightlab: %s\n", error.c_str());

@@ -7,9 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/VirtualInput.h"
+#include "engine/input/ScriptInput.h"
 
 namespace engine {
 
@@ -72,18 +70,19 @@ bool Script::parse(std::string_view text, std::string_view label, std::string& e
             error = where + ": needs \"at\" (seconds) or \"frame\"";
             return false;
         }
-        bool known = e.contains("op") || e.contains("key") || e.contains("pointer") || e.contains("button") ||
-                     e.contains("axis") || e.contains("log") || e.contains("text");
-        if (!known) {
-            error = where + ": needs one of \"op\", \"key\", \"pointer\", \"button\", \"axis\", \"text\", \"log\"";
+        bool isInput = input::hasScriptInput(e);
+        if (!e.contains("op") && !e.contains("log") && !isInput) {
+            error = where + ": needs \"op\", \"log\" or an input field (\"key\", \"pointer\", \"mouse\", \"touch\", "
+                            "\"gamepad\", \"joystick\", \"button\", \"axis\", \"text\"...)";
             return false;
         }
         if (e.contains("op") && !e.contains("object")) {
             error = where + ": an \"op\" needs the \"object\" path it is called on";
             return false;
         }
-        if (e.contains("key") && keyFromName(e["key"].get<std::string>()) == Key::None) {
-            error = where + ": unknown key \"" + e["key"].get<std::string>() + "\"";
+        std::string why;
+        if (isInput && !input::checkScriptInput(e, why)) {
+            error = where + ": " + why;
             return false;
         }
         ev->body = e;
@@ -102,7 +101,6 @@ Arg argFromJson(const json& v, World& world) {
     return {};
 }
 
-void feedInput(World& world, const InputEvent& ev) { InputSystem::of(world).feed(ev); }
 }  // namespace
 
 void Script::apply(World& world, double runTime, std::uint64_t frame) {
@@ -139,46 +137,7 @@ void Script::apply(World& world, double runTime, std::uint64_t frame) {
             }
             reflection::callOp(*target, e["op"].get<std::string>(), e.contains("arg") ? argFromJson(e["arg"], world) : Arg{});
         }
-        if (e.contains("key")) {
-            InputEvent ie;
-            ie.key = keyFromName(e["key"].get<std::string>());
-            if (e.contains("down")) {
-                ie.type = e["down"].get<bool>() ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-                feedInput(world, ie);
-            } else {
-                ie.type = InputEvent::Type::KeyDown;
-                feedInput(world, ie);
-                // A tap: released at the next frame.
-                auto up = std::make_shared<Event>();
-                up->frame = static_cast<long>(frame) + 1;
-                up->body = json{{"key", e["key"]}, {"down", false}};
-                up->label = ev.label;
-                events_.push_back(up);
-            }
-        }
-        if (e.contains("text")) {
-            InputEvent ie;
-            ie.type = InputEvent::Type::Text;
-            ie.text = e["text"].get<std::string>();
-            feedInput(world, ie);
-        }
-        if (e.contains("pointer")) {
-            InputEvent ie;
-            auto& p = e["pointer"];
-            ie.position = Vector2(p[0].get<float>(), p[1].get<float>());
-            ie.type = InputEvent::Type::MouseMove;
-            feedInput(world, ie);
-            if (e.contains("press")) {
-                ie.type = e["press"].get<bool>() ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
-                feedInput(world, ie);
-            }
-        }
-        if (e.contains("button")) {
-            VirtualInput::setButton(e["button"].get<std::string>(), e.value("down", true));
-        }
-        if (e.contains("axis")) {
-            VirtualInput::setAxis(e["axis"].get<std::string>(), e.value("value", 0.f));
-        }
+        if (input::hasScriptInput(e)) input::applyScriptInput(e, world);
     }
 }
 

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from ui import *  # noqa
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+ROOT = sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("--") else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SCENES = os.path.join(ROOT, "scenes")
 TEMPLATES = os.path.join(ROOT, "templates")
 
@@ -117,8 +117,8 @@ def consent():
 def boot():
     return {"objects": [
         camera(),
-        obj("Region check", template="PublisherRegionCheck"),
-        obj("Box manager", template="BoxManager"),
+        obj("RegionBlocking", template="PublisherRegionCheck"),
+        obj("BoxManager", template="BoxManager"),
         obj("Graphics settings", [{"type": "GameSettingsManager", "masterMixer": "audio/Main.mixer.json"}]),
         obj("Boot", [{"type": "BootScene", "nextScene": "MainMenu"}]),
     ]}
@@ -185,6 +185,8 @@ def main_menu():
                (150, 34), (280, 0), 15),
         button("More", "更多 More games", [call("menuUi", "MenuController", "OnClickmore")], (0, 0.5),
                (170, 34), (455, 0), 15),
+        button("Boxes", "能量箱 Boxes", [{"target": {"ref": "chooseBoxForm"}, "op": "SetActive", "arg": True}],
+               (0, 0.5), (150, 34), (625, 0), 15),
     ])
     external = obj("External links", [rect((1, 1), None, (520, 40), (-290, -36))], [
         button("Videos", "Videos", [call("menuUi", "MenuController", "Youtube")], (0, 0.5), (115, 34), (57, 0), 15),
@@ -304,6 +306,7 @@ def main_menu():
         env(),
         corridor(),
         obj("Game scene", [{"type": "GameScene"}]),
+        obj("ChooseBoxForm", template="BoxChooseForm", id="chooseBoxForm", active=False),
         audio_loop("Menu music", "music_low_loop.ogg", "Music", 0.7),
         audio_loop("Menu ambience", "ambience_facility.ogg", "Ambience", 0.5),
         obj("Graphics settings", [{"type": "GameSettingsManager", "masterMixer": MIXER,
@@ -383,7 +386,7 @@ def credits():
              "Built with SDL, OpenGL, Bullet, Recast, OpenAL Soft, stb, SQLite and libcurl\n\nThank you for playing")
     return {"objects": [
         camera(color=(0, 0, 0, 1)),
-        obj("Credits UI", [canvas(0), {"type": "Credits"}], [
+        obj("Credits UI", [canvas(0), {"type": "Credits"}, {"type": "ShowWhiteAd"}], [
             obj("Black", [fill(), image([0, 0, 0, 1])]),
             obj("Roll", [rect((0.5, 0.5), None, (1000, 520)), text(lines, 24, TEXT, "MiddleCenter",
                                                                   lineSpacing=1.2)]),
@@ -632,7 +635,8 @@ def pause_menu():
         button("No", "Stay", [show("pauseMenuMenu", False), show("pauseMain", True)], (0.5, 0.5), (200, 48),
                (110, -20), 21),
     ])
-    panel = obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
+    # The publisher's interstitial shows each time the pause panel opens.
+    panel = obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}, {"type": "ShowAdSrc"}], [
         obj("Shade", [fill(), image([0, 0, 0, 0.72])]),
         obj("Box", [rect((0.5, 0.5), None, (640, 460)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
@@ -708,7 +712,9 @@ if __name__ == "__main__":
     write(os.path.join(SCENES, "MainMenu.scene.json"), main_menu())
     write(os.path.join(SCENES, "Intro.scene.json"), intro())
     write(os.path.join(SCENES, "Credits.scene.json"), credits())
-    write(os.path.join(SCENES, "Level0.scene.json"), level0())
+    # Level0 is the lab's own scene now; pass --with-level0 to write the old placeholder room.
+    if "--with-level0" in sys.argv:
+        write(os.path.join(SCENES, "Level0.scene.json"), level0())
     write(os.path.join(SCENES, "Level1.scene.json"), level1())
     write(os.path.join(TEMPLATES, "PauseMenu.json"), pause_menu())
     write(os.path.join(TEMPLATES, "SdkCanvas.json"), sdk_canvas())
