@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -39,9 +41,14 @@ TEST(VignetteEffect, IntensityZeroKeepsThePictureIntensityTwoFillsBeyondHalfTheH
                 // Distances count from the bottom-left pixel, as texture coordinates do.
                 float dist = Vector2::distance({float(x), float(9 - y)}, {10, 5}) / halfDiagonal;
                 Color got = out.getPixel(x, y), src = v->sourceTexture->getPixel(x, y);
-                if (intensity == 0) EXPECT_EQ(Color32(got), Color32(src)) << x << "," << y;
-                else if (dist * intensity >= 1) EXPECT_EQ(Color32(got), Color32(255, 0, 0)) << x << "," << y;
-                else if (dist == 0) EXPECT_EQ(Color32(got), Color32(src)) << x << "," << y;
+                float t = std::clamp(1 - dist * intensity, 0.f, 1.f);
+                Color want = v->vignetteColor + (src - v->vignetteColor) * t;
+                for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(got[ch], want[ch], 0.5f / 255) << x << "," << y;
+                if (intensity == 0) {
+                    EXPECT_EQ(Color32(got), Color32(src)) << x << "," << y;
+                } else if (dist * intensity >= 1) {
+                    EXPECT_EQ(Color32(got), Color32(255, 0, 0)) << x << "," << y;
+                }
             }
         auto* sr = tw.get<SpriteRenderer>("Poster");
         ASSERT_TRUE(sr->sprite);

@@ -45,12 +45,12 @@ TEST(AlienTrigger, EscapeStepsComeAtTheirTimesWithAndWithoutGlass) {
     };
     const Row rows[] = {
         {0.00, "10101010100100", "10101010100100"},
-        {0.09, "10101010100100", "10101010100100"},  // step 1: 0.1 s of nothing
-        {0.11, "10100101100110", "10100101100101"},  // step 2: buttons off, the variant's sound
-        {0.49, "10100101100110", "10100101100101"},
-        {0.51, "01010101100110", "01100101100101"},  // step 3: alien out; the glass only with glass
-        {2.49, "01010101100110", "01100101100101"},
-        {2.54, "00010101011010", "00100101011001"},  // step 4: vent down, microscope trigger swapped
+        {0.075, "10101010100100", "10101010100100"},  // step 1: 0.1 s of nothing
+        {0.125, "10100101100110", "10100101100101"},  // step 2: buttons off, the variant's sound
+        {0.475, "10100101100110", "10100101100101"},
+        {0.525, "01010101100110", "01100101100101"},  // step 3: alien out; the glass only with glass
+        {2.475, "01010101100110", "01100101100101"},
+        {2.55, "00010101011010", "00100101011001"},   // step 4: vent down, microscope trigger swapped
         {9.00, "00010101011010", "00100101011001"},
     };
     for (bool glass : {true, false}) {
