@@ -137,17 +137,19 @@ void InputManager::unhook() {
     sceneChangedWorld_ = nullptr;
 }
 
-void InputManager::onFirstFrame() {
-    // Taken once per run; later levels keep the values last read from it.
-    if (!playerTaken_) {
-        playerTaken_ = true;
-        if (PlayerStates* ps = PlayerStates::instance()) player = ps->getComponent<PlayerMovement>();
-    }
+void InputManager::onFirstFrame() { takePlayer(); }
+
+// The manager outlives each level's player. Once that player is gone, the next level's
+// is taken, so its sensitivities and toggle settings apply there too.
+void InputManager::takePlayer() {
+    if (player) return;
+    if (PlayerStates* ps = PlayerStates::instance()) player = ps->getComponent<PlayerMovement>();
 }
 
 void InputManager::frameStep() {
     if (!inputActions || !inputActions->ok()) return;
     auto gc = inputActions->GameControls();
+    if (!player && started()) takePlayer();
     PlayerMovement* p = player.get();
     // 1. Sensitivities come from the player.
     if (p) {

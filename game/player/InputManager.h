@@ -64,9 +64,9 @@ public:
 
 private:
     void hook();
+    void takePlayer();
     void unhook();
     bool hooked_ = false;
-    bool playerTaken_ = false;
     int sceneChangedId_ = 0;
     int publishedId_ = 0;
     engine::World* sceneChangedWorld_ = nullptr;

@@ -321,13 +321,16 @@ void PlayerMovement::Movement(bool move) {
     // 2-3. Brake against the movement relative to the view.
     Vector2 rel = FindVelRelativeToLook();
     FrictionForce(IM::x, IM::y, rel);
-    // 4. Past the speed limit the input no longer pushes that way. The joystick that
-    // actually pushes is held to the same limit; in the air nothing else caps it.
+    // 4. Past the speed limit the input no longer pushes that way. In the air the
+    // joystick, which is what actually pushes, is held to the same limit: there the
+    // ground's speed cap does not act, and it would otherwise gain speed without end.
     if ((IM::x > 0 && rel.x > currentSpeed) || (IM::x < 0 && rel.x < -currentSpeed)) IM::x = 0;
     if ((IM::y > 0 && rel.y > currentSpeed) || (IM::y < 0 && rel.y < -currentSpeed)) IM::y = 0;
     float joyH = joystickHorizontal(), joyV = joystickVertical();
-    if ((joyH > 0 && rel.x > currentSpeed) || (joyH < 0 && rel.x < -currentSpeed)) joyH = 0;
-    if ((joyV > 0 && rel.y > currentSpeed) || (joyV < 0 && rel.y < -currentSpeed)) joyV = 0;
+    if (!grounded) {
+        if ((joyH > 0 && rel.x > currentSpeed) || (joyH < 0 && rel.x < -currentSpeed)) joyH = 0;
+        if ((joyV > 0 && rel.y > currentSpeed) || (joyV < 0 && rel.y < -currentSpeed)) joyV = 0;
+    }
     // 5. Control in the air, weapon weight.
     float air = grounded ? 1.f : controlAirborne;
     float weight = weaponWeightMultiplier();
@@ -543,7 +546,9 @@ void PlayerMovement::StartCrouch() {
     isCrouching = true;
     if (crouchCancelMethod == CrouchCancelMethod::FullStop) currentSpeed = crouchSpeed;
     float speed = rb ? rb->velocity().magnitude() : 0.f;
-    if (speed >= walkSpeed && grounded && allowSliding && !hasJumped) {
+    // Walking speed is capped exactly and the floor's contact friction then takes a few
+    // hundredths off before the speed is read here: walking counts.
+    if (speed >= walkSpeed * 0.95f && grounded && allowSliding && !hasJumped) {
         events.OnSlide.invoke();
         if (rb && orientation) rb->addForce(orientation->forward() * slideForce);
         if (usesStamina) stamina -= staminaLossOnSlide;
@@ -572,11 +577,14 @@ void PlayerMovement::FootSteps() {
     // 3.
     stepTimer = 1 - footstepSpeed;
     if (_audio) _audio->pitch = engine::random().range(0.7f, 1.3f);
-    // 4. What is underfoot?
+    // 4. What is underfoot? The ray reaches from the camera to just below the feet,
+    // wherever the floor is (a height measured from y = 0 would miss every floor below it).
     if (!playerCam) return;
     RaycastHit h;
     Vector3 from = playerCam->position();
-    if (!physics::raycast(Ray(from, Vector3::down()), h, from.y + 0.01f, whatIsGround)) return;
+    const Collider* body = getComponent<Collider>();
+    float feet = body ? body->bounds().min().y : transform().position().y;
+    if (!physics::raycast(Ray(from, Vector3::down()), h, from.y - feet + 0.25f, whatIsGround)) return;
     // 5. By ground layer.
     const std::vector<std::shared_ptr<AudioClip>>* list = nullptr;
     switch (h.collider ? h.collider->sceneObject().layer() : -1) {

@@ -23,8 +23,6 @@ namespace {
 
 constexpr float kDt = 0.02f;  // one physics step per frame
 
-float flatSpeed(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-
 // ---- Pure rules ----
 
 TEST(PlayerMovementRules, FloorIsStrictlyBelowTheSlopeLimit) {

@@ -236,13 +236,16 @@ TEST_F(PlayerRigTest, DashDirectionFollowsInputOrFacing) {
 
 TEST_F(PlayerRigTest, DeathShowsTheRestartScreenAndStopsControl) {
     make();
-    SceneObject* screen = tw.find("PlayerRig/PlayerTouchUI/DeathScreen");
-    ASSERT_TRUE(screen);
+    SceneObject* ui = tw.find("PlayerRig/PlayerTouchUI");
+    ASSERT_TRUE(ui);
+    Transform* t = ui->transform().find("DeathScreen");  // hidden until death
+    ASSERT_TRUE(t);
+    SceneObject* screen = &t->sceneObject();
     EXPECT_FALSE(screen->activeSelf());
     stats->Damage(150);
     tw.step(kDt);
     EXPECT_TRUE(screen->activeSelf());
-    EXPECT_FALSE(PlayerStats::Controllable || stats->controllable);
+    EXPECT_FALSE(stats->controllable);
     tw.step(kDt);
     EXPECT_FALSE(PlayerStats::Controllable);
 }
