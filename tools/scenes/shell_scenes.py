@@ -743,7 +743,9 @@ if __name__ == "__main__":
     # Level0 is the lab's own scene now; pass --with-level0 to write the old placeholder room.
     if "--with-level0" in sys.argv:
         write(os.path.join(SCENES, "Level0.scene.json"), level0())
-    write(os.path.join(SCENES, "Level1.scene.json"), level1())
+    # Level1 is the night level's own scene now (tools/scenes/level1.py).
+    if "--with-level1" in sys.argv:
+        write(os.path.join(SCENES, "Level1.scene.json"), level1())
     write(os.path.join(TEMPLATES, "PauseMenu.json"), pause_menu())
     write(os.path.join(TEMPLATES, "SdkCanvas.json"), sdk_canvas())
     write(os.path.join(TEMPLATES, "SdkPage.json"), sdk_page())
