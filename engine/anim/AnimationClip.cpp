@@ -208,14 +208,9 @@ namespace {
 [[maybe_unused]] const bool g_loader = [] {
     assets::registerLoader(AnimationClip::staticClass(),
                            [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-                               std::ifstream in(file);
-                               if (!in) {
-                                   error = file.string() + ": cannot be opened";
-                                   return nullptr;
-                               }
-                               std::stringstream ss;
-                               ss << in.rdbuf();
-                               auto c = AnimationClip::parse(ss.str(), file.string(), error);
+                               std::string text;
+                               if (!assets::readText(file, text, error)) return nullptr;
+                               auto c = AnimationClip::parse(text, file.string(), error);
                                if (c && c->name == file.string()) c->name = file.stem().stem().string();
                                return c;
                            });

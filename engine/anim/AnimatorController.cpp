@@ -215,14 +215,9 @@ namespace {
 [[maybe_unused]] const bool g_loader = [] {
     assets::registerLoader(AnimatorController::staticClass(),
                            [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-                               std::ifstream in(file);
-                               if (!in) {
-                                   error = file.string() + ": cannot be opened";
-                                   return nullptr;
-                               }
-                               std::stringstream ss;
-                               ss << in.rdbuf();
-                               auto c = AnimatorController::parse(ss.str(), file.string(), error);
+                               std::string text;
+                               if (!assets::readText(file, text, error)) return nullptr;
+                               auto c = AnimatorController::parse(text, file.string(), error);
                                if (c) c->name = file.stem().stem().string();
                                return c;
                            });

@@ -159,14 +159,9 @@ namespace {
 [[maybe_unused]] const bool g_loader = [] {
     assets::registerLoader(AudioMixer::staticClass(),
                            [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-                               std::ifstream in(file);
-                               if (!in) {
-                                   error = file.string() + ": cannot be opened";
-                                   return nullptr;
-                               }
-                               std::stringstream ss;
-                               ss << in.rdbuf();
-                               auto m = AudioMixer::parse(ss.str(), file.string(), error);
+                               std::string text;
+                               if (!assets::readText(file, text, error)) return nullptr;
+                               auto m = AudioMixer::parse(text, file.string(), error);
                                if (m) m->name = file.stem().stem().string();
                                return m;
                            });

@@ -41,6 +41,8 @@ template <class T> std::shared_ptr<T> load(std::string_view path) {
 // are refused (empty result).
 std::filesystem::path resolve(std::string_view path);
 void clearCache();
+// A whole text file, for loaders of text formats; false with `error` naming the file.
+bool readText(const std::filesystem::path& file, std::string& text, std::string& error);
 }  // namespace assets
 
 }  // namespace engine

@@ -47,12 +47,13 @@ void PhysicsSystem::Impl::releaseJoint(JointRec& j) {
         dynamics->removeConstraint(j.constraint.get());
         j.constraint.reset();
     }
-    if (j.built && j.a && j.b && !j.joint->enableCollision) {
+    if (j.ignoresPair) {
         PairKey k = j.a->id < j.b->id ? PairKey{j.a->id, j.b->id} : PairKey{j.b->id, j.a->id};
         auto it = jointPairs.find(k);
         if (it != jointPairs.end()) jointPairs.erase(it);
         refreshFiltersOf(j.a->body.get());
         refreshFiltersOf(j.b->body.get());
+        j.ignoresPair = false;
     }
     if (j.a && j.a->body) j.a->body->activate(true);
     if (j.b && j.b->body) j.b->body->activate(true);
@@ -70,7 +71,8 @@ void PhysicsSystem::Impl::syncJoints() {
         BodyRec* a = self ? self->rec : nullptr;
         Rigidbody* conn = J.connectedBody.get();
         BodyRec* b = conn ? conn->rec : nullptr;
-        if (j.built && (a != j.a || b != j.b || conn != j.connected)) releaseJoint(j);
+        bool ignores = b && !J.enableCollision;
+        if (j.built && (a != j.a || b != j.b || conn != j.connected || ignores != j.ignoresPair)) releaseJoint(j);
         if (!self && !j.warned) {
             j.warned = true;
             log::warning(J.sceneObject().path() + ": " + J.classInfo().name +
@@ -99,11 +101,12 @@ void PhysicsSystem::Impl::syncJoints() {
             }
             j.constraint = std::move(fixed);
             float limit = std::min(J.breakForce, J.breakTorque);
-            if (finite(limit)) j.constraint->setBreakingImpulseThreshold(std::max(0.f, limit) * dt);
+            if (std::isfinite(limit)) j.constraint->setBreakingImpulseThreshold(std::max(0.f, limit) * dt);
             dynamics->addConstraint(j.constraint.get(), false);
         }
         j.built = true;
-        if (b && !J.enableCollision) {
+        if (ignores) {
+            j.ignoresPair = true;
             jointPairs.insert(a->id < b->id ? PairKey{a->id, b->id} : PairKey{b->id, a->id});
             refreshFiltersOf(a->body.get());
             refreshFiltersOf(b->body.get());

@@ -9,8 +9,6 @@ namespace engine {
 
 using namespace physics::detail;
 
-// ---------------------------------------------------------------- notifications
-
 namespace {
 
 using Event = PairEvent;
@@ -54,8 +52,8 @@ Event exitOf(const PairKey& key, const PairState& s) {
     e.b = s.b;
     e.announcedA = s.announcedA;
     e.announcedB = s.announcedB;
-    if (Collider* c = e.a.get()) e.ra = c->attachedRigidbody();
-    if (Collider* c = e.b.get()) e.rb = c->attachedRigidbody();
+    e.ra = s.ra;
+    e.rb = s.rb;
     return e;
 }
 
@@ -111,6 +109,10 @@ void PhysicsSystem::Impl::dispatch(std::vector<Event> events) {
         return;
     }
     delivering = &events;
+    struct Reset {
+        std::vector<Event>*& p;
+        ~Reset() { p = nullptr; }
+    } reset{delivering};
     for (std::size_t i = 0; i < events.size(); ++i) {
         Event e = events[i];  // the queue may grow while this one is delivered
         deliver(e, true);
@@ -118,7 +120,6 @@ void PhysicsSystem::Impl::dispatch(std::vector<Event> events) {
         // side only if that side heard the enter, which it now will not.
         deliver(e, false);
     }
-    delivering = nullptr;
 }
 
 void PhysicsSystem::Impl::notify() {
@@ -194,6 +195,8 @@ void PhysicsSystem::Impl::notify() {
         } else {
             state = &pairs.find(t.key)->second;
         }
+        state->ra = t.a->owner ? t.a->owner->rb : nullptr;
+        state->rb = t.b->owner ? t.b->owner->rb : nullptr;
         Event e;
         e.kind = kind;
         e.trigger = state->trigger;
@@ -201,8 +204,8 @@ void PhysicsSystem::Impl::notify() {
         e.generation = state->generation;
         e.a = state->a;
         e.b = state->b;
-        e.ra = t.a->owner ? t.a->owner->rb : nullptr;
-        e.rb = t.b->owner ? t.b->owner->rb : nullptr;
+        e.ra = state->ra;
+        e.rb = state->rb;
         e.va = velocityOf(*t.a);
         e.vb = velocityOf(*t.b);
         e.points = std::move(t.points);

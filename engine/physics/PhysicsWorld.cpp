@@ -719,7 +719,10 @@ void PhysicsSystem::Impl::teleport(BodyRec& b, const btTransform& pose) {
     b.previous = b.current = pose;
     b.hasTarget = false;
     for (ColliderRec* r : b.triggers)
-        if (r->object) r->object->setWorldTransform(pose * r->local);
+        if (r->object) {
+            r->object->setWorldTransform(pose * r->local);
+            dynamics->updateSingleAabb(r->object.get());
+        }
     dynamics->updateSingleAabb(&body);
     Transform& t = b.rb->transform();
     t.setPositionAndRotation(fromBt(pose.getOrigin()), fromBt(pose.getRotation()));
@@ -736,13 +739,16 @@ void PhysicsSystem::Impl::sync(bool full) {
         Collider* c = r.collider;
         if (!c) continue;
         Transform* parent = c->transform().parent();
-        bool reresolve = !r.attached || r.resolvedGeneration != bodyGeneration || r.resolvedParent != parent;
+        Transform* root = parent ? &parent->root() : nullptr;
+        bool reresolve = !r.attached || r.resolvedGeneration != bodyGeneration || r.resolvedParent != parent ||
+                         r.resolvedRoot != root;
         if (!full && !reresolve) continue;
         BodyRec* owner = r.owner;
         if (reresolve) {
             owner = r.controller ? nullptr : resolveOwner(*c);
             r.resolvedGeneration = bodyGeneration;
             r.resolvedParent = parent;
+            r.resolvedRoot = root;
         }
         ShapeDesc d;
         c->describe(d);

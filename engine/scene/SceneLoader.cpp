@@ -60,6 +60,18 @@ std::filesystem::path resolve(std::string_view path) {
 
 void clearCache() { cache().clear(); }
 
+bool readText(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be opened";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
 std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesystem::path& file, std::string& error);
 
 std::shared_ptr<Asset> load(const ClassInfo& cls, std::string_view path, std::string& error) {
@@ -672,21 +684,9 @@ struct Builder {
     }
 };
 
-bool readText(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 std::shared_ptr<Asset> loadTemplateFile(const std::filesystem::path& file, std::string& error) {
     std::string text;
-    if (!readText(file, text)) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
+    if (!assets::readText(file, text, error)) return nullptr;
     auto data = std::make_shared<Template::Data>();
     data->file = file.string();
     try {
@@ -897,10 +897,7 @@ SceneObject* instantiate(const SceneObject& original, const Vector3& position, c
 namespace assets {
 std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesystem::path& file, std::string& error) {
     std::string text;
-    if (!readText(file, text)) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
+    if (!readText(file, text, error)) return nullptr;
     json j;
     try {
         j = json::parse(text);
@@ -968,10 +965,10 @@ BuildResult buildSceneText(World& world, std::string_view text, std::string_view
 }
 
 BuildResult buildScene(World& world, const std::filesystem::path& file) {
-    std::string text;
-    if (!readText(file, text)) {
+    std::string text, error;
+    if (!assets::readText(file, text, error)) {
         BuildResult r;
-        r.errors.push_back(file.string() + ": cannot be read");
+        r.errors.push_back(error);
         return r;
     }
     return buildSceneText(world, text, file.string());

@@ -76,7 +76,8 @@ struct ColliderRec {
 
     Matrix4x4 seenMatrix;  // Static, Controller: object matrix the pose was taken from
     Vector3 seenCenter;
-    Transform* resolvedParent = nullptr;
+    Transform* resolvedParent = nullptr;  // parent and root when the owner was found:
+    Transform* resolvedRoot = nullptr;    // re-parenting is noticed through them
     std::uint64_t resolvedGeneration = 0;
     int layer = -1;
 };
@@ -118,6 +119,7 @@ struct JointRec {
     Rigidbody* connected = nullptr;  // what it was built against
     std::unique_ptr<btTypedConstraint> constraint;  // fixed joints
     float breakImpulse = 0;  // spring joints: the force of the last step
+    bool ignoresPair = false;  // its bodies' collisions are switched off while it stands
     bool warned = false;
 };
 
@@ -125,6 +127,7 @@ using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // collider ids, lower
 
 struct PairState {
     Ref<Collider> a, b;
+    Ref<Rigidbody> ra, rb;  // their bodies at the last touch
     bool trigger = false;
     std::uint64_t generation = 0;
     // Whether each side has been told of the enter: only then does it hear stays and the exit.

@@ -167,7 +167,7 @@ TEST(PhysicsNotifications, DestroyedOrDisabledMidContactGetExitsAndNoLaterCalls)
 }
 
 namespace {
-// Destroys whatever enters it, and disables its own collider on the second entry.
+// Destroys whatever enters it and switches its own collider off.
 class Shredder : public Behaviour {
     NL_CLASS(Shredder, Behaviour)
 public:
@@ -187,19 +187,18 @@ TEST(PhysicsNotifications, GameCodeMayDestroyAndDisableFromInsideANotification) 
         {"name": "Zone", "components": [{"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}, {"type": "Shredder"},
                                         {"type": "PhysicsProbe"}]},
         {"name": "A", "position": [-1, 0, 0], "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"},
-                                                          {"type": "PhysicsProbe"}]},
+                                                          {"type": "PhysicsEventLog", "label": "doomed A"}]},
         {"name": "B", "position": [1, 0, 0], "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"},
                                                           {"type": "PhysicsProbe"}]}
     ]})"));
-    auto* a = tw.get<PhysicsProbe>("A");
     auto* b = tw.get<PhysicsProbe>("B");
     auto* zone = tw.get<PhysicsProbe>("Zone");
-    tw.step(kStep);
+    tw.step(kStep);  // A is freed at the end of this frame: it reports through the log
     EXPECT_EQ(tw.get<Shredder>("Zone")->entered, 1) << "its collider went off after the first entry";
     // The zone's other behaviours still hear the entry the shredder reacted to, then its end;
     // B's entry was never told, so neither is an exit; the doomed A hears nothing.
     EXPECT_EQ(zone->events, (Events{"trigger enter A", "trigger exit A"}));
-    EXPECT_TRUE(a->events.empty());
+    EXPECT_FALSE(tw.log().contains("doomed A"));
     EXPECT_TRUE(b->events.empty());
     tw.step(kStep);
     EXPECT_EQ(tw.find("A"), nullptr);

@@ -237,3 +237,41 @@ TEST(Rigidbody, ChildCollidersFormOneBodyWithItsCentreAtTheObject) {
     EXPECT_NEAR(table->position().y, 0.9f, 0.03f);
     EXPECT_PRED_FORMAT3(test::rotNear, table->rotation(), Quaternion::identity(), 1.f);
 }
+
+TEST(Rigidbody, CollidersFollowTheBodiesTheyAreUnder) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(R"({"objects": [
+        {"name": "Crate", "position": [0, 5, 0], "components": [{"type": "BoxCollider"}]},
+        {"name": "Lid", "position": [3, 5, 0], "components": [{"type": "BoxCollider"}]},
+        {"name": "Ball", "position": [6, 5, 0], "components": [{"type": "Rigidbody", "useGravity": false}]}
+    ]})"));
+    SceneObject* crate = tw.find("Crate");
+    SceneObject* lid = tw.find("Lid");
+    auto* ball = tw.get<Rigidbody>("Ball");
+    // A body added to a static collider makes it fall; one switched off leaves it static.
+    auto* rb = crate->addComponent<Rigidbody>();
+    EXPECT_EQ(tw.get<BoxCollider>("Crate")->attachedRigidbody(), rb);
+    tw.advance(0.5f, kStep);
+    EXPECT_LT(crate->transform().position().y, 4.f);
+    rb->setEnabled(false);
+    float y = crate->transform().position().y;
+    tw.advance(0.5f, kStep);
+    EXPECT_EQ(crate->transform().position().y, y);
+    RaycastHit hit;
+    EXPECT_TRUE(physics::raycast(Vector3(0, 10, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, nullptr) << "static now";
+
+    // Parented under a body, a collider moves with it; taken out again, it stays put.
+    lid->transform().setParent(&ball->transform());
+    ball->setVelocity({0, 0, 2});
+    tw.advance(0.5f, kStep);
+    EXPECT_NEAR(lid->transform().position().z, 1.f, 0.05f);
+    ASSERT_TRUE(physics::raycast(Vector3(3, 10, 1), Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, ball);
+    lid->transform().setParent(nullptr);
+    tw.advance(0.5f, kStep);
+    EXPECT_NEAR(lid->transform().position().z, 1.f, 0.05f);
+    EXPECT_NEAR(ball->position().z, 2.f, 0.05f);
+    ASSERT_TRUE(physics::raycast(Vector3(3, 10, 1), Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
