@@ -5,6 +5,7 @@
 //   scripts/bench --benchmark_filter=Render
 //   LP_NUM_THREADS=2 scripts/bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,13 @@
 using namespace engine;
 
 namespace {
+
+// Processor time of the whole process (every rasteriser thread included), in seconds.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 std::string fixtureRoom() {
     std::string s = R"({"objects": [
@@ -90,12 +98,17 @@ void BM_RenderFrame_Room1280x720(benchmark::State& state) {
     Renderer& renderer = Renderer::of(world);
     for (int i = 0; i < 30; ++i) world.step(1.f / 60.f);  // particles fill in, caches warm
     renderer.finish();
+    double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         world.step(1.f / 60.f);
         d->present();
         renderer.finish();  // count the rasteriser's work, not just handing it over
     }
+    double cpu = processCpuSeconds() - cpu0;
     const auto& s = renderer.stats();
+    // The work of a frame over all threads: what it costs on a machine with free cores,
+    // independent of how busy this one is.
+    state.counters["cpuMsPerFrame"] = cpu * 1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["particles"] = s.particles;

@@ -133,7 +133,7 @@ void revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
     }
 }
 
-void buildSphere(Mesh& m, int segments = 32, int rings = 16) {
+void buildSphere(Mesh& m, int segments = 24, int rings = 12) {
     std::vector<ProfilePoint> prof;
     for (int r = 0; r <= rings; ++r) {
         float t = static_cast<float>(r) / rings;
@@ -144,7 +144,7 @@ void buildSphere(Mesh& m, int segments = 32, int rings = 16) {
     revolve(m, prof, segments);
 }
 
-void buildCapsule(Mesh& m, int segments = 32, int capRings = 8) {
+void buildCapsule(Mesh& m, int segments = 24, int capRings = 6) {
     std::vector<ProfilePoint> prof;
     const float radius = 0.5f, half = 0.5f;  // cylinder part from -0.5 to 0.5, caps to +-1
     for (int r = 0; r <= capRings; ++r) {
@@ -179,7 +179,7 @@ void disc(Mesh& m, float y, bool up, int segments) {
     }
 }
 
-void buildCylinder(Mesh& m, int segments = 32) {
+void buildCylinder(Mesh& m, int segments = 24) {
     revolve(m, {{0.5f, 1.f, 1.f, 0.f, 0.f}, {0.5f, -1.f, 1.f, 0.f, 1.f}}, segments);
     disc(m, 1.f, true, segments);
     disc(m, -1.f, false, segments);

@@ -68,9 +68,10 @@ GLuint compileStage(GLenum type, const std::string& src, std::string& error) {
     return s;
 }
 
-bool buildProgram(Program& prog, const char* vs, const char* fs, bool es, const char* name) {
+bool buildProgram(Program& prog, const char* vs, const char* fs, bool es, const char* name, const std::string& defines = {}) {
     std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
                           : "#version 330 core\n";
+    head += defines;
     std::string error;
     GLuint v = compileStage(GL_VERTEX_SHADER, head + vs, error);
     GLuint f = v ? compileStage(GL_FRAGMENT_SHADER, head + fs, error) : 0;
@@ -187,7 +188,37 @@ struct Renderer::Impl {
     bool ok = false;
     bool es = false;
     GLenum hdrFormat = GL_RGBA16F;
-    Program mesh, dyn, sky, post, ui, shadow;
+    Program sky, ui, shadow;
+    // Shader variants by feature key, compiled on first use.
+    std::unordered_map<unsigned, Program> meshVariants, dynVariants, postVariants;
+    bool variantFailed = false;
+
+    Program& variant(std::unordered_map<unsigned, Program>& cache, unsigned key, const char* vs, const char* fs,
+                     const char* name, const std::string& defines) {
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+        Program& p = cache[key];
+        if (!buildProgram(p, vs, fs, es, name, defines)) variantFailed = true;
+        return p;
+    }
+    // Mesh: mode 0 lit / 1 unlit / 2 vignette; shadow 0 none / 1 hard / 2 soft; fog 0 off, 1 + FogMode.
+    Program& meshProgram(int mode, bool tex, int shadowKind, int fog) {
+        unsigned key = static_cast<unsigned>(mode | (tex ? 4 : 0) | (shadowKind << 3) | (fog << 5));
+        std::string d = "#define MODE " + std::to_string(mode) + "\n#define SHADOW " + std::to_string(shadowKind) +
+                        "\n#define FOG " + std::to_string(fog) + "\n" + (tex ? "#define HAS_TEX\n" : "");
+        return variant(meshVariants, key, shaders::meshVertex, shaders::meshFragment, "mesh", d);
+    }
+    Program& dynProgram(bool tex, bool softDot, int fog) {
+        unsigned key = static_cast<unsigned>((tex ? 1 : 0) | (softDot ? 2 : 0) | (fog << 2));
+        std::string d = "#define FOG " + std::to_string(fog) + "\n" + (tex ? "#define HAS_TEX\n" : "") +
+                        (softDot ? "#define SOFT_DOT\n" : "");
+        return variant(dynVariants, key, shaders::dynamicVertex, shaders::dynamicFragment, "particles", d);
+    }
+    Program& postProgram(bool retro, bool full) {
+        unsigned key = static_cast<unsigned>((retro ? 1 : 0) | (retro && full ? 2 : 0));
+        std::string d = std::string(retro ? "#define RETRO\n" : "") + (retro && full ? "#define RETRO_FULL\n" : "");
+        return variant(postVariants, key, shaders::fullscreenVertex, shaders::postFragment, "post", d);
+    }
     GLuint emptyVao = 0, dynVao = 0, dynVbo = 0, dynIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint whiteTex = 0;
     std::uint64_t frame = 0;
@@ -236,8 +267,11 @@ struct Renderer::Impl {
         GLuint texs[] = {whiteTex, shadowTex, dummyShadowTex};
         glDeleteTextures(3, texs);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        for (Program* p : {&mesh, &dyn, &sky, &post, &ui, &shadow})
+        for (Program* p : {&sky, &ui, &shadow})
             if (p->id) glDeleteProgram(p->id);
+        for (auto* cache : {&meshVariants, &dynVariants, &postVariants})
+            for (auto& [k, p] : *cache)
+                if (p.id) glDeleteProgram(p.id);
     }
 
     static void freeMesh(GpuMesh& m) {
@@ -265,13 +299,16 @@ struct Renderer::Impl {
         // which is what a software rasteriser (and a phone) pays for most.
         hdrFormat = GL_R11F_G11F_B10F;
         if (es && !epoxy_has_gl_extension("GL_EXT_color_buffer_float")) hdrFormat = GL_RGBA8;
-        bool good = buildProgram(mesh, shaders::meshVertex, shaders::meshFragment, es, "mesh") &&
-                    buildProgram(dyn, shaders::dynamicVertex, shaders::dynamicFragment, es, "particles") &&
-                    buildProgram(sky, shaders::fullscreenVertex, shaders::skyFragment, es, "sky") &&
-                    buildProgram(post, shaders::fullscreenVertex, shaders::postFragment, es, "post") &&
+        bool good = buildProgram(sky, shaders::fullscreenVertex, shaders::skyFragment, es, "sky") &&
                     buildProgram(ui, shaders::uiVertex, shaders::uiFragment, es, "interface") &&
                     buildProgram(shadow, shaders::shadowVertex, shaders::shadowFragment, es, "shadow");
-        if (!good) return false;
+        // The common variants up front, so a broken shader shows at start-up, not mid-game.
+        for (int fog = 0; fog < 4 && good; ++fog) {
+            good = meshProgram(0, true, 1, fog).id && meshProgram(0, false, 0, fog).id && meshProgram(1, true, 0, fog).id &&
+                   dynProgram(false, true, fog).id;
+        }
+        good = good && postProgram(false, true).id && postProgram(true, true).id && meshProgram(2, false, 0, 0).id;
+        if (!good || variantFailed) return false;
         glGenVertexArrays(1, &emptyVao);
         // Particles, lines, trails: position, uv, colour.
         glGenVertexArrays(1, &dynVao);
@@ -691,8 +728,9 @@ public:
     Vector3 camPos, camRight, camUp, camForward;
     bool wireframe = false;
 
+    int fogVariant() const { return env.fog ? 1 + static_cast<int>(env.fogMode) : 0; }
+
     void setFogUniforms(Program& p) {
-        glUniform1i(p["uFogMode"], env.fog ? static_cast<int>(env.fogMode) : -1);
         glUniform4f(p["uFogParams"], std::max(0.f, env.fogDensity), env.fogStartDistance, env.fogEndDistance, 0.f);
         glUniform3f(p["uFogColor"], fogColor.x, fogColor.y, fogColor.z);
     }
@@ -986,8 +1024,6 @@ public:
         if (!gm) return;
         const Material& m = *it.material;
         const Renderable& r = *it.renderable;
-        Program& p = g.mesh;
-        glUseProgram(p.id);
         // Per-object overrides win over the material's own values.
         auto color = [&](const char* name, const Color& fallback) {
             for (auto& e : r.colors)
@@ -1008,6 +1044,24 @@ public:
         if (it.kind == DrawItem::SpriteKind && mode == 0 && !static_cast<const SpriteRenderer&>(r).lit) mode = 1;
         if (wireframe && mode == 0) mode = 1;
 
+        std::shared_ptr<Texture> tex = m.texture;
+        if (it.kind == DrawItem::SpriteKind) tex = static_cast<const SpriteRenderer&>(r).sprite->texture;
+        auto* gt = mode == 2 ? nullptr : g.gpuTex(tex);
+
+        // Lights first: whether this object sees the shadow caster picks the shader.
+        const FrameLight* chosen[kMaxLights];
+        int n = 0, shadowIndex = -1;
+        if (mode == 0) {
+            n = chooseLights(it.centre, it.radius, chosen);
+            for (int i = 0; i < n; ++i)
+                if (chosen[i]->light == g.shadowLight) shadowIndex = i;
+        }
+        int pixelLights = std::min(n, std::clamp(quality.pixelLightsPerObject, 1, kMaxLights));
+        int shadowKind = shadowIndex >= 0 && shadowIndex < pixelLights && r.receiveShadows ? (g.shadowSoft ? 2 : 1) : 0;
+        Program& p = g.meshProgram(mode, gt != nullptr, shadowKind, mode == 2 ? 0 : fogVariant());
+        if (!p.id) return;
+        glUseProgram(p.id);
+
         glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, it.model.m);
         Matrix4x4 nm = it.model.inverse().transpose();
         float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
@@ -1019,7 +1073,6 @@ public:
         st.z += m.offset.x;
         st.w += m.offset.y;
         glUniform4f(p["uTexST"], st.x, st.y, st.z, st.w);
-        glUniform1i(p["uMode"], mode);
         Vector3 bl = linear(base);
         if (wireframe) bl = Vector3::max(bl, {0.25f, 0.3f, 0.3f});
         glUniform4f(p["uColor"], bl.x, bl.y, bl.z, base.a);
@@ -1031,13 +1084,9 @@ public:
         glUniform1i(p["uAdditive"], it.additive ? 1 : 0);
         setFogUniforms(p);
 
-        std::shared_ptr<Texture> tex = m.texture;
-        if (it.kind == DrawItem::SpriteKind) tex = static_cast<const SpriteRenderer&>(r).sprite->texture;
         glActiveTexture(GL_TEXTURE0);
-        auto* gt = g.gpuTex(tex);
         glBindTexture(GL_TEXTURE_2D, gt ? gt->tex : g.whiteTex);
         glUniform1i(p["uTex"], 0);
-        glUniform1i(p["uHasTex"], gt ? 1 : 0);
         glUniform1i(p["uTexDecode"], gt && tex->isRenderTarget ? 1 : 0);
 
         if (mode == 2) {
@@ -1047,10 +1096,7 @@ public:
         }
 
         if (mode == 0) {
-            const FrameLight* chosen[kMaxLights];
-            int n = chooseLights(it.centre, it.radius, chosen);
             float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, extra[kMaxLights * 4] = {};
-            int shadowIndex = -1;
             for (int i = 0; i < n; ++i) {
                 const FrameLight& l = *chosen[i];
                 pos[i * 4] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z;
@@ -1058,25 +1104,30 @@ public:
                 dir[i * 4] = l.direction.x, dir[i * 4 + 1] = l.direction.y, dir[i * 4 + 2] = l.direction.z, dir[i * 4 + 3] = l.cosOuter;
                 col[i * 4] = l.color.x, col[i * 4 + 1] = l.color.y, col[i * 4 + 2] = l.color.z, col[i * 4 + 3] = l.range;
                 extra[i * 4] = l.cosInner;
-                if (l.light == g.shadowLight) shadowIndex = i;
             }
             glUniform1i(p["uLightCount"], n);
-            glUniform1i(p["uShadowIndex"], shadowIndex);
-            glUniform1i(p["uPixelLights"], std::clamp(quality.pixelLightsPerObject, 1, kMaxLights));
+            glUniform1i(p["uPixelLights"], pixelLights);
             glUniform4fv(p["uLightPos"], kMaxLights, pos);
             glUniform4fv(p["uLightDir"], kMaxLights, dir);
             glUniform4fv(p["uLightColor"], kMaxLights, col);
             glUniform4fv(p["uLightExtra"], kMaxLights, extra);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, g.shadowLight ? g.shadowTex : g.dummyShadowTex);
-            glUniform1i(p["uShadowMap"], 1);
             glUniformMatrix4fv(p["uShadowMat"], 1, GL_FALSE, g.shadowViewProj.m);
-            glUniform1f(p["uShadowStrength"], g.shadowLight ? mathf::clamp01(g.shadowLight->shadowStrength) : 0.f);
-            float texel = g.shadowSize > 0 ? 1.f / static_cast<float>(g.shadowSize) : 0.f;
-            glUniform2f(p["uShadowTexel"], texel, texel);
-            glUniform1i(p["uShadowSoft"], g.shadowSoft ? 1 : 0);
-            glUniform1i(p["uReceiveShadows"], r.receiveShadows ? 1 : 0);
-            glActiveTexture(GL_TEXTURE0);
+            if (shadowKind) {
+                glUniform1i(p["uShadowIndex"], shadowIndex);
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+                glUniform1i(p["uShadowMap"], 1);
+                glUniform1f(p["uShadowStrength"], mathf::clamp01(g.shadowLight->shadowStrength));
+                float texel = g.shadowSize > 0 ? 1.f / static_cast<float>(g.shadowSize) : 0.f;
+                glUniform2f(p["uShadowTexel"], texel, texel);
+                glActiveTexture(GL_TEXTURE0);
+            } else {
+                // Samplers of unused types still need a unit of their own.
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, g.dummyShadowTex);
+                glUniform1i(p["uShadowMap"], 1);
+                glActiveTexture(GL_TEXTURE0);
+            }
         }
 
         bool cull = !m.doubleSided && it.kind != DrawItem::SpriteKind;
@@ -1200,19 +1251,18 @@ public:
             buildRibbon(pts, widths, cols);
         }
         if (idx.empty()) return;
-        Program& p = g.dyn;
+        auto* gt = g.gpuTex(tex);
+        Program& p = g.dynProgram(gt != nullptr, shape == 1, fogVariant());
+        if (!p.id) return;
         glUseProgram(p.id);
         glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, viewProj.m);
         glUniform3f(p["uCameraPos"], camPos.x, camPos.y, camPos.z);
         setFogUniforms(p);
         glUniform1i(p["uAdditive"], it.additive ? 1 : 0);
-        glUniform1i(p["uShape"], shape);
         glUniform1f(p["uBoost"], boost);
         glActiveTexture(GL_TEXTURE0);
-        auto* gt = g.gpuTex(tex);
         glBindTexture(GL_TEXTURE_2D, gt ? gt->tex : g.whiteTex);
         glUniform1i(p["uTex"], 0);
-        glUniform1i(p["uHasTex"], gt ? 1 : 0);
         glUniform1i(p["uTexDecode"], gt && tex->isRenderTarget ? 1 : 0);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(g.dynVao);
@@ -1233,7 +1283,10 @@ public:
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
-        Program& p = g.post;
+        const RetroLook& r = fx.retro;
+        bool full = quality.postQuality > 0;
+        Program& p = g.postProgram(r.enabled, full);
+        if (!p.id) return;
         glUseProgram(p.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, src.color);
@@ -1246,9 +1299,6 @@ public:
         glUniform1f(p["uSaturation"], fx.saturation);
         glUniform1f(p["uContrast"], fx.contrast);
         glUniform3f(p["uTint"], fx.tint.r, fx.tint.g, fx.tint.b);
-        const RetroLook& r = fx.retro;
-        bool full = quality.postQuality > 0;
-        glUniform1i(p["uRetro"], r.enabled ? 1 : 0);
         glUniform1f(p["uScan"], mathf::clamp01(r.scanlines));
         glUniform1f(p["uScanCount"], std::max(1.f, r.scanlineCount));
         glUniform1f(p["uNoise"], mathf::clamp01(r.noise));
@@ -1299,6 +1349,13 @@ void Renderer::draw(World& w) {
         Effects fx = gatherEffects(*cam);
         f.wireframe = fx.wireframe;
         if (cam->targetTexture) {
+            Texture& tex = *cam->targetTexture;
+            if (!tex.isRenderTarget) {
+                // A plain texture handed to a camera becomes its picture.
+                tex.isRenderTarget = true;
+                tex.mipmaps = false;
+                tex.release();
+            }
             auto* gt = g.gpuTex(cam->targetTexture);
             if (!gt) continue;
             Target& hdr = g.hdrTarget(gt->w, gt->h);

@@ -5,6 +5,11 @@ namespace engine::shaders {
 // Light is computed in linear values; colours arrive linearised by the renderer. The post
 // pass applies exposure, compresses highlights and encodes for the display.
 
+// Variants are chosen with #defines, not uniforms: a software rasteriser (and many phone
+// GPUs) runs both sides of every branch, so a feature that is off must not be in the code.
+//   MODE 0 lit, 1 unlit, 2 vignette overlay; HAS_TEX; SHADOW 0 none, 1 hard, 2 soft;
+//   FOG 0 off, 1 linear, 2 exponential, 3 exponential squared; SOFT_DOT (particles).
+
 const char* const meshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -12,8 +17,12 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMat;
 uniform vec4 uTexST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+#if MODE == 0
+uniform mat4 uShadowMat;
 // Lights past the per-pixel ones are summed here, per vertex: diffuse only, no shadow.
 uniform int uPixelLights;
 uniform int uLightCount;
@@ -21,39 +30,31 @@ uniform vec4 uLightPos[8];
 uniform vec4 uLightDir[8];
 uniform vec4 uLightColor[8];
 uniform vec4 uLightExtra[8];
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vShadow;
 out vec3 vVertexLight;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
+#if MODE == 0
     vShadow = uShadowMat * w;
     vec3 n = normalize(vNormal);
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        if (i < uPixelLights) continue;
+    for (int i = uPixelLights; i < uLightCount; ++i) {
         int type = int(uLightPos[i].w + 0.5);
-        vec3 L;
-        float att = 1.0;
-        if (type == 2) {
-            L = -uLightDir[i].xyz;
-        } else {
-            vec3 toL = uLightPos[i].xyz - w.xyz;
-            float d = length(toL);
-            L = toL / max(d, 1e-4);
-            float x = clamp(1.0 - d / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
-            att = x * x;
-            if (type == 1) att *= smoothstep(uLightDir[i].w, uLightExtra[i].x, dot(-L, uLightDir[i].xyz));
-        }
+        vec3 toL = uLightPos[i].xyz - w.xyz;
+        float d = length(toL);
+        vec3 L = type == 2 ? -uLightDir[i].xyz : toL / max(d, 1e-4);
+        float x = clamp(1.0 - d / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
+        float att = type == 2 ? 1.0 : x * x;
+        if (type == 1) att *= smoothstep(uLightDir[i].w, uLightExtra[i].x, dot(-L, uLightDir[i].xyz));
         // Wrapped a little: a vertex facing just away still gets some of a nearby lamp.
         sum += uLightColor[i].rgb * (att * clamp(dot(n, L) * 0.85 + 0.15, 0.0, 1.0));
     }
     vVertexLight = sum;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -62,109 +63,114 @@ const char* const meshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
-in vec3 vVertexLight;
 layout(location = 0) out vec4 oColor;
 
-uniform int uMode;            // 0 lit, 1 unlit, 2 vignette overlay
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform int uTexDecode;       // the texture holds display values (a render target)
-uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform vec4 uFogParams;      // density, start, end
+uniform vec3 uFogColor;
+uniform int uAdditive;
+uniform float uVignetteIntensity;
+uniform vec4 uVignetteColor;
+#if MODE == 0
+in vec4 vShadow;
+in vec3 vVertexLight;
+uniform vec3 uAmbient;
 uniform int uPixelLights;     // the first lights, shaded per pixel (the rest arrive per vertex)
 uniform vec4 uLightPos[8];    // xyz position, w type (0 point, 1 spot, 2 directional)
 uniform vec4 uLightDir[8];    // xyz direction the light travels, w cos of the outer cone
 uniform vec4 uLightColor[8];  // rgb x intensity, w range
 uniform vec4 uLightExtra[8];  // x cos of the inner cone
-uniform int uShadowIndex;     // which light casts the shadow map's shadows; -1: none
-uniform int uFogMode;         // -1 off, 0 linear, 1 exponential, 2 exponential squared
-uniform vec4 uFogParams;      // density, start, end
-uniform vec3 uFogColor;
-uniform int uAdditive;
+uniform int uShadowIndex;     // which light the shadow map belongs to
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-uniform int uShadowSoft;
-uniform int uReceiveShadows;
-uniform float uVignetteIntensity;
-uniform vec4 uVignetteColor;
+#endif
 
 float fogFactor(float d) {
-    if (uFogMode == 0) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    if (uFogMode == 1) return exp(-uFogParams.x * d);
-    if (uFogMode == 2) { float k = uFogParams.x * d; return exp(-k * k); }
+#if FOG == 1
+    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+    return exp(-uFogParams.x * d);
+#elif FOG == 3
+    float k = uFogParams.x * d;
+    return exp(-k * k);
+#else
     return 1.0;
+#endif
 }
 
+#if MODE == 0 && SHADOW > 0
 float shadowAt() {
     vec3 p = vShadow.xyz / vShadow.w;
     p = p * 0.5 + 0.5;
-    if (vShadow.w <= 0.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float ref = p.z - 0.0015;
-    if (uShadowSoft == 0) return texture(uShadowMap, vec3(p.xy, ref));
+#if SHADOW == 1
+    float s = texture(uShadowMap, vec3(p.xy, ref));
+#else
     // Four filtered taps on a rotated square: soft edges for a quarter of a 3 x 3 kernel's cost.
     vec2 o1 = vec2(0.6, 1.4) * uShadowTexel, o2 = vec2(-1.4, 0.6) * uShadowTexel;
-    return 0.25 * (texture(uShadowMap, vec3(p.xy + o1, ref)) + texture(uShadowMap, vec3(p.xy - o1, ref)) +
-                   texture(uShadowMap, vec3(p.xy + o2, ref)) + texture(uShadowMap, vec3(p.xy - o2, ref)));
+    float s = 0.25 * (texture(uShadowMap, vec3(p.xy + o1, ref)) + texture(uShadowMap, vec3(p.xy - o1, ref)) +
+                      texture(uShadowMap, vec3(p.xy + o2, ref)) + texture(uShadowMap, vec3(p.xy - o2, ref)));
+#endif
+    // Outside the map (or behind the light): lit.
+    bool outside = vShadow.w <= 0.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0;
+    return outside ? 1.0 : s;
 }
+#endif
 
 void main() {
     vec4 base = uColor;
-    if (uHasTex == 1) {
-        vec4 t = texture(uTex, vUv);
-        if (uTexDecode == 1) t.rgb = pow(t.rgb, vec3(2.2));
-        base *= t;
-    }
-    if (uMode == 2) {
-        vec2 d = vUv * 2.0 - 1.0;
-        float v = clamp(max(uVignetteIntensity, 0.0) * dot(d, d) * 0.5, 0.0, 1.0);
-        oColor = vec4(uVignetteColor.rgb, v * uVignetteColor.a);
-        return;
-    }
+#ifdef HAS_TEX
+    vec4 t = texture(uTex, vUv);
+    t.rgb = uTexDecode == 1 ? pow(t.rgb, vec3(2.2)) : t.rgb;
+    base *= t;
+#endif
+#if MODE == 2
+    vec2 d = vUv * 2.0 - 1.0;
+    float v = clamp(max(uVignetteIntensity, 0.0) * dot(d, d) * 0.5, 0.0, 1.0);
+    oColor = vec4(uVignetteColor.rgb, v * uVignetteColor.a);
+#else
     vec3 col = base.rgb;
-    if (uMode == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCameraPos - vWorld);
-        // Once per pixel, outside the light loop: a software rasteriser runs every branch.
-        float shadow = uShadowIndex >= 0 && uReceiveShadows == 1 ? mix(1.0, shadowAt(), uShadowStrength) : 1.0;
-        vec3 diffuse = uAmbient + vVertexLight;
-        vec3 spec = vec3(0.0);
-        float shininess = mix(8.0, 256.0, uSmoothness);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uPixelLights) break;
-            int type = int(uLightPos[i].w + 0.5);
-            vec3 L;
-            float att = 1.0;
-            if (type == 2) {
-                L = -uLightDir[i].xyz;
-            } else {
-                vec3 toL = uLightPos[i].xyz - vWorld;
-                float d = length(toL);
-                L = toL / max(d, 1e-4);
-                float x = clamp(1.0 - d / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
-                att = x * x;
-                if (type == 1) att *= smoothstep(uLightDir[i].w, uLightExtra[i].x, dot(-L, uLightDir[i].xyz));
-            }
-            if (att <= 0.0) continue;
-            float ndl = max(dot(n, L), 0.0);
-            if (ndl <= 0.0) continue;
-            if (i == uShadowIndex) att *= shadow;
-            diffuse += uLightColor[i].rgb * (ndl * att);
-            vec3 h = normalize(L + v);
-            spec += uLightColor[i].rgb * (pow(max(dot(n, h), 0.0), shininess) * att * ndl);
-        }
-        col = base.rgb * diffuse + spec * (uSmoothness * 0.6);
+#if MODE == 0
+    vec3 n = normalize(vNormal);
+    n = gl_FrontFacing ? n : -n;
+    vec3 view = normalize(uCameraPos - vWorld);
+#if SHADOW > 0
+    float shadow = mix(1.0, shadowAt(), uShadowStrength);
+#else
+    float shadow = 1.0;
+#endif
+    vec3 diffuse = uAmbient + vVertexLight;
+    vec3 spec = vec3(0.0);
+    float shininess = mix(8.0, 256.0, uSmoothness);
+    for (int i = 0; i < uPixelLights; ++i) {
+        int type = int(uLightPos[i].w + 0.5);
+        vec3 toL = uLightPos[i].xyz - vWorld;
+        float dist = length(toL);
+        vec3 L = type == 2 ? -uLightDir[i].xyz : toL / max(dist, 1e-4);
+        float x = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
+        float att = type == 2 ? 1.0 : x * x;
+        if (type == 1) att *= smoothstep(uLightDir[i].w, uLightExtra[i].x, dot(-L, uLightDir[i].xyz));
+        if (i == uShadowIndex) att *= shadow;
+        float ndl = max(dot(n, L), 0.0);
+        diffuse += uLightColor[i].rgb * (ndl * att);
+        vec3 h = normalize(L + view);
+        spec += uLightColor[i].rgb * (pow(max(dot(n, h), 0.0), shininess) * att * ndl);
     }
+    col = base.rgb * diffuse + spec * (uSmoothness * 0.6);
+#endif
     col += uEmission;
+#if FOG > 0
     float f = fogFactor(length(vWorld - uCameraPos));
-    if (uAdditive == 1) col *= f;
-    else col = mix(uFogColor, col, f);
+    col = uAdditive == 1 ? col * f : mix(uFogColor, col, f);
+#endif
     oColor = vec4(col, base.a);
+#endif
 }
 )";
 
@@ -190,38 +196,41 @@ in vec4 vColor;
 in vec3 vWorld;
 layout(location = 0) out vec4 oColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform int uTexDecode;
-uniform int uShape;           // 0 solid, 1 soft round dot
 uniform int uAdditive;
 uniform float uBoost;         // HDR brightness of glowing things
 uniform vec3 uCameraPos;
-uniform int uFogMode;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 
 float fogFactor(float d) {
-    if (uFogMode == 0) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    if (uFogMode == 1) return exp(-uFogParams.x * d);
-    if (uFogMode == 2) { float k = uFogParams.x * d; return exp(-k * k); }
+#if FOG == 1
+    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+    return exp(-uFogParams.x * d);
+#elif FOG == 3
+    float k = uFogParams.x * d;
+    return exp(-k * k);
+#else
     return 1.0;
+#endif
 }
 
 void main() {
     vec4 c = vColor;
-    if (uHasTex == 1) {
-        vec4 t = texture(uTex, vUv);
-        if (uTexDecode == 1) t.rgb = pow(t.rgb, vec3(2.2));
-        c *= t;
-    } else if (uShape == 1) {
-        float r = length(vUv * 2.0 - 1.0);
-        float a = clamp(1.0 - r, 0.0, 1.0);
-        c.a *= a * a;
-    }
+#ifdef HAS_TEX
+    vec4 t = texture(uTex, vUv);
+    t.rgb = uTexDecode == 1 ? pow(t.rgb, vec3(2.2)) : t.rgb;
+    c *= t;
+#elif defined(SOFT_DOT)
+    float a = clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0);
+    c.a *= a * a;
+#endif
     c.rgb *= uBoost;
+#if FOG > 0
     float f = fogFactor(length(vWorld - uCameraPos));
-    if (uAdditive == 1) c.rgb *= f;
-    else c.rgb = mix(uFogColor, c.rgb, f);
+    c.rgb = uAdditive == 1 ? c.rgb * f : mix(uFogColor, c.rgb, f);
+#endif
     if (c.a <= 0.002) discard;
     oColor = c;
 }
@@ -270,7 +279,6 @@ uniform vec3 uVignetteColor;
 uniform float uSaturation;
 uniform float uContrast;
 uniform vec3 uTint;
-uniform int uRetro;
 uniform float uScan;
 uniform float uScanCount;
 uniform float uNoise;
@@ -297,31 +305,25 @@ vec3 shoulder(vec3 x) {
 
 void main() {
     vec2 uv = vUv;
-    bool retro = uRetro == 1;
-    float inside = 1.0;
-    if (retro && uWarp > 0.0) {
-        vec2 c = uv * 2.0 - 1.0;
-        c *= 1.0 + uWarp * 0.3 * dot(c, c);
-        c /= 1.0 + uWarp * 0.3;
-        uv = c * 0.5 + 0.5;
-        if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) inside = 0.0;
-    }
-    if (retro && uGlitch > 0.0) {
-        float band = floor(uv.y * uOutSize.y / 6.0);
-        float t = floor(uTime * 14.0);
-        if (hash(vec2(band, t)) < uGlitch * 0.12) uv.x += (hash(vec2(t, band)) - 0.5) * 0.12 * uGlitch;
-    }
-    vec3 col;
-    if (retro && (uShift > 0.0 || uBleed > 0.0)) {
-        vec2 px = vec2(1.0 / uOutSize.x, 0.0);
-        col = vec3(texture(uScene, uv - px * uShift).r, texture(uScene, uv).g, texture(uScene, uv + px * uShift).b);
-        if (uBleed > 0.0) {
-            vec3 smear = texture(uScene, uv - px * 2.5).rgb + texture(uScene, uv - px * 5.0).rgb;
-            col = mix(col, (col + smear) / 3.0, uBleed);
-        }
-    } else {
-        col = texture(uScene, uv).rgb;
-    }
+#ifdef RETRO
+    // A curved tube: barrel warp, black past its edge.
+    vec2 c = uv * 2.0 - 1.0;
+    c *= 1.0 + uWarp * 0.3 * dot(c, c);
+    c /= 1.0 + uWarp * 0.3;
+    uv = c * 0.5 + 0.5;
+    float inside = uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0 ? 0.0 : 1.0;
+#endif
+#ifdef RETRO_FULL
+    float band = floor(uv.y * uOutSize.y / 6.0);
+    float tick = floor(uTime * 14.0);
+    uv.x += hash(vec2(band, tick)) < uGlitch * 0.12 ? (hash(vec2(tick, band)) - 0.5) * 0.12 * uGlitch : 0.0;
+    vec2 px = vec2(1.0 / uOutSize.x, 0.0);
+    vec3 col = vec3(texture(uScene, uv - px * uShift).r, texture(uScene, uv).g, texture(uScene, uv + px * uShift).b);
+    vec3 smear = texture(uScene, uv - px * 2.5).rgb + texture(uScene, uv - px * 5.0).rgb;
+    col = mix(col, (col + smear) / 3.0, uBleed);
+#else
+    vec3 col = texture(uScene, uv).rgb;
+#endif
     col = shoulder(max(col, vec3(0.0)) * uExposure);
     col = pow(col, vec3(1.0 / 2.2));
 
@@ -334,12 +336,12 @@ void main() {
     float v = clamp(uVignette * pow(dist, mix(3.0, 1.2, uVignetteSmooth)) * 1.6, 0.0, 1.0);
     col = mix(col, uVignetteColor, v);
 
-    if (retro) {
-        col *= 1.0 - uScan * 0.5 * (1.0 - cos(vUv.y * uScanCount * 6.28318));
-        col += (hash(vUv * uOutSize + fract(uTime * 7.31) * 100.0) - 0.5) * uNoise * 0.3;
-        if (uPosterize >= 2.0) col = floor(col * (uPosterize - 1.0) + 0.5) / (uPosterize - 1.0);
-        col *= inside;
-    }
+#ifdef RETRO
+    col *= 1.0 - uScan * 0.5 * (1.0 - cos(vUv.y * uScanCount * 6.28318));
+    col += (hash(vUv * uOutSize + fract(uTime * 7.31) * 100.0) - 0.5) * uNoise * 0.3;
+    col = uPosterize >= 2.0 ? floor(col * (uPosterize - 1.0) + 0.5) / (uPosterize - 1.0) : col;
+    col *= inside;
+#endif
     // Dither away banding in the dark gradients fog leaves.
     col += (hash(gl_FragCoord.xy + fract(uTime) * 17.0) - 0.5) / 255.0;
     oColor = vec4(clamp(col, 0.0, 1.0), 1.0);
