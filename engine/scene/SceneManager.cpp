@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/LoadingScreen.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -61,6 +62,11 @@ void World::discardDetached(const std::vector<SceneObject*>& roots) {
 
 bool World::buildScene(std::string_view name, int index) {
     // Build the new scene first (detached, no hooks), so a broken file leaves the old one running.
+    // The bar shows only on loads longer than a moment; without a display this does nothing.
+    loading::begin(name);
+    struct EndLoading {
+        ~EndLoading() { loading::end(); }
+    } endLoading;
     int handle = nextSceneHandle_++;
     SceneInfo previous = activeScene_;
     activeScene_ = {std::string(name), index, handle};
@@ -86,6 +92,7 @@ bool World::buildScene(std::string_view name, int index) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded(*this);
     clock_.sceneStartTime = clock_.time;
     log::info("scene loaded: " + activeScene_.name + " (build index " + std::to_string(index) + ")");
+    loading::progress(0.5f);
     for (SceneObject* r : result.roots) goLive(*r);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded(*this);
     sceneLoaded.invoke(activeScene_);
