@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -176,6 +177,22 @@ ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base, boo
                              : reflection::add(std::string(shortName(qualifiedName)));
     ci.base = base;
     return ci;
+}
+
+void checkReservedFieldNames(const ClassInfo& ci) {
+    static const char* const reserved[] = {"type", "id", "enabled", "path", "component"};
+    for (auto& f : ci.fields)
+        for (const char* r : reserved)
+            if (f.name == r) {
+                std::string suggestion = ci.name;
+                if (!suggestion.empty()) suggestion[0] = static_cast<char>(std::tolower(suggestion[0]));
+                suggestion += static_cast<char>(std::toupper(r[0]));
+                suggestion += r + 1;
+                std::fprintf(stderr, "fatal: %s registers a field \"%s\", a name scene data keeps for itself; "
+                                     "register it under another name, such as \"%s\"\n",
+                             ci.name.c_str(), r, suggestion.c_str());
+                std::abort();
+            }
 }
 
 Object* objectArg(const Arg& a) {

@@ -333,6 +333,10 @@ template <class T> bool overridesFrame();
 // Components and assets are named in data, so their short names must be unique; plain
 // records are only reached through field types and keep their qualified name.
 ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base, bool isRecord);
+// A component's fields share the scene data's component object with "type", "id",
+// "enabled", "path" and "component"; a field of that name could never be set. Aborts
+// at start-up naming the class, so the clash is found the first time anything runs.
+void checkReservedFieldNames(const ClassInfo& ci);
 }
 
 // Registers T: name, base, factory, hooks overridden, then T's own fields and operations.
@@ -362,6 +366,7 @@ ClassInfo& registerClass(std::string_view qualifiedName, void (*reflect)(ClassBu
     }
     ClassBuilder<T> b(ci);
     if (reflect) reflect(b);
+    if (ci.isComponent) detail::checkReservedFieldNames(ci);
     return ci;
 }
 
