@@ -1,0 +1,300 @@
+// The night level played to each of its six endings: the player wakes in the canteen and
+// is walked (W held, the view turned with a finger on the slide pad) to the place of an
+// ending, does there what a player does (stands in front of the exit and taps the prompt,
+// crawls into the vent, looks at the head in the jar...), and the credits come with only
+// that ending recorded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/interaction/UIEvents.h"
+#include "game/player/InputManager.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/PlayerStats.h"
+#include "game/story/EndingsContoller.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using namespace holvane;
+
+namespace {
+
+constexpr float kDt = 0.02f;
+const Vector2 kPad(900, 300);  // the slide pad: the right half of the screen, above the buttons
+
+class NightLevel : public ::testing::Test {
+protected:
+    test::TestWorld tw;
+    Transform* body = nullptr;
+    Transform* holder = nullptr;
+    float fingerX = kPad.x;
+    bool fingerDown = false;
+
+    void SetUp() override {
+        InputManager::resetClassValues();
+        UIEvents::clearAll();
+        PlayerStats::Controllable = true;
+        Screen::setResolution(1280, 720, false);
+        prefs().deleteAll();
+        ASSERT_TRUE(tw.loadScene("Level1"));
+        SceneObject* p = tw.world().findWithTag("Player");
+        ASSERT_TRUE(p);
+        body = &p->transform();
+        auto* move = p->getComponent<PlayerMovement>();
+        ASSERT_TRUE(move && move->playerCam);
+        holder = move->playerCam.get();
+        tw.advance(0.3f, kDt);  // settle on the floor
+    }
+    void TearDown() override {
+        InputManager::resetClassValues();
+        UIEvents::clearAll();
+    }
+
+    std::string scene() { return tw.world().activeScene().name; }
+    bool shown(const char* path) { return tw.find(path) != nullptr; }
+
+    void feed(InputEvent::Type type, Vector2 at = {}, Key k = Key::None, int finger = 0) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        e.key = k;
+        e.finger = finger;
+        InputSystem::of(tw.world()).feed(e);
+    }
+    void key(Key k, bool down) { feed(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, k); }
+
+    float yaw() const { return holder->localEulerAngles().y; }
+    Vector2 flat() const { return {body->position().x, body->position().z}; }
+
+    // One frame of turning towards `target` degrees with the finger on the slide pad; the
+    // finger is lifted and put down again near the middle when it nears the pad's edge.
+    // True once the view is within `tolerance`.
+    bool steer(float target, float tolerance) {
+        float off = mathf::deltaAngle(yaw(), target);
+        if (std::fabs(off) <= tolerance) {
+            tw.step(kDt);
+            return true;
+        }
+        if (!fingerDown || fingerX < 700 || fingerX > 1230) {
+            if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, kPad.y}, Key::None, 2);
+            fingerX = kPad.x;
+            feed(InputEvent::Type::TouchDown, {fingerX, kPad.y}, Key::None, 2);
+            fingerDown = true;
+            tw.step(kDt);
+        }
+        fingerX += mathf::clamp(off * 0.8f, -12.f, 12.f);
+        feed(InputEvent::Type::TouchMove, {fingerX, kPad.y}, Key::None, 2);
+        tw.step(kDt);
+        return false;
+    }
+    void lift() {
+        if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, kPad.y}, Key::None, 2);
+        fingerDown = false;
+        tw.step(kDt);
+    }
+    // Turns on the spot until the view faces `target` degrees.
+    bool face(float target, float seconds = 4) {
+        for (float t = 0; t < seconds; t += kDt)
+            if (steer(target, 1.5f)) {
+                lift();
+                return true;
+            }
+        lift();
+        return false;
+    }
+    // The view's heading towards (x, z) on the floor plan, in degrees.
+    float bearing(float x, float z) const {
+        Vector2 d = Vector2(x, z) - flat();
+        return std::atan2(d.x, d.y) * mathf::Rad2Deg;
+    }
+    // Walks to (x, z): faces it, then holds W while keeping it ahead.
+    bool walkTo(float x, float z, float seconds = 15) {
+        auto bearing = [&] { return this->bearing(x, z); };
+        if (!face(bearing())) return false;
+        key(Key::W, true);
+        bool reached = false;
+        for (float t = 0; t < seconds && !reached; t += kDt) {
+            if ((Vector2(x, z) - flat()).magnitude() < 0.5f) reached = true;
+            else steer(bearing(), 3);
+        }
+        key(Key::W, false);
+        lift();
+        tw.advance(0.3f, kDt);  // come to rest
+        return reached;
+    }
+    bool route(std::initializer_list<Vector2> points) {
+        for (Vector2 p : points)
+            if (!walkTo(p.x, p.y)) {
+                ADD_FAILURE() << "did not reach (" << p.x << ", " << p.y << "); stopped at (" << flat().x << ", "
+                              << flat().y << ")";
+                return false;
+            }
+        return true;
+    }
+    // A tap on an on-screen widget, as a finger makes it.
+    void tap(const char* path) {
+        SceneObject* o = tw.find(path);
+        ASSERT_NE(o, nullptr) << path << " is not on screen";
+        UiSystem::of(tw.world()).layout();
+        auto* rt = o->getComponent<RectTransform>();
+        ASSERT_NE(rt, nullptr) << path;
+        Vector2 p = rt->rect().center();
+        feed(InputEvent::Type::TouchDown, p, Key::None, 3);
+        tw.step(kDt);
+        feed(InputEvent::Type::TouchUp, p, Key::None, 3);
+        tw.step(kDt);
+    }
+    // A mouse click on a thing in the world, the pointer put where the camera shows it.
+    // The click also takes the pointer for mouse look; from then on the crosshair (the
+    // middle of the screen) is what clicks, so the thing must be in the middle of the view.
+    void clickInWorld(const char* path) {
+        SceneObject* o = tw.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        Vector3 p = cam->worldToScreenPoint(o->transform().position());
+        ASSERT_GT(p.z, 0) << path << " is behind the camera";
+        feed(InputEvent::Type::MouseMove, {p.x, p.y});
+        feed(InputEvent::Type::MouseDown, {p.x, p.y});
+        tw.step(kDt);
+        feed(InputEvent::Type::MouseUp, {p.x, p.y});
+        tw.step(kDt);
+    }
+    // Runs until the credits; the seconds taken.
+    float untilCredits(float limit) {
+        float t = 0;
+        for (; t < limit && scene() != "Credits"; t += kDt) tw.step(kDt);
+        return t;
+    }
+    void expectOnly(int ending) {
+        for (int e = 1; e <= 6; ++e) {
+            if (e == ending) EXPECT_EQ(prefs().getInt(EndingsContoller::key(e), 0), 1) << "ending " << e;
+            else EXPECT_FALSE(prefs().hasKey(EndingsContoller::key(e))) << "ending " << e << " recorded too";
+        }
+    }
+};
+
+TEST_F(NightLevel, Ending1TheStaffExit) {
+    ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}}));
+    ASSERT_TRUE(shown("Level UI/Prompts/Use the staff exit")) << "the prompt shows in front of the exit";
+    tap("Level UI/Prompts/Use the staff exit");
+    float t = untilCredits(20);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_NEAR(t, 18, 0.2f);
+    expectOnly(1);
+}
+
+TEST_F(NightLevel, Ending2TheVentCrawlspace) {
+    ASSERT_TRUE(route({{0, 24}, {-6, 24}}));
+    EXPECT_FALSE(prefs().hasKey(EndingsContoller::key(2)));
+    key(Key::W, true);  // on into the lair
+    for (float t = 0; t < 5 && shown("Other endings"); t += kDt) tw.step(kDt);
+    key(Key::W, false);
+    EXPECT_FALSE(shown("Other endings")) << "caught: the other endings are gone";
+    float t = untilCredits(16);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_NEAR(t, 15, 0.2f);
+    expectOnly(2);
+}
+
+TEST_F(NightLevel, Ending3TheIntercom) {
+    ASSERT_TRUE(route({{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 9.6f}, {-5, 9.6f}}));
+    ASSERT_TRUE(shown("Level UI/Prompts/Answer the intercom"));
+    EXPECT_FALSE(shown("Level UI/Prompts/Use the staff exit"));
+    tap("Level UI/Prompts/Answer the intercom");
+    float t = untilCredits(21);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_NEAR(t, 19, 0.2f);
+    expectOnly(3);
+}
+
+TEST_F(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
+    ASSERT_TRUE(route({{0, 15.5f}}));
+    EXPECT_FALSE(shown("Other endings/Factory floor")) << "the hazmat route is closed at first";
+    ASSERT_TRUE(face(bearing(-5.5f, 15.5f))) << "look at the jar in the specimen lab";
+    tw.advance(0.2f, kDt);
+    EXPECT_TRUE(shown("Other endings/Factory floor")) << "the head opens the hazmat route";
+    EXPECT_FALSE(shown("Other endings/Staff exit"));
+    EXPECT_FALSE(shown("Other endings/Intercom"));
+    ASSERT_TRUE(route({{3, 15.5f}, {8.6f, 16.5f}}));
+    ASSERT_TRUE(shown("Level UI/Prompts/Cross the factory floor"));
+    tap("Level UI/Prompts/Cross the factory floor");
+    float t = untilCredits(24);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_NEAR(t, 21.8f, 0.2f);
+    expectOnly(4);
+}
+
+TEST_F(NightLevel, Ending5TheFreightElevator) {
+    ASSERT_TRUE(route({{0, 42}}));
+    ASSERT_TRUE(shown("Level UI/Prompts/Ride the freight elevator"));
+    tap("Level UI/Prompts/Ride the freight elevator");
+    tw.advance(3.2f, kDt);
+    EXPECT_FALSE(shown("Facility")) << "the car has gone down";
+    EXPECT_TRUE(shown("Lower hallway"));
+    EXPECT_GT(body->position().y, 0.5f) << "the player still stands in the car";
+    float t = untilCredits(13);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_NEAR(t + 3.2f, 15, 0.2f);
+    expectOnly(5);
+}
+
+TEST_F(NightLevel, Ending6TheThingInTheContainmentCore) {
+    ASSERT_TRUE(route({{0, 28.25f}}));
+    EXPECT_TRUE(shown("Other endings/Containment core/Worker"));
+    // Through the core's doorway, facing the tank: the thing is seen and holds the player.
+    ASSERT_TRUE(face(90));
+    key(Key::W, true);
+    for (float t = 0; t < 3 && !shown("Other endings/Containment core/Creature"); t += kDt) tw.step(kDt);
+    key(Key::W, false);
+    EXPECT_FALSE(shown("Other endings/Containment core/Worker")) << "the worker is gone";
+    EXPECT_TRUE(shown("Other endings/Containment core/Creature")) << "and something is in the tank";
+    float t = untilCredits(18);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_GT(t, 15) << "16 s after the first look";
+    expectOnly(6);
+}
+
+// The exit button, the intercom and the lift panel also take a click or a tap on the
+// thing itself, for a player who does not use the prompt.
+TEST_F(NightLevel, PanelsInTheWorldTakeAClick) {
+    struct Case {
+        int ending;
+        std::vector<Vector2> route;
+        const char* panel;
+        float credits;  // seconds after the click
+    };
+    const Case cases[] = {
+        {1, {{0, 7.5f}, {4.6f, 7.5f}}, "Other endings/Staff exit/Exit button", 18},
+        {3, {{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 9.6f}, {-5, 9.6f}}, "Other endings/Intercom/Intercom panel", 19},
+        {5, {{0, 41.5f}}, "Other endings/Freight elevator/Car panel", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ending " + std::to_string(c.ending));
+        prefs().deleteAll();
+        ASSERT_TRUE(tw.loadScene("Level1"));
+        SceneObject* p = tw.world().findWithTag("Player");
+        body = &p->transform();
+        holder = p->getComponent<PlayerMovement>()->playerCam.get();
+        tw.advance(0.3f, kDt);
+        for (Vector2 at : c.route) ASSERT_TRUE(walkTo(at.x, at.y));
+        Vector3 panel = tw.find(c.panel)->transform().position();
+        ASSERT_TRUE(face(bearing(panel.x, panel.z)));
+        clickInWorld(c.panel);
+        float t = untilCredits(c.credits + 2);
+        EXPECT_EQ(scene(), "Credits");
+        EXPECT_NEAR(t, c.credits, 0.2f);
+        expectOnly(c.ending);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,503 @@
+#!/usr/bin/env python3
+# Writes Level1, the night: a greybox facility the player walks through. They wake in the
+# dark canteen; one corridor leads past six places, one per ending:
+#   staff exit (1), vent crawlspace (2), supervisor's office (3), factory floor (4, opened
+#   by the head in the specimen jar), freight elevator (5), containment core (6).
+# Usable things have a volume in front (a prompt button shows while the player stands in
+# it) and a collider that takes a mouse or touch click.
+#
+#   python3 tools/scenes/level1.py [ASSETS_DIR]
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from ui import *  # noqa
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                         "assets")
+
+H = 3.2  # ceiling height
+IGNORE_RAYCAST = "Ignore Raycast"  # volumes: the look rays and the pointer pass through them
+PLAYER_LAYER, INTERACTABLE_LAYER = 6, 9
+# The look trigger on the camera starts inside the player's capsule and must see past
+# volumes and the jar: everything but "Ignore Raycast", "Player" and "Interactable".
+LOOK_MASK = ~((1 << 2) | (1 << PLAYER_LAYER) | (1 << INTERACTABLE_LAYER))
+
+CAMERA = {"path": "/PlayerRig/CameraHolder/CameraPitch/CameraEffects/Main Camera"}
+PLAYER_BODY = {"path": "/PlayerRig/Player"}
+
+# Greybox palette: concrete, tile, painted steel; emergency red and exit green as guides.
+CONCRETE = (0.2, 0.205, 0.2, 1)
+FLOOR = (0.13, 0.14, 0.14, 1)
+CEIL = (0.07, 0.075, 0.08, 1)
+TILE = (0.3, 0.32, 0.3, 1)
+STEEL = (0.25, 0.27, 0.28, 1)
+RUST = (0.3, 0.2, 0.13, 1)
+WOOD = (0.24, 0.17, 0.11, 1)
+RED_GLOW = (3.0, 0.15, 0.08, 1)
+GREEN_GLOW = (0.2, 2.6, 0.7, 1)
+AMBER_GLOW = (2.6, 1.5, 0.2, 1)
+COLD = (0.7, 0.9, 0.85)
+RED = (1.0, 0.1, 0.06)
+
+
+def mesh(scale, color, emission=None, pos=(0, 0, 0), name="Mesh", rotation=None):
+    colors = [{"name": "_Color", "value": list(color)}]
+    if emission:
+        colors.append({"name": "_EmissionColor", "value": list(emission)})
+    o = obj(name, [{"type": "MeshRenderer", "primitive": "Cube", "colors": colors}], position=list(pos),
+            scale=list(scale))
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def prop(name, pos, scale, color, emission=None, rotation=None):
+    """Decoration without a collider."""
+    o = mesh(scale, color, emission, pos, name)
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def solid(name, pos, scale, color, layer="Wall", emission=None, id=None, extra=None):
+    """A box the player collides with: the collider on the object, the scaled mesh below."""
+    comps = [{"type": "BoxCollider", "size": list(scale)}] + (extra or [])
+    return obj(name, comps, [mesh(scale, color, emission)], id=id, layer=layer, position=list(pos))
+
+
+def floor(name, x0, x1, z0, z1, color=FLOOR):
+    cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    return obj(name, None, [
+        solid("Floor", (cx, -0.25, cz), (sx, 0.5, sz), color, layer="Ground"),
+        prop("Ceiling", (cx, H + 0.05, cz), (sx, 0.1, sz), CEIL),
+    ])
+
+
+def wall_x(name, z, x0, x1, gaps=(), color=CONCRETE, lintel=2.4):
+    """A wall along x at depth z from x0 to x1, with door openings [(xa, xb)]."""
+    parts, x = [], x0
+    for i, (a, b) in enumerate(sorted(gaps)):
+        if a > x:
+            parts.append(solid("%s %d" % (name, i), ((x + a) / 2, H / 2, z), (a - x, H, 0.2), color))
+        parts.append(solid("%s lintel %d" % (name, i), ((a + b) / 2, (lintel + H) / 2, z),
+                           (b - a, H - lintel, 0.2), color))
+        x = b
+    if x1 > x:
+        parts.append(solid("%s end" % name, ((x + x1) / 2, H / 2, z), (x1 - x, H, 0.2), color))
+    return parts
+
+
+def wall_z(name, x, z0, z1, gaps=(), color=CONCRETE, lintel=2.4):
+    """A wall along z at x from z0 to z1, with door openings [(za, zb)]."""
+    parts, z = [], z0
+    for i, (a, b) in enumerate(sorted(gaps)):
+        if a > z:
+            parts.append(solid("%s %d" % (name, i), (x, H / 2, (z + a) / 2), (0.2, H, a - z), color))
+        parts.append(solid("%s lintel %d" % (name, i), (x, (lintel + H) / 2, (a + b) / 2),
+                           (0.2, H - lintel, b - a), color))
+        z = b
+    if z1 > z:
+        parts.append(solid("%s end" % name, (x, H / 2, (z + z1) / 2), (0.2, H, z1 - z), color))
+    return parts
+
+
+def lamp(name, pos, color, intensity, rng, panel=True, id=None, active=True):
+    children = []
+    if panel:
+        glow = tuple(c * 1.8 for c in color) + (1,)
+        children.append(mesh((0.7, 0.04, 0.22), (0.5, 0.5, 0.5, 1), glow, (0, H - pos[1] - 0.03, 0)))
+    return obj(name, [{"type": "Light", "intensity": intensity, "range": rng, "color": list(color)}], children,
+               id=id, active=active, position=list(pos))
+
+
+def emergency(name, pos, intensity=1.6, rng=7):
+    """A red emergency lamp: a glowing housing and a short red light."""
+    return obj(name, [{"type": "Light", "intensity": intensity, "range": rng, "color": list(RED)}],
+               [mesh((0.22, 0.14, 0.12), (0.3, 0.03, 0.02, 1), RED_GLOW)], position=list(pos))
+
+
+def sign(name, pos, text_glow, size=(0.9, 0.22, 0.04), rotation=None, light=None):
+    """An illuminated sign: the glow colour is the guide (green out, red danger, amber work)."""
+    comps = None
+    if light:
+        comps = [{"type": "Light", "intensity": light[0], "range": light[1],
+                  "color": [min(1, c / 3) for c in text_glow[:3]]}]
+    glow = [c * 0.55 for c in text_glow[:3]] + [1]  # readable in the fog without blooming into a block
+    o = obj(name, comps, [mesh(size, (0.05, 0.05, 0.05, 1), glow)], position=list(pos))
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def volume(name, pos, size, prompt=None, on_enter=None, id=None, extra=None):
+    """A walk-in volume: shows `prompt` while the player stands in it; `on_enter` calls."""
+    p = {"type": "NightLevelPrompt"}
+    if prompt:
+        p["prompt"] = {"ref": prompt}
+    if on_enter:
+        p["onEnter"] = on_enter
+    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}, p] + (extra or []),
+               id=id, layer=IGNORE_RAYCAST, position=list(pos))
+
+
+def clickable(name, pos, scale, color, glow, calls, rotation=None):
+    """A wall panel: a click or tap on its collider calls `calls`."""
+    o = obj(name, [{"type": "BoxCollider", "size": list(scale)},
+                   {"type": "ClickAction", "raycastCamera": CAMERA, "onClick": calls}],
+            [mesh(scale, color, glow)], layer="Interactable", position=list(pos))
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def hinge_door(name, id, pos, color=(0.3, 0.32, 0.3, 1), rotation=None):
+    """A door that swings open on the "Open" trigger of the door controller."""
+    o = obj(name, [{"type": "Animator", "controller": "animations/Door.controller.json"}], [
+        obj("Hinge", None, [solid("Panel", (0.6, 1.1, 0), (1.2, 2.2, 0.08), color)]),
+    ], id=id, position=list(pos))
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def flash(name, id, color):
+    """A full-screen flash played by the "Fade" trigger of the fade controller."""
+    return obj(name, [fill(), {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
+                      image(color, raycast=False),
+                      {"type": "Animator", "controller": "animations/Fade.controller.json"}], id=id)
+
+
+def ending_text(name, id, line):
+    return obj(name, [fill()], [
+        obj("Shade", [fill(), image([0, 0, 0, 0.7])]),
+        label("Line", line, (0.5, 0.5), (1100, 60), (0, 0), 34, TEXT, "MiddleCenter"),
+    ], id=id, active=False)
+
+
+def prompt(name, id, text_line, calls):
+    """The on-screen prompt of a volume: hidden until the player stands in it."""
+    return button(name, text_line, calls, (0.5, 0), (420, 56), (0, 170), 21, id=id, active=False,
+                  label_color=[0.9, 0.95, 0.9, 1])
+
+
+# ---------------------------------------------------------------- the facility shell
+
+def canteen():
+    """x -5..5, z -6..4; the player wakes at a table; the only way out is north."""
+    parts = [floor("Canteen floor", -5, 5, -6, 4, TILE)]
+    parts += wall_x("Canteen south wall", -6, -5, 5)
+    parts += wall_z("Canteen west wall", -5, -6, 4)
+    parts += wall_z("Canteen east wall", 5, -6, 4)
+    parts += wall_x("Canteen north wall", 4, -5, 5, gaps=[(-1.3, 1.3)])
+    for i, (x, z) in enumerate([(-2.6, -3.5), (2.6, -3.5), (-2.6, 0.5), (2.6, 0.5)]):
+        parts.append(solid("Table %d" % (i + 1), (x, 0.38, z), (2.2, 0.76, 0.9), WOOD, layer="Default"))
+        for dz in (-0.75, 0.75):
+            parts.append(solid("Bench %d%s" % (i + 1, "ab"[dz > 0]), (x, 0.22, z + dz), (2.0, 0.44, 0.3),
+                               STEEL, layer="Default"))
+    parts += [
+        solid("Vending machine", (-4.45, 1.0, 2.6), (0.9, 2.0, 1.0), (0.12, 0.05, 0.05, 1)),
+        prop("Vending glass", (-3.99, 1.15, 2.6), (0.02, 1.2, 0.7), (0.1, 0.2, 0.25, 1), (0.35, 0.6, 0.7, 1)),
+        solid("Counter", (3.8, 0.5, -5.2), (2.2, 1.0, 1.2), STEEL, layer="Default"),
+        prop("Tray", (-2.2, 0.79, -3.4), (0.45, 0.03, 0.32), (0.2, 0.25, 0.22, 1)),
+        # The vending glow is the only thing lit when the player wakes.
+        obj("Vending light", [{"type": "Light", "intensity": 1.1, "range": 5, "color": [0.4, 0.7, 0.9]}],
+            position=[-3.4, 1.4, 2.6]),
+        lamp("Canteen lamp (dying)", (0, 2.9, -1.5), (0.55, 0.65, 0.6), 0.7, 7),
+        emergency("Canteen emergency", (0, 2.6, 3.85), 1.6, 7),
+        sign("Canteen exit sign", (0, 2.75, 3.88), GREEN_GLOW, (0.7, 0.2, 0.04)),
+    ]
+    return parts
+
+
+def corridor():
+    """x -1.5..1.5, z 4..40; openings: west 6.5-8.5 office, west 14.5-16.5 lab, west 23-25
+    vent, east 6.5-8.5 staff exit, east 14.5-16.5 factory, east 27-29.5 core; the freight
+    elevator at the north end."""
+    parts = [floor("Corridor floor", -1.5, 1.5, 4, 40)]
+    parts += wall_z("Corridor west wall", -1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (23, 25)])
+    parts += wall_z("Corridor east wall", 1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (27, 29.5)])
+    for i, z in enumerate(range(6, 40, 4)):
+        parts.append(prop("Rib %d" % (i + 1), (0, H - 0.15, z + 1), (3, 0.3, 0.25), (0.11, 0.12, 0.12, 1)))
+        parts.append(prop("Pipe %d" % (i + 1), (1.3, 2.6, z + 1), (0.12, 0.12, 4), RUST))
+    parts += [
+        lamp("Corridor lamp 1", (0, 2.9, 11), COLD, 0.9, 7),
+        lamp("Corridor lamp 2", (0, 2.9, 20), COLD, 0.6, 6),
+        lamp("Corridor lamp 3", (0, 2.9, 33), COLD, 0.7, 6),
+        emergency("Corridor emergency 1", (-1.35, 2.5, 5.5)),
+        emergency("Corridor emergency 2", (1.35, 2.5, 18)),
+        emergency("Corridor emergency 3", (-1.35, 2.5, 27)),
+        emergency("Corridor emergency 4", (1.35, 2.5, 37), 2.0, 8),
+        # Signs beside each opening, facing the corridor.
+        sign("Sign staff exit", (1.38, 2.55, 7.5), GREEN_GLOW, (0.04, 0.22, 0.9), light=(0.6, 3)),
+        sign("Sign supervisor", (-1.38, 2.55, 7.5), AMBER_GLOW, (0.04, 0.22, 0.9)),
+        sign("Sign specimen lab", (-1.38, 2.55, 15.5), (0.3, 1.6, 1.6, 1), (0.04, 0.22, 0.9)),
+        sign("Sign factory", (1.38, 2.55, 15.5), AMBER_GLOW, (0.04, 0.22, 0.9)),
+        sign("Sign vent", (-1.38, 1.9, 22.5), RED_GLOW, (0.04, 0.16, 0.5)),
+        sign("Sign containment", (1.38, 2.55, 28.25), RED_GLOW, (0.04, 0.22, 1.1), light=(0.8, 3)),
+        sign("Sign freight", (0, 2.7, 39.85), AMBER_GLOW, (1.4, 0.25, 0.04), light=(0.8, 4)),
+        # Floor guide stripe towards the far end.
+        prop("Guide stripe", (0.9, 0.005, 22), (0.08, 0.01, 35), (0.3, 0.25, 0.05, 1), (0.5, 0.35, 0.05, 1)),
+    ]
+    return parts
+
+
+def office_shell():
+    """Supervisor's office, west: x -7..-1.5, z 5..11."""
+    parts = [floor("Office floor", -7, -1.5, 5, 11, (0.16, 0.12, 0.1, 1))]
+    parts += wall_x("Office south wall", 5, -7, -1.5)
+    parts += wall_x("Office north wall", 11, -7, -1.5)
+    parts += wall_z("Office west wall", -7, 5, 11)
+    parts += [
+        solid("Desk", (-5.2, 0.4, 8), (1.0, 0.8, 2.2), WOOD, layer="Default"),
+        solid("Chair", (-6.1, 0.45, 8), (0.5, 0.9, 0.5), STEEL, layer="Default"),
+        prop("Monitor", (-5.3, 1.05, 8.4), (0.05, 0.4, 0.6), (0.02, 0.04, 0.03, 1), (0.1, 0.45, 0.3, 1)),
+        solid("Filing cabinet", (-2.2, 0.7, 10.5), (0.8, 1.4, 0.6), STEEL),
+        lamp("Desk lamp", (-5.0, 1.3, 7.3), (1.0, 0.75, 0.45), 0.9, 4, panel=False),
+    ]
+    return parts
+
+
+def lab_shell():
+    """Specimen lab, west: x -7..-1.5, z 13..19; the jar on a plinth at eye height."""
+    parts = [floor("Lab floor", -7, -1.5, 13, 19, TILE)]
+    parts += wall_x("Lab south wall", 13, -7, -1.5)
+    parts += wall_x("Lab north wall", 19, -7, -1.5)
+    parts += wall_z("Lab west wall", -7, 13, 19)
+    parts += [
+        solid("Plinth", (-5.5, 0.7, 15.5), (0.6, 1.4, 0.6), STEEL),
+        solid("Lab bench", (-4.3, 0.45, 18.3), (3.0, 0.9, 0.8), STEEL, layer="Default"),
+        prop("Shelf jars", (-4.3, 1.2, 18.55), (2.6, 0.5, 0.2), (0.2, 0.3, 0.25, 1), (0.05, 0.15, 0.1, 1)),
+        obj("Jar light", [{"type": "Light", "intensity": 1.4, "range": 4, "color": [0.4, 1.0, 0.8]}],
+            position=[-4.6, 2.6, 15.5]),
+    ]
+    return parts
+
+
+def staff_exit_shell():
+    """Staff exit vestibule, east: x 1.5..6, z 5..10; the door on the east wall."""
+    parts = [floor("Exit floor", 1.5, 6, 5, 10)]
+    parts += wall_x("Exit south wall", 5, 1.5, 6)
+    parts += wall_x("Exit north wall", 10, 1.5, 6)
+    parts += wall_z("Exit east wall", 6, 5, 10, gaps=[(6.9, 8.1)], lintel=2.25)
+    parts += [
+        prop("Door frame", (5.95, 1.15, 7.5), (0.05, 2.3, 1.4), (0.1, 0.1, 0.1, 1)),
+        sign("Exit sign", (5.88, 2.6, 7.5), GREEN_GLOW, (0.04, 0.25, 0.8), light=(1.0, 5)),
+        solid("Locker row", (3.8, 1.0, 9.6), (3.4, 2.0, 0.6), (0.2, 0.24, 0.22, 1)),
+    ]
+    return parts
+
+
+def factory_shell():
+    """Factory floor, east: x 1.5..10, z 12..21."""
+    parts = [floor("Factory floor slab", 1.5, 10, 12, 21, (0.12, 0.12, 0.11, 1))]
+    parts += wall_x("Factory south wall", 12, 1.5, 10)
+    parts += wall_x("Factory north wall", 21, 1.5, 10)
+    parts += wall_z("Factory east wall", 10, 12, 21, gaps=[(15.5, 17.5)])
+    parts += [
+        lamp("Factory lamp", (6, 2.9, 16.5), (1.0, 0.7, 0.35), 0.8, 8),
+        emergency("Factory emergency", (9.85, 2.6, 16.5), 1.8, 7),
+    ]
+    return parts
+
+
+def vent_shell():
+    """The vent crawlspace, west from the corridor: x -12..-1.5, z 23..25, low and narrow."""
+    parts = [floor("Vent floor", -12, -1.5, 23, 25, RUST)]
+    parts += [
+        solid("Vent south", (-6.75, H / 2, 22.9), (10.5, H, 0.2), RUST),
+        solid("Vent north", (-6.75, H / 2, 25.1), (10.5, H, 0.2), RUST),
+        solid("Vent end", (-12.1, H / 2, 24), (0.2, H, 2.4), RUST),
+        prop("Grille (kicked out)", (-1.9, 0.15, 22.7), (0.05, 0.8, 1.2), STEEL, rotation=(70, 0, 0)),
+        obj("Vent glow", [{"type": "Light", "intensity": 0.9, "range": 5, "color": [0.3, 1.0, 0.4]}],
+            position=[-10.5, 1.0, 24]),
+        prop("Slime", (-10.5, 0.01, 24), (1.6, 0.02, 1.6), (0.05, 0.2, 0.05, 1), (0.05, 0.35, 0.08, 1)),
+    ]
+    return parts
+
+
+def core_shell():
+    """Containment core, east: x 1.5..11, z 24..33; the worker stands by the tank."""
+    parts = [floor("Core floor", 1.5, 11, 24, 33, (0.1, 0.11, 0.12, 1))]
+    parts += wall_x("Core south wall", 24, 1.5, 11)
+    parts += wall_x("Core north wall", 33, 1.5, 11)
+    parts += wall_z("Core east wall", 11, 24, 33)
+    parts += [
+        solid("Tank base", (8.5, 0.3, 28.25), (2.4, 0.6, 2.4), STEEL),
+        prop("Tank glass (broken)", (8.5, 1.8, 28.25), (2.0, 2.4, 2.0), (0.1, 0.3, 0.2, 1), (0.02, 0.12, 0.06, 1)),
+        emergency("Core emergency 1", (6, 3.0, 24.2), 2.2, 9),
+        emergency("Core emergency 2", (6, 3.0, 32.8), 2.2, 9),
+    ]
+    return parts
+
+
+# ---------------------------------------------------------------- the level
+
+def level1():
+    facility = obj("Facility", None, canteen() + corridor() + office_shell() + lab_shell() + staff_exit_shell()
+                   + factory_shell() + vent_shell() + core_shell(), id="facility")
+
+    # Endings 1 and 3: walk up, press the prompt (or click the panel).
+    go_home = [call("goHome", "GoHomeEnding", "GoHome")]
+    fired = [call("fired", "FiredEnding", "Fired")]
+    shot = [call("shot", "ShotEnding", "Shot")]
+    escape = [call("escape", "EscapeEnding", "ElevatorDown"), call("escape", "EscapeEnding", "Escape")]
+
+    staff_exit = obj("Staff exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
+                                     "targetAnimator": {"ref": "exitDoor"}, "animationTriggerName": "Open"}], [
+        volume("Exit volume", (4.8, 1, 7.5), (2.2, 2, 2.6), prompt="homePrompt"),
+        clickable("Exit button", (5.88, 1.62, 8.5), (0.06, 0.3, 0.3), (0.1, 0.3, 0.1, 1), GREEN_GLOW, go_home),
+        hinge_door("Staff exit door", "exitDoor", (5.95, 0, 6.9), (0.25, 0.35, 0.28, 1), rotation=(0, -90, 0)),
+    ], id="goHome")
+
+    intercom = obj("Intercom", [{"type": "FiredEnding", "FiredEndingText": {"ref": "firedText"},
+                                 "targetAnimator": {"ref": "officeDoor"}, "animationTriggerName": "Open"}], [
+        volume("Intercom volume", (-5.5, 1, 9.8), (2.6, 2, 1.8), prompt="firedPrompt"),
+        clickable("Intercom panel", (-5.5, 1.62, 10.88), (0.3, 0.4, 0.06), (0.2, 0.15, 0.05, 1), AMBER_GLOW, fired),
+        obj("Intercom light", [{"type": "Light", "intensity": 0.8, "range": 3, "color": [1, 0.6, 0.2]}],
+            position=[-5.5, 1.9, 10.5]),
+        hinge_door("Supervisor door", "officeDoor", (-1.5, 0, 6.5), (0.35, 0.25, 0.2, 1), rotation=(0, -90, 0)),
+    ], id="fired")
+
+    # Ending 4: hidden until the head in the jar has been seen. The guard waits in the hall
+    # beyond the factory; the machines go, the hallway shows, the hazmat guard.
+    factory_route = obj("Factory floor", [
+        {"type": "ShotEnding", "ShotEndingText": {"ref": "shotText"}, "Factory": {"ref": "factory"},
+         "Hallway": {"ref": "factoryHall"}, "Hazmat": {"ref": "hazmat"}, "targetAnimator": {"ref": "shotFlash"},
+         "animationTriggerName": "Fade"}], [
+        volume("Factory volume", (8.6, 1, 16.5), (2.4, 2, 3), prompt="shotPrompt"),
+        clickable("Hazmat locker", (9.6, 1.2, 14.3), (0.6, 1.8, 0.5), (0.6, 0.45, 0.05, 1), (0.6, 0.45, 0.05, 1), shot),
+        sign("Hazmat route", (9.88, 2.6, 16.5), AMBER_GLOW, (0.04, 0.25, 1.4), light=(1.4, 6)),
+        prop("Route arrow 1", (4.5, 0.01, 16.5), (1.2, 0.02, 0.25), (0.5, 0.4, 0.05, 1), (1.4, 1.0, 0.1, 1)),
+        prop("Route arrow 2", (6.8, 0.01, 16.5), (1.2, 0.02, 0.25), (0.5, 0.4, 0.05, 1), (1.4, 1.0, 0.1, 1)),
+    ], id="shot", active=False)
+
+    # Ending 5: the car keeps its own floor when the facility above goes dark.
+    freight = obj("Freight elevator", [
+        {"type": "EscapeEnding", "EscapeEndingText": {"ref": "escapeText"}, "WhiteFade": {"ref": "whiteFade"},
+         "Hallway": {"ref": "lowerHall"}, "objectsToDeactivate": [{"ref": "facility"}, {"ref": "factory"}, None]}], [
+        volume("Car volume", (0, 1, 42), (2.8, 2, 3), prompt="escapePrompt"),
+        clickable("Car panel", (1.88, 1.6, 41), (0.06, 0.5, 0.3), (0.15, 0.12, 0.05, 1), AMBER_GLOW, escape),
+    ], id="escape")
+
+    # Ending 6: stepping into the core arms the scare; looking at the thing ends it.
+    creature = obj("Creature", [
+        {"type": "BoxCollider", "size": [1, 2.2, 0.8]},
+        {"type": "AlienEndingTrigger", "MutateEndingText": {"ref": "mutateText"}, "AlienCreature": {"ref": "creature"},
+         "CameraTransform": CAMERA, "Player": PLAYER_BODY, "moveSpeed": 1.2, "FlickerLight": {"ref": "coreFlicker"},
+         "targetAnimator": {"ref": "mutateFlash"}, "animationTriggerName": "Fade"},
+    ], [
+        mesh((0.9, 2.2, 0.5), (0.03, 0.04, 0.03, 1), name="Body"),
+        mesh((0.5, 0.5, 0.5), (0.05, 0.08, 0.05, 1), pos=(0, 1.25, 0), name="Head"),
+        mesh((0.1, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1), (-0.13, 1.3, -0.26), "Eye L"),
+        mesh((0.1, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1), (0.13, 1.3, -0.26), "Eye R"),
+        obj("Creature glow", [{"type": "Light", "intensity": 1.2, "range": 4, "color": [0.3, 1, 0.4]}],
+            position=[0, 1.2, -0.8]),
+    ], id="creature", active=False, position=[8.5, 1.1, 28.25], rotation=[0, -90, 0])
+    core = obj("Containment core", [{"type": "AlienEnding", "Worker": {"ref": "worker"},
+                                     "AlienScareTrigger": {"ref": "creature"}}], [
+        volume("Core doorway", (3.2, 1, 28.25), (2.2, 2, 2.5),
+               on_enter=[call("core", "AlienEnding", "AlienTriggerActive")]),
+        obj("Worker", None, [mesh((0.5, 1.8, 0.3), (0.5, 0.52, 0.5, 1), pos=(0, 0.9, 0), name="Coat"),
+                             mesh((0.3, 0.3, 0.3), (0.6, 0.5, 0.45, 1), pos=(0, 1.95, 0), name="Head")],
+            id="worker", position=[7, 0, 30.5]),
+        creature,
+        obj("Core flicker", [{"type": "Light", "intensity": 1.3, "range": 7, "color": [0.6, 0.9, 0.8]}],
+            [mesh((0.7, 0.04, 0.22), (0.5, 0.5, 0.5, 1), (1.0, 1.4, 1.3, 1), (0, 0.25, 0))],
+            id="coreFlicker", position=[7, 2.9, 28.25]),
+    ], id="core")
+
+    other_endings = obj("Other endings", None, [staff_exit, intercom, factory_route, freight, core],
+                        id="otherEndings")
+
+    return {"objects": [
+        obj("Environment", [{"type": "RenderSettings", "ambientColor": [0.05, 0.045, 0.05, 1], "ambientIntensity": 1,
+                             "fog": True, "fogMode": "Exponential", "fogColor": [0.012, 0.008, 0.01, 1],
+                             "fogDensity": 0.07}]),
+        facility,
+        # The freight car and what lies below it stay when the facility is switched off.
+        obj("Freight car", None, [
+            floor("Car floor", -2, 2, 40, 44, STEEL),
+            solid("Car west", (-2.1, H / 2, 42), (0.2, H, 4), STEEL),
+            solid("Car east", (2.1, H / 2, 42), (0.2, H, 4), STEEL),
+            solid("Car back", (0, H / 2, 44.1), (4.4, H, 0.2), STEEL, id="carBack"),
+            prop("Car gate", (0, 2.9, 40.05), (4, 0.5, 0.08), (0.35, 0.3, 0.1, 1)),
+            lamp("Car lamp", (0, 2.9, 42), (1.0, 0.8, 0.5), 1.0, 5),
+        ]),
+        obj("Lower hallway", None, [
+            prop("Daylight", (0, 1.5, 44.0), (3.6, 2.6, 0.05), (1, 1, 0.95, 1), (3, 3, 2.8, 1)),
+            obj("Daylight lamp", [{"type": "Light", "intensity": 2.5, "range": 8, "color": [1, 0.97, 0.9]}],
+                position=[0, 1.6, 43]),
+        ], id="lowerHall", active=False),
+        # Ending 4's props: the machines (hidden at the first step), the hall and the guard.
+        obj("Factory", None, [
+            solid("Press", (5.5, 1.2, 14), (2.0, 2.4, 1.6), RUST),
+            solid("Conveyor", (5.5, 0.5, 19.5), (6, 1.0, 1.0), STEEL),
+            prop("Crate", (3, 0.4, 19.6), (0.8, 0.8, 0.8), WOOD),
+        ], id="factory"),
+        obj("Factory hallway", None, [
+            lamp("Hall lamp", (11.5, 2.9, 16.5), (1, 0.9, 0.75), 1.8, 8),
+        ], id="factoryHall", active=False, position=[0, 0, 0]),
+        obj("Hazmat guard", None, [
+            mesh((0.6, 1.9, 0.4), (0.75, 0.6, 0.1, 1), (0.2, 0.15, 0.02, 1), (0, 0.95, 0), "Suit"),
+            mesh((0.45, 0.4, 0.4), (0.2, 0.2, 0.18, 1), pos=(0, 2.05, 0), name="Mask"),
+        ], id="hazmat", active=False, position=[11.2, 0, 16.5]),
+        other_endings,
+        # Ending 2: the lair at the far end of the crawlspace; whoever crawls in is held.
+        obj("Lair", [{"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 1.6]},
+                     {"type": "Caught", "targetBody": PLAYER_BODY, "objectToActivate": {"ref": "caughtText"},
+                      "OtherEndings": {"ref": "otherEndings"}, "SCIFISOUND": {"ref": "scifi"},
+                      "HelpMeSOUND": {"ref": "helpMe"}, "soundToFadeOut": {"ref": "ambience"}}],
+            layer=IGNORE_RAYCAST, position=[-10.5, 1.1, 24]),
+        # The specimen jar: looking at the head opens the factory route and closes exits 1 and 3.
+        obj("Specimen jar", [
+            {"type": "BoxCollider", "size": [0.6, 0.8, 0.6]},
+            {"type": "Animator", "controller": "animations/SlidingDoor.controller.json"},
+            {"type": "ObjectLookAnimation", "detectionRange": 10, "ShotEnding": {"ref": "shot"},
+             "FiredEnding": {"ref": "fired"}, "GoHomeEnding": {"ref": "goHome"},
+             "HeadInHandSound": {"ref": "jarSound"}, "animator": {"ref": "jar"}, "animationTrigger": "Door"},
+        ], [mesh((0.46, 0.66, 0.46), (0.25, 0.45, 0.4, 1), (0.12, 0.35, 0.28, 1), name="Glass"),
+            mesh((0.2, 0.24, 0.2), (0.55, 0.45, 0.38, 1), (0.1, 0.08, 0.06, 1), (0, -0.02, 0), "Head"),
+            mesh((0.5, 0.05, 0.5), (0.35, 0.35, 0.33, 1), pos=(0, 0.36, 0), name="Lid")],
+            id="jar", layer=INTERACTABLE_LAYER, position=[-5.5, 1.75, 15.5]),
+        obj("Head in hand", [{"type": "AudioSource", "clip": "sounds/whisper_help_me.ogg", "loop": False,
+                              "playOnAwake": True, "outputAudioMixerGroup": "Voice"}], id="jarSound", active=False),
+        obj("Night ambience", [{"type": "AudioSource", "clip": "sounds/ambience_facility.ogg", "loop": True,
+                                "playOnAwake": True, "volume": 0.7, "outputAudioMixerGroup": "Ambience"}],
+            id="ambience"),
+        obj("Sci-fi hum", [{"type": "AudioSource", "clip": "sounds/hum.ogg", "loop": True, "playOnAwake": True,
+                            "outputAudioMixerGroup": "SFX"}], id="scifi", active=False),
+        obj("Help me", [{"type": "AudioSource", "clip": "sounds/whisper_help_me.ogg", "playOnAwake": True,
+                         "outputAudioMixerGroup": "Voice"}], id="helpMe", active=False),
+        obj("Shift radio", [{"type": "DontDestroy"}]),
+        # The player wakes at a canteen table, facing the way out.
+        {"template": "Player", "position": [0, 1.02, -2.6]},
+        # Rides on the player's camera: the look that wakes the thing in the core.
+        obj("Night eye", [{"type": "NightLevelEye"},
+                          {"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": LOOK_MASK}]),
+        obj("Pause menu", template="PauseMenu", id="pauseMenu"),
+        obj("Level UI", [canvas(10)], [
+            label("Where", "Night. The canteen lights are out.", (0, 1), (700, 36), (370, -40), 24, TEXT,
+                  "MiddleLeft"),
+            obj("Prompts", [fill()], [
+                prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
+                prompt("Answer the intercom", "firedPrompt", "Answer the intercom", fired),
+                prompt("Cross the factory floor", "shotPrompt", "Put on the suit, cross the factory floor", shot),
+                prompt("Ride the freight elevator", "escapePrompt", "Ride the freight elevator down", escape),
+            ]),
+            obj("WhiteFade", [fill(), image([0.95, 0.97, 0.96, 1], raycast=False)], id="whiteFade", active=False),
+            flash("Shot flash", "shotFlash", [0.7, 0.05, 0.03, 0.85]),
+            flash("Mutate flash", "mutateFlash", [0.2, 0.6, 0.3, 0.6]),
+            ending_text("GoHomeEndingText", "goHomeText", "You clock out and never come back."),
+            ending_text("CaughtEndingText", "caughtText", "Something in the vent holds on. Help me, it whispers."),
+            ending_text("FiredEndingText", "firedText", "The supervisor lets you go. Security walks you out."),
+            ending_text("ShotEndingText", "shotText", "In the hazmat suit nobody knows you. The guard fires."),
+            ending_text("EscapeEndingText", "escapeText", "The doors open on daylight. You run."),
+            ending_text("MutateEndingText", "mutateText", "It looks back. Then you are part of it."),
+        ]),
+    ]}
+
+
+if __name__ == "__main__":
+    write(os.path.join(ROOT, "scenes", "Level1.scene.json"), level1())
+    print("wrote Level1")
