@@ -444,18 +444,8 @@ def hinge_door(name, id, pos, color=(0.3, 0.32, 0.3, 1)):
     ], id=id, position=list(pos))
 
 
-def flash(name, id, color):
-    """A full-screen flash played by the "Fade" trigger of the fade controller."""
-    return obj(name, [fill(), {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
-                      image(color, raycast=False),
-                      {"type": "Animator", "controller": "animations/Fade.controller.json"}], id=id)
 
 
-def ending_text(name, id, line):
-    return obj(name, [fill()], [
-        obj("Shade", [fill(), image([0, 0, 0, 0.7])]),
-        label("Line", line, (0.5, 0.5), (1100, 60), (0, 0), 34, TEXT, "MiddleCenter"),
-    ], id=id, active=False)
 
 
 def pause_button():
