@@ -31,6 +31,8 @@ public:
         resized.width = size.width;
         resized.height = size.height;
         InputSystem::of(world_).feed(resized);
+        Display* display = display_.get();
+        InputSystem::of(world_).pointerCaptureChanged.add([display](bool on) { display->setRelativeMouse(on); }, this);
         log::info("display: " + display_->glDescription() + (display_->offscreen() ? " (offscreen)" : ""));
     }
     bool beginFrame() override {
@@ -41,6 +43,7 @@ public:
         });
     }
     ~Windowed() override {
+        if (auto* input = world_.system<InputSystem>()) input->pointerCaptureChanged.removeOwner(this);
         // The renderer's GL objects go before the context does.
         world_.removeSystem<Renderer>();
     }

@@ -311,6 +311,11 @@ Display::Size Display::size() const {
     return {s.width, s.height};
 }
 
+void Display::setRelativeMouse(bool on) {
+    if (offscreen()) return;
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
 void Display::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
 bool Display::setIcon(const Texture& icon) {

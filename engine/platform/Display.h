@@ -56,6 +56,8 @@ public:
     // The last frame's pixels, RGBA8, top row first.
     bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
     void setTitle(const std::string& title);
+    // Mouse look: the pointer is hidden and held in the window, motion still arrives as deltas.
+    void setRelativeMouse(bool on);
     bool setIcon(const Texture& icon);
 
     bool offscreen() const;
