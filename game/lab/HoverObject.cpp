@@ -45,6 +45,7 @@ void HoverObject::OnClick() {
     invoke("ActivateTextObject", 0.3f);
     onClickEvent.invoke();
     globalCooldown = true;
+    resetPending_ = true;
     invoke("ResetCooldown", cooldownTime);
 }
 
@@ -52,6 +53,7 @@ void HoverObject::ActivateTextObject() { setShown(TextObject, true); }
 
 void HoverObject::ResetCooldown() {
     globalCooldown = false;
+    resetPending_ = false;
     setShown(ClickedObject, false);
     setShown(NormalObject, true);
     setShown(TextObject, false);
@@ -61,5 +63,5 @@ void HoverObject::ResetCooldown() {
 // before its reset runs (a scene load), no click could ever end it again and every hover
 // object would stay dead for the rest of the run, so it ends here.
 void HoverObject::onDestroy() {
-    if (isInvoking("ResetCooldown")) globalCooldown = false;
+    if (resetPending_) globalCooldown = false;
 }

@@ -21,4 +21,7 @@ public:
     void ResetCooldown();
 
     void onDestroy() override;
+
+private:
+    bool resetPending_ = false;  // this object's click holds the shared cool-down
 };

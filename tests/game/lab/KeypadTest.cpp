@@ -206,6 +206,6 @@ TEST(PlayerAim, OpensOnlyObjectsNamedExactlyDoorMesh) {
         // The door controller without an animator says so: proof that OpenClose ran.
         EXPECT_EQ(tw.log().contains("no anim assigned"), r.opens);
         EXPECT_EQ(tw.log().contains("222"), r.opens);
-        if (r.error) EXPECT_TRUE(tw.log().contains(r.error));
+        if (r.error) { EXPECT_TRUE(tw.log().contains(r.error)); }
     }
 }

@@ -36,20 +36,20 @@ public:
     }
     // Down in the next frame, up in the one after.
     void tap(engine::Key k) { input().tapKey(k); }
-    void mouse(bool down, engine::Vector2 at = {640, 360}) {
-        engine::InputEvent move{engine::InputEvent::Type::MouseMove};
-        move.position = at;
-        input().feed(move);
-        engine::InputEvent e{down ? engine::InputEvent::Type::MouseDown : engine::InputEvent::Type::MouseUp};
-        e.position = at;
-        input().feed(e);
-    }
     void pointerAt(engine::Vector2 at) {
-        engine::InputEvent move{engine::InputEvent::Type::MouseMove};
+        engine::InputEvent move;
+        move.type = engine::InputEvent::Type::MouseMove;
         move.position = at;
         input().feed(move);
     }
 
+    void mouse(bool down, engine::Vector2 at = {640, 360}) {
+        pointerAt(at);
+        engine::InputEvent e;
+        e.type = down ? engine::InputEvent::Type::MouseDown : engine::InputEvent::Type::MouseUp;
+        e.position = at;
+        input().feed(e);
+    }
     // Any object by name, shown or hidden.
     engine::SceneObject* any(std::string_view name) {
         for (auto& o : world().objects())

@@ -10,7 +10,7 @@ import random
 import struct
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "textures", "lab"))
 
 
 def write_png(name, w, h, px):
