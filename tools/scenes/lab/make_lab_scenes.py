@@ -209,11 +209,28 @@ lamps = [lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate
         [lamp("Locker lamp", (-4.5, 3.1, -3), 1.2, 7)] + \
         [lamp("Lab lamp %d" % i, (x, 3.1, z), 1.5, 8) for i, (x, z) in enumerate(((-4, 8), (0, 8), (4, 8), (-3, 13), (2, 13), (5, 14)))]
 
+# The day shift's mood: humming lamps that flicker, an ambience that slowly darkens, the
+# scientist's first words a few seconds after the lift, and machine sounds at random.
+story_beats = [
+    O("Flickering lamp A", template="LabLamp", pos=(-2, 2.95, -4)),
+    O("Flickering lamp B", template="LabLamp", pos=(2, 2.95, 6)),
+    O("Mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 40,
+                      "delayBeforeFade": 60}]),
+    O("Scientist talk", id="talk", template="DialoguePanel", active=False),
+    O("Talk timer", comps=[{"type": "ActivateAfterTime", "objectToActivate": {"ref": "talk"}, "activateTime": 9}]),
+    O("Drip", id="drip", pos=(-3, 2.8, 6), comps=[{"type": "AudioSource", "clip": "sounds/insect_chitter.ogg",
+                                                   "playOnAwake": False, "spatialBlend": 1}]),
+    O("Vent", id="vent", pos=(3, 2.9, 1), comps=[{"type": "AudioSource", "clip": "sounds/power_down.ogg",
+                                                  "playOnAwake": False, "spatialBlend": 1}]),
+    O("Random ambience", comps=[{"type": "RandomAudioPlayer", "audioObjects": [{"ref": "drip"}, {"ref": "vent"}],
+                                 "minDelay": 20, "maxDelay": 60}]),
+]
+
 level0 = {"objects": [
     O("Environment", comps=[{"type": "RenderSettings", "ambientColor": [0.12, 0.14, 0.16, 1], "ambientIntensity": 1, "fog": True,
                              "fogMode": "Exponential", "fogColor": [0.01, 0.012, 0.016, 1], "fogDensity": 0.045}]),
     geometry, anchors, O("Lighting", children=lamps),
-] + shell_parts + [
+] + story_beats + shell_parts + [
     player((0, 1.02, -9.0)),
 ] + lab}
 save("scenes/Level0.scene.json", level0)
