@@ -13,8 +13,9 @@ CAM = "CameraHolder/CameraPitch/CameraEffects/Main Camera"
 def cam():
     return ref("player", CAM)
 
-def player(pos, rot=(0, 0, 0), extra=()):
-    """The kit player with the lab's view mount: click ray, gaze ray and the carrying hand."""
+def player(pos, rot=(0, 0, 0), extra=(), in_hand=()):
+    """The kit player with the lab's view mount: click ray, gaze ray and the carrying hand
+    (`in_hand`: more things the hand can show)."""
     return O("Player", template="Player", id="player", pos=pos, rot=rot, children=[
         O("View mount", id="mount", comps=[
             {"type": "FollowView", "target": cam()},
@@ -23,7 +24,8 @@ def player(pos, rot=(0, 0, 0), extra=()):
             O("Hand", pos=(0.32, -0.42, 0.7), children=[
                 O("Container in hand", id="inhand", active=False, scale=0.8, children=[
                     box("Pot", (0, 0.09, 0), (0.22, 0.09, 0.22), prim="Cylinder", material=M + "body_dark.json"),
-                    O("Plant", pos=(0, 0.18, 0), scale=0.7, comps=[mr(mesh="meshes/lab/leaves.obj", material=M + "plant.json")])])])]),
+                    O("Plant", pos=(0, 0.18, 0), scale=0.7, comps=[mr(mesh="meshes/lab/leaves.obj", material=M + "plant.json")])])] +
+                list(in_hand))]),
         hud(), O("Inventory", template="Inventory", id="inventory")] + list(extra))
 
 def devices(p):
@@ -192,13 +194,113 @@ geometry = O("Greybox", children=
      wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.6), wall("Corridor west north", -1.5, -1.4, -1.5, 4),
      wall("Corridor south left", -1.5, -8, -0.9, -8), wall("Corridor south right", 0.9, -8, 1.5, -8),
      wall("Locker north", -7.5, 0, -1.5, 0), wall("Locker south", -7.5, -6, -1.5, -6), wall("Locker west", -7.5, -6, -7.5, 0),
-     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 8, 4), wall("Lab north", -8, 18, 8, 18),
+     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 8, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 8, 18),
      wall("Lab west", -8, 4, -8, 18), wall("Lab east", 8, 4, 8, 18),
      O("Lockers", pos=(-7.1, 0, -3), children=[box("Locker %d" % i, (0, 1.0, -2 + i * 0.62), (0.55, 2.0, 0.6), material=M + "body.json", collider=True)
                                                for i in range(7)]),
      O("Locker bench", template="LabBench", pos=(-5.2, 0, -3.4), rot=(0, 0, 0)),
      O("Code note", template="LabCodeNote", pos=(-4.6, 0.907, -3.5), rot=(0, 15, 0)),
      O("Locker door", template="Door", pos=(-1.5, 0, -3.6), rot=(0, 90, 0))])
+
+# Beat 7 and 8's rooms: the containment lab north of the lab (through an open doorway), and
+# behind its door 5 a back corridor to the canteen, west of the lab.
+geometry["children"] += (
+    slab("Containment", 0, 22, 8, 8) + slab("Back corridor", -6, 23, 4, 3) + slab("Canteen", -11, 18.5, 6, 13) +
+    [wall("Containment north", -4, 26, 4, 26), wall("Containment east", 4, 18, 4, 26),
+     wall("Containment west south", -4, 18, -4, 22.35), wall("Containment west north", -4, 23.65, -4, 26),
+     wall("Back corridor north", -8, 24.5, -4, 24.5), wall("Back corridor south", -8, 21.5, -4, 21.5),
+     wall("Canteen west", -14, 12, -14, 25), wall("Canteen south", -14, 12, -8, 12), wall("Canteen north", -14, 25, -8, 25),
+     wall("Canteen east south", -8, 18, -8, 21.5), wall("Canteen east north", -8, 24.5, -8, 25)])
+
+IGNORE = "Ignore Raycast"  # trigger volumes: rays (clicks, looks) pass through them
+
+def volume(name, pos, size, comps, id=None):
+    return O(name, id=id, layer=IGNORE, pos=pos, comps=[{"type": "BoxCollider", "isTrigger": True, "size": list(size)}] + comps)
+
+def once(name, pos, size, calls, extra=()):
+    """A volume that runs `calls` the first time the player walks in, then switches itself off."""
+    key = name.lower().replace(" ", "_")
+    return volume(name, pos, size, [{"type": "NightLevelPrompt", "playerTag": "Player",
+                                     "onEnter": calls + [call(ref(key), "SetActive", arg=False)]}] + list(extra), id=key)
+
+# Beat 2: a steam leak off the corridor's east wall (keep left and it misses you), and a first
+# aid case in the locker room that makes up for it.
+steam = O("Steam leak", pos=(1.2, 0, -1.0), children=[
+    box("Pipe", (0.15, 2.4, 0), (0.14, 1.2, 0.14), rot=(90, 0, 0), prim="Cylinder", material=M + "body_dark.json"),
+    O("Steam", pos=(0.1, 2.35, 0), rot=(90, 0, 0), comps=[
+        {"type": "ParticleSystem", "loop": True, "playOnAwake": True, "duration": 2, "startLifetime": 1.4, "startSpeed": 1.6,
+         "startSize": 0.3, "variation": 0.4, "startColor": [0.75, 0.8, 0.82, 0.3], "gravityModifier": -0.05, "drag": 0.6,
+         "maxParticles": 150, "emissionRate": 40, "shape": "Cone", "shapeAngle": 15, "shapeRadius": 0.05, "blend": "Alpha",
+         "simulationSpace": "World", "colorOverLifetime": [[1, 1, 1, 0.1], [1, 1, 1, 0.6], [1, 1, 1, 0]]}]),
+    display("Sign", "CAUTION\nHOT STEAM", (0.18, 1.6, 0.9), (0.5, 0.3), res=(256, 154), font=44, color=(1, 0.8, 0.2),
+            bg=(0.08, 0.05, 0.0), rot=(0, 90, 0)),
+    volume("Hurt volume", (-0.2, 1.0, 0), (1.0, 2.0, 1.2), [{"type": "HurtTrigger", "damage": 15}])])
+
+health_pack = [
+    box("First aid shelf", (-3.0, 0.8, -5.75), (0.9, 0.05, 0.35), material=M + "body.json", collider=True),
+    # The case is the pick-up's own object: used, it is gone.
+    volume("First aid case", (-3.0, 1.0, -5.4), (1.0, 2.0, 1.0), [{"type": "Healthpack", "healAmount": 25, "reappears": False}]),
+]
+health_pack[1]["children"] = [O("Case", pos=(0, -0.07, -0.35), children=[
+    box("Box", (0, 0, 0), (0.4, 0.22, 0.26), color=(0.85, 0.87, 0.85)),
+    box("Cross bar", (0, 0, -0.135), (0.2, 0.05, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3)),
+    box("Cross post", (0, 0, -0.135), (0.05, 0.17, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3))])]
+
+# Beat 7: the containment lab. Walking in breaks the alien out of its tank and starts its crawl
+# through the room (power gone 14 s later, door 5 open 24 s later); a body by the west wall
+# sprays when you come close, and looking at it reveals what the paperwork left out.
+cam_comp = {"ref": "player", "path": CAM, "component": "Camera"}
+containment = O("Containment lab", children=[
+    O("Alien tank", template="AlienEscape", id="alien", pos=(1.8, 0, 23.8), set=[
+        {"path": "AlienWithGlassSound", "component": "AudioSource", "clip": "sounds/alien_screech.ogg"},
+        {"path": "AlienWithoutGlassSound", "component": "AudioSource", "clip": "sounds/alien_screech.ogg"}]),
+    O("Power", template="PowerDown", id="power", pos=(0, 0, 22), rot=(0, 180, 0), set=[
+        {"component": "AlienCrawlingAround", "Door5": {"ref": "door5", "component": "Animator"}}]),
+    once("Entry", (0, 1.0, 18.7), (2.0, 2.0, 0.8), extra=[{"type": "ActivityLog", "label": "containment entry"}], calls=[
+        call(ref("alien"), "AlienTriggerWithGlass", "AlienTrigger"), call(ref("power"), "AlienActivate", "AlienCrawlingAround")]),
+    O("Lab tech", pos=(-2.7, 0, 20.5), children=[
+        box("Body", (0, 0.14, 0), (0.5, 0.28, 1.7), color=(0.7, 0.72, 0.7), collider=True, id="techBody"),
+        box("Stain", (0.2, 0.005, -0.3), (1.3, 0.01, 1.1), color=(0.25, 0.01, 0.01)),
+        O("Wound", id="wound", pos=(0.1, 0.3, -0.55), rot=(-70, 60, 0), comps=[{"type": "BloodSpray", "bloodEffectTemplate": "BloodSpray"}]),
+        once("Close by", (0.8, 1.0, 0), (2.0, 2.0, 2.4), [call(ref("wound"), "StartBloodSpray", "BloodSpray")]),
+        O("Look", comps=[{"type": "LookAtActivator", "playerCamera": cam_comp, "targetObject": ref("techBody"),
+                          "objectToActivate": ref("scrawl"), "maxDistance": 8}]),
+        O("Scrawl", id="scrawl", active=False, pos=(-1.18, 1.7, 0.1), rot=(0, -90, 0), comps=[{"type": "ActivityLog", "label": "the scrawl"}],
+          children=[display("Words", "IT IS NOT A PLANT", (0, 0, 0), (1.6, 0.4), res=(512, 128), font=54,
+                            color=(0.75, 0.03, 0.03), bg=(0.05, 0.045, 0.04))])]),
+    O("Door 5", id="door5", pos=(-4, 0, 23), rot=(0, 90, 0), comps=[
+        {"type": "Animator", "controller": "animations/SlidingDoor.controller.json"}], children=[
+        O("Panel", layer="Wall", pos=(0, 1.2, 0), comps=[{"type": "BoxCollider", "size": [1.3, 2.4, 0.12]}], children=[
+            O("Mesh", scale=[1.3, 2.4, 0.12], comps=[mr("Cube", M + "body.json")]),
+            box("Stripe", (0, 0.3, -0.065), (1.1, 0.08, 0.01), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))])]),
+    O("Corridor glow", pos=(-6, 2.6, 23), comps=[{"type": "Light", "intensity": 0.9, "range": 6, "color": [1, 0.25, 0.15, 1]}]),
+])
+
+# Beat 8: the canteen. Sitting down at the laid table eats: the spoon comes to hand, the screen
+# fades and the night begins ("Level1").
+canteen = O("Canteen", children=[
+    lamp("Canteen lamp north", (-11, 3.1, 21), 1.2, 8), lamp("Canteen lamp south", (-11, 3.1, 15), 1.3, 8),
+    O("Counter", pos=(-13.4, 0, 18.5), children=[box("Top", (0, 0.5, 0), (0.8, 1.0, 4.0), material=M + "body.json", collider=True)]),
+    O("Table", pos=(-11, 0, 19.5), children=[box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True)]),
+    O("Meal table", pos=(-11, 0, 14), children=[
+        box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True),
+        box("Bowl", (0, 0.8, 0.15), (0.22, 0.05, 0.22), prim="Cylinder", color=(0.8, 0.78, 0.7)),
+        box("Soup", (0, 0.83, 0.15), (0.18, 0.01, 0.18), prim="Cylinder", color=(0.5, 0.35, 0.15), emission=(0.06, 0.04, 0.01)),
+        box("Spoon on table", (0.22, 0.775, 0.2), (0.03, 0.012, 0.16), color=(0.75, 0.76, 0.78), id="spoonTable"),
+        box("Spoon in bowl", (0.06, 0.85, 0.12), (0.03, 0.012, 0.16), rot=(25, 30, 0), color=(0.75, 0.76, 0.78), id="spoonTwo",
+            active=False),
+        O("Seat", id="seat", pos=(0, 1.02, 0.95)),
+        box("Bench", (0, 0.22, 1.0), (1.6, 0.44, 0.35), material=M + "body.json"),
+        O("Spoon scene", id="meal", comps=[{"type": "ChangePositionAfterDelay", "objectToMove": ref("player", "Player"),
+                                            "newPositionTransform": {"ref": "seat", "component": "Transform"}, "delay": 1,
+                                            "Spoon": ref("spoonHand"), "SpoonOnTable": ref("spoonTable"),
+                                            "SpoonOnTableTwo": ref("spoonTwo"), "ani": {"ref": "fade", "path": "Fade", "component": "Animator"}}]),
+        once("Sit down", (0, 1.0, 1.1), (1.4, 2.0, 0.8), [call(ref("meal"), "Eat", "ChangePositionAfterDelay"),
+                                                         call(ref("meal"), "StopEat", "ChangePositionAfterDelay")])]),
+])
+spoon_in_hand = O("Spoon in hand", id="spoonHand", active=False, pos=(-0.1, 0.12, -0.05), rot=(-30, 20, 0),
+                  comps=[{"type": "ActivityLog", "label": "spoon in hand"}],
+                  children=[box("Spoon", (0, 0, 0), (0.035, 0.015, 0.22), color=(0.75, 0.76, 0.78))])
 
 anchors = O("Story anchors", children=[
     O("Elevator start", pos=(0, 0, -9)), O("Lamps", pos=(0, 3.1, 0)), O("Ambience", pos=(0, 2, 0)),
@@ -230,7 +332,7 @@ level0 = {"objects": [
     O("Environment", comps=[{"type": "RenderSettings", "ambientColor": [0.12, 0.14, 0.16, 1], "ambientIntensity": 1, "fog": True,
                              "fogMode": "Exponential", "fogColor": [0.01, 0.012, 0.016, 1], "fogDensity": 0.045}]),
     geometry, anchors, O("Lighting", children=lamps),
-] + story_beats + shell_parts + [
-    player((0, 1.02, -9.0)),
+] + story_beats + [steam] + health_pack + [containment, canteen] + shell_parts + [
+    player((0, 1.02, -9.0), in_hand=[spoon_in_hand]),
 ] + lab}
 save("scenes/Level0.scene.json", level0)

@@ -1,0 +1,270 @@
+// Level0's story beats played as a person would: the player is walked from the lift (W held,
+// the view turned with a finger on the slide pad) past the steam leak to the first aid case,
+// through the coded door and the lab into the containment lab, where the alien breaks out and
+// the power dies; through door 5 to the canteen, where sitting down to eat ends the day shift.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "game/interaction/UIEvents.h"
+#include "game/player/InputManager.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/PlayerStats.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using namespace holvane;
+
+namespace {
+
+constexpr float kDt = 0.02f;
+const Vector2 kPad(900, 300);  // the slide pad: the right half of the screen
+
+class Level0Story : public ::testing::Test {
+protected:
+    test::TestWorld tw;
+    Transform* body = nullptr;
+    Transform* holder = nullptr;
+    PlayerStats* stats = nullptr;
+    float fingerX = kPad.x;
+    bool fingerDown = false;
+
+    void SetUp() override {
+        InputManager::resetClassValues();
+        UIEvents::clearAll();
+        PlayerStats::Controllable = true;
+        Screen::setResolution(1280, 720, false);
+        prefs().deleteAll();
+        ASSERT_TRUE(tw.loadScene("Level0"));
+        SceneObject* p = tw.world().findWithTag("Player");
+        ASSERT_TRUE(p);
+        body = &p->transform();
+        stats = p->getComponent<PlayerStats>();
+        auto* move = p->getComponent<PlayerMovement>();
+        ASSERT_TRUE(stats && move && move->playerCam);
+        holder = move->playerCam.get();
+        tw.advance(0.3f, kDt);  // settle on the floor
+    }
+    void TearDown() override {
+        InputManager::resetClassValues();
+        UIEvents::clearAll();
+    }
+
+    std::string scene() { return tw.world().activeScene().name; }
+    bool shown(const char* path) { return tw.find(path) != nullptr; }
+    float now() { return tw.world().clock().time; }
+
+    // The time of the log line "<label> <what> at T s", or -1.
+    float logged(const std::string& label, const char* what = "shown") {
+        std::string head = label + " " + what + " at ";
+        for (auto& l : tw.log().lines())
+            if (l.text.rfind(head, 0) == 0) return std::stof(l.text.substr(head.size()));
+        return -1;
+    }
+
+    void feed(InputEvent::Type type, Vector2 at = {}, Key k = Key::None, int finger = 0) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        e.key = k;
+        e.finger = finger;
+        InputSystem::of(tw.world()).feed(e);
+    }
+    void key(Key k, bool down) { feed(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, k); }
+
+    float yaw() const { return holder->localEulerAngles().y; }
+    Vector2 flat() const { return {body->position().x, body->position().z}; }
+
+    // One frame of turning towards `target` degrees with a finger on the slide pad, lifted and
+    // put down again near the middle when it nears the pad's edge. True once within `tolerance`.
+    bool steer(float target, float tolerance) {
+        float off = mathf::deltaAngle(yaw(), target);
+        if (std::fabs(off) <= tolerance) {
+            tw.step(kDt);
+            return true;
+        }
+        if (!fingerDown || fingerX < 700 || fingerX > 1230) {
+            if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, kPad.y}, Key::None, 2);
+            fingerX = kPad.x;
+            feed(InputEvent::Type::TouchDown, {fingerX, kPad.y}, Key::None, 2);
+            fingerDown = true;
+            tw.step(kDt);
+        }
+        fingerX += mathf::clamp(off * 0.8f, -12.f, 12.f);
+        feed(InputEvent::Type::TouchMove, {fingerX, kPad.y}, Key::None, 2);
+        tw.step(kDt);
+        return false;
+    }
+    void lift() {
+        if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, kPad.y}, Key::None, 2);
+        fingerDown = false;
+        tw.step(kDt);
+    }
+    bool face(float target, float seconds = 4) {
+        for (float t = 0; t < seconds; t += kDt)
+            if (steer(target, 1.5f)) {
+                lift();
+                return true;
+            }
+        lift();
+        return false;
+    }
+    float bearing(float x, float z) const {
+        Vector2 d = Vector2(x, z) - flat();
+        return std::atan2(d.x, d.y) * mathf::Rad2Deg;
+    }
+    bool walkTo(float x, float z, float seconds = 15) {
+        if (!face(bearing(x, z))) return false;
+        key(Key::W, true);
+        bool reached = false;
+        for (float t = 0; t < seconds && !reached; t += kDt) {
+            if ((Vector2(x, z) - flat()).magnitude() < 0.5f) reached = true;
+            else steer(bearing(x, z), 3);
+        }
+        key(Key::W, false);
+        lift();
+        tw.advance(0.3f, kDt);  // come to rest
+        return reached;
+    }
+    bool route(std::initializer_list<Vector2> points) {
+        for (Vector2 p : points)
+            if (!walkTo(p.x, p.y)) {
+                ADD_FAILURE() << "did not reach (" << p.x << ", " << p.y << "); stopped at (" << flat().x << ", "
+                              << flat().y << ")";
+                return false;
+            }
+        return true;
+    }
+
+    // Turns the view (yaw on the holder, pitch below it) onto a thing, and clicks it with the
+    // crosshair: the middle of the screen.
+    void aimAt(const char* path) {
+        SceneObject* o = tw.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        Vector3 target = o->transform().position();
+        for (int i = 0; i < 2; ++i) {
+            Vector3 d = target - Camera::main()->transform().position();
+            float y = std::atan2(d.x, d.z) * mathf::Rad2Deg;
+            float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * mathf::Rad2Deg;
+            holder->setLocalEulerAngles({0, y, 0});
+            tw.find("Player/CameraHolder/CameraPitch")->transform().setLocalEulerAngles({pitch, 0, 0});
+            tw.frames(2, kDt);
+        }
+    }
+    void lookLevel() {
+        tw.find("Player/CameraHolder/CameraPitch")->transform().setLocalEulerAngles({0, 0, 0});
+        tw.frames(2, kDt);
+    }
+    void click() {
+        feed(InputEvent::Type::MouseMove, {640, 360});
+        feed(InputEvent::Type::MouseDown, {640, 360});
+        tw.step(kDt);
+        feed(InputEvent::Type::MouseUp, {640, 360});
+        tw.step(kDt);
+    }
+    void clickOn(const char* path) {
+        aimAt(path);
+        click();
+    }
+
+    // From the lift past the steam leak, through the locker room, to inside the coded door.
+    void intoTheLab() {
+        ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}, {0.4f, 3.1f}}));
+        for (const char* k : {"4", "0", "7", "1", "Enter"}) clickOn((std::string("Keypad/Key ") + k).c_str());
+        lookLevel();
+        tw.advance(3.f, kDt);  // the security door slides open
+        ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}}));
+    }
+};
+
+TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
+    ASSERT_TRUE(route({{0, -6.5f}, {0, -2.f}}));
+    EXPECT_FLOAT_EQ(stats->health, 100) << "the middle of the corridor is clear of the steam";
+    ASSERT_TRUE(route({{0.9f, -1.f}}));
+    EXPECT_FLOAT_EQ(stats->health, 85) << "the steam scalds once on the way in";
+    ASSERT_TRUE(route({{0, -1.f}, {0.9f, -1.f}}));
+    EXPECT_FLOAT_EQ(stats->health, 70) << "and again each time the player walks back into it";
+
+    // The locker room's door opens with a click; the case on the shelf heals on touch.
+    ASSERT_TRUE(route({{-0.6f, -3.6f}}));
+    clickOn("Locker door/Hinge/DoorMesh");
+    lookLevel();
+    tw.advance(1.5f, kDt);
+    ASSERT_TRUE(route({{-3.f, -3.6f}, {-3.f, -4.6f}}));
+    EXPECT_FLOAT_EQ(stats->health, 95);
+    tw.frames(2, kDt);
+    EXPECT_FALSE(shown("First aid case")) << "a used case is gone";
+}
+
+TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift) {
+    intoTheLab();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(shown("Containment lab/Alien tank/AlienObject"));
+    EXPECT_TRUE(shown("Containment lab/Alien tank/Glass"));
+    EXPECT_FALSE(logged("containment entry", "hidden") >= 0) << "nothing happens before the player walks in";
+
+    // Walking through the doorway sets it all off, once.
+    ASSERT_TRUE(route({{0, 19.6f}}));
+    float t0 = logged("containment entry", "hidden");
+    ASSERT_GE(t0, 0) << "the entry volume fired and switched itself off";
+    EXPECT_FALSE(shown("Containment lab/Entry"));
+    tw.advance(3.f - (now() - t0), kDt);  // to 3 s after entering
+    EXPECT_NEAR(logged("tank glass shattered"), t0 + 0.5f, 0.03f);
+    EXPECT_NEAR(logged("the alien is out"), t0 + 0.5f, 0.03f);
+    EXPECT_NEAR(logged("the alien is out", "hidden"), t0 + 2.5f, 0.03f);
+    EXPECT_NEAR(logged("vent cover down"), t0 + 2.5f, 0.03f);
+    EXPECT_NEAR(logged("slime trail"), t0 + 1.f, 0.03f) << "the crawl starts a second in";
+    EXPECT_FALSE(shown("Containment lab/Alien tank/AlienObject"));
+    EXPECT_FALSE(shown("Containment lab/Alien tank/Glass"));
+    EXPECT_TRUE(shown("Containment lab/Alien tank/Console/ButtonsOff"));
+    EXPECT_TRUE(shown("Containment lab/Alien tank/MicroTrigger"));
+    EXPECT_TRUE(shown("Containment lab/Power/LampOn")) << "the lights hold for now";
+
+    // Looking down at the body reveals the scrawl on the wall; walking up to it, it sprays.
+    EXPECT_FALSE(shown("Containment lab/Lab tech/Scrawl"));
+    aimAt("Containment lab/Lab tech/Body");
+    EXPECT_TRUE(shown("Containment lab/Lab tech/Scrawl"));
+    lookLevel();
+    EXPECT_TRUE(shown("Containment lab/Lab tech/Scrawl")) << "once seen, it stays";
+    EXPECT_FALSE(shown("BloodSpray"));
+    ASSERT_TRUE(route({{-1.5f, 20.5f}}));
+    EXPECT_TRUE(shown("BloodSpray")) << "the wound sprays as the player comes close";
+
+    // The power dies 14 s after entering; door 5 slides open at 24 s.
+    auto* door5 = tw.get<Animator>("Containment lab/Door 5");
+    ASSERT_NE(door5, nullptr);
+    tw.advance(t0 + 23.9f - now(), kDt);
+    EXPECT_NEAR(logged("power off: lifeform screen"), t0 + 14.f, 0.03f);
+    EXPECT_NEAR(logged("emergency lamp"), t0 + 14.f, 0.03f);
+    EXPECT_FALSE(shown("Containment lab/Power/LampOn"));
+    EXPECT_FALSE(shown("Containment lab/Power/Monitors/Screen1"));
+    EXPECT_EQ(door5->currentStateName(), "Shut");
+    tw.advance(1.2f, kDt);
+    EXPECT_EQ(door5->currentStateName(), "Open");
+
+    // Through door 5 and the back corridor to the laid table in the canteen.
+    EXPECT_EQ(scene(), "Level0");
+    ASSERT_TRUE(route({{-3.f, 23.f}, {-6.f, 23.f}, {-9.3f, 23.f}, {-9.3f, 15.6f}}));
+    EXPECT_TRUE(shown("Canteen/Meal table/Spoon on table"));
+    ASSERT_TRUE(walkTo(-11.f, 15.4f, 5));
+    EXPECT_FALSE(shown("Canteen/Meal table/Sit down")) << "sitting down fired the meal";
+    tw.advance(1.f, kDt);
+    float sat = logged("spoon in hand") - 1.f;  // the spoon comes to hand a second after sitting down
+    ASSERT_GT(sat, t0);
+    EXPECT_FALSE(shown("Canteen/Meal table/Spoon on table"));
+    EXPECT_NEAR(body->position().z, 14.95f, 0.3f) << "seated at the table";
+    for (float t = 0; t < 4 && scene() == "Level0"; t += kDt) tw.step(kDt);
+    EXPECT_EQ(scene(), "Level1");
+    EXPECT_NEAR(now(), sat + 3.f, 0.1f) << "the fade at 2 s, the night at 3 s";
+}
+
+}  // namespace
