@@ -170,6 +170,9 @@ lab = devices(L0)
 # the lift doors and the scientist now stand at the elevator.
 door4 = copy.deepcopy(keep["Door4"]); door4["position"] = [0, 1.2, -7.9]
 scientist = copy.deepcopy(keep["Scientist"]); scientist["position"] = [-0.8, 0.9, -6.6]
+for arrival in (door4, scientist):
+    if not any(c["type"] == "ActivityLog" for c in arrival.get("components", [])):
+        arrival.setdefault("components", []).append({"type": "ActivityLog"})
 level_ui = copy.deepcopy(keep["Level UI"])
 for ch in level_ui["children"]:
     if ch["name"] == "Choices":
@@ -314,10 +317,12 @@ lamps = [lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate
 # The day shift's mood: humming lamps that flicker, an ambience that slowly darkens, the
 # scientist's first words a few seconds after the lift, and machine sounds at random.
 story_beats = [
+    # Beat 1: the shift starts in the lift; its doors open and the scientist steps in 8 s later.
+    once("Lift arrival", (0, 1.0, -9.0), (2.4, 2.0, 2.4), [call(ref("elevator"), "StartElevator", "StartScript")]),
     O("Flickering lamp A", template="LabLamp", pos=(-2, 2.95, -4)),
     O("Flickering lamp B", template="LabLamp", pos=(2, 2.95, 6)),
-    O("Mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 40,
-                      "delayBeforeFade": 60}]),
+    O("Mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 30,
+                      "delayBeforeFade": 20}]),
     O("Scientist talk", id="talk", template="DialoguePanel", active=False),
     O("Talk timer", comps=[{"type": "ActivateAfterTime", "objectToActivate": {"ref": "talk"}, "activateTime": 9}]),
     O("Drip", id="drip", pos=(-3, 2.8, 6), comps=[{"type": "AudioSource", "clip": "sounds/insect_chitter.ogg",
