@@ -26,13 +26,21 @@ NL_REGISTER(Animator) {
 namespace {
 const std::string kEmpty;
 
-// Whether some pass k >= 0 reaches normalised time k + x within (from, to] ([from, to]
-// when the state was just entered).
-bool crossed(float from, float to, float x, bool inclusive) {
-    if (to < from) return false;
-    float k = inclusive ? std::ceil(from - x) : std::floor(from - x) + 1.f;
-    k = std::max(k, 0.f);
-    return x + k <= to + 1e-6f;
+// How far short of a time, in passes, a state may be and still count as there: float
+// steps meant to land on the end of a pass land a few ulps either side of it.
+constexpr float kSlack = 1e-6f;
+
+// Whether some pass k >= 0 reaches x + k * len seconds within (lo, hi] ([lo, hi] when the
+// state was just entered).
+bool crossed(float lo, float hi, float x, float len, bool inclusive) {
+    if (hi < lo) return false;
+    // Start at the pass at or before lo; rounding in the division may be one pass off.
+    float k = std::max(0.f, std::floor((lo - x) / len) - 1.f);
+    for (int i = 0; i < 4; ++i, k += 1.f) {
+        const float at = x + k * len;
+        if (inclusive ? at >= lo : at > lo) return at <= hi;
+    }
+    return false;
 }
 }  // namespace
 
@@ -134,6 +142,7 @@ void Animator::enter(StateRun& run, int layer, int state, float nt) {
     const AnimatorLayer* l = layerData(layer);
     float len = l && state >= 0 ? l->states[static_cast<std::size_t>(state)].length() : 1.f;
     run.time = std::max(0.f, nt) * len;
+    run.reached = run.time;
 }
 
 void Animator::play(std::string_view name, int layer, float nt) {
@@ -212,34 +221,39 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-// Plays the state's events passed between its previous time and now, then moves it on.
+// Moves the state on, then plays its events passed since the last step.
 void Animator::advance(int layer, StateRun& run, float dt) {
     const AnimatorLayer* l = layerData(layer);
     if (!l || run.state < 0) return;
     const AnimatorState& st = l->states[static_cast<std::size_t>(run.state)];
+    const float len = st.length();
     float from = run.time;
     run.time += dt * st.speed;
     if (!std::isfinite(run.time)) run.time = 0;
-    if (run.time < 0) run.time = st.loops() ? std::fmod(run.time, st.length()) + st.length() : 0.f;
-    bool inclusive = run.fresh;
+    if (run.time < 0) run.time = st.loops() ? std::fmod(run.time, len) + len : 0.f;
+    const bool inclusive = run.fresh;
     run.fresh = false;
+    // Events fire in (last reached, now reached]: consecutive steps share their bounds
+    // exactly, so an event on a bound fires once, and an exit-time transition that sees
+    // the end reached (tryTransitions) finds the end's events already played.
+    const float lo = inclusive ? from : run.reached;
+    run.reached = run.time + kSlack * len;
     if (!st.clip || st.clip->events.empty() || run.time < from) return;
     const AnimationClip& clip = *st.clip;
-    const float len = st.length();
-    const float to = run.time;
+    const float hi = run.reached;
     Ref<Animator> self(this);
     const unsigned gen = generation_;
     const int state = run.state;
     // Each pass through the clip fires each event once; a long frame may span passes.
-    long k0 = st.loops() ? static_cast<long>(std::floor(from / len)) : 0;
-    long k1 = st.loops() ? static_cast<long>(std::floor(to / len)) : 0;
+    long k0 = st.loops() ? std::max(0L, static_cast<long>(std::floor(lo / len)) - 1) : 0;
+    long k1 = st.loops() ? static_cast<long>(std::floor(hi / len)) : 0;
     k1 = std::min(k1, k0 + 1000);
     for (long k = k0; k <= k1; ++k) {
         for (std::size_t ei = 0; ei < clip.events.size(); ++ei) {
             const ClipEvent& e = clip.events[ei];
             if (e.time > len + 1e-6f) continue;
             float at = e.time + static_cast<float>(k) * len;
-            if (!(at > from || (inclusive && at >= from)) || at > to) continue;
+            if (!(inclusive ? at >= lo : at > lo) || at > hi) continue;
             bool received = sceneObject().sendMessage(e.op, e.arg);
             if (!received) {
                 std::string key = "event:" + clip.name + ":" + e.op;
@@ -255,17 +269,22 @@ void Animator::advance(int layer, StateRun& run, float dt) {
     }
 }
 
-bool Animator::tryTransitions(int layer, float prevNorm, bool entered) {
+// `lo` is where the last step's window began: the state's time before it when `entered`,
+// else what it had reached.
+bool Animator::tryTransitions(int layer, float lo, bool entered) {
     const AnimatorLayer* l = layerData(layer);
     LayerRun& lr = layers_[static_cast<std::size_t>(layer)];
     if (!l || lr.cur.state < 0) return false;
     const float len = l->states[static_cast<std::size_t>(lr.cur.state)].length();
-    const float norm = lr.cur.time / len;
+    const float hi = lr.cur.reached;
     for (const AnimatorTransition& t : l->transitions) {
         if (t.from >= 0 && t.from != lr.cur.state) continue;
         if (t.from < 0 && t.to == lr.cur.state && !t.canTransitionToSelf) continue;
         if (t.hasExitTime) {
-            bool due = t.exitTime >= 1.f ? norm + 1e-6f >= t.exitTime : crossed(prevNorm, norm, t.exitTime, entered);
+            // The same comparison as the events' (advance), so an exit at the end of the
+            // clip never leaves before an event placed there has fired.
+            const float at = t.exitTime * len;
+            bool due = t.exitTime >= 1.f ? hi >= at : crossed(lo, hi, at, len, entered);
             if (!due) continue;
         }
         if (!conditionsHold(t)) continue;
@@ -296,9 +315,8 @@ void Animator::update(float dt) {
         const AnimatorLayer* l = layerData(layer);
         LayerRun& lr = layers_[li];
         if (!l || lr.cur.state < 0) continue;
-        const float len = l->states[static_cast<std::size_t>(lr.cur.state)].length();
-        const float prevNorm = lr.cur.time / len;
         const bool wasFresh = lr.cur.fresh;
+        const float lo = wasFresh ? lr.cur.time : lr.cur.reached;
         advance(layer, lr.cur, dt);
         if (!self || destroyRequested() || !isActiveAndEnabled()) return;
         if (gen != generation_) continue;  // an event jumped to another state
@@ -312,7 +330,7 @@ void Animator::update(float dt) {
                 lr.inTransition = false;
             }
         } else {
-            tryTransitions(layer, prevNorm, wasFresh);
+            tryTransitions(layer, lo, wasFresh);
         }
     }
     // Mix every layer's states into one value per animated property, then write them.

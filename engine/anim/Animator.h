@@ -75,6 +75,10 @@ private:
     struct StateRun {
         int state = -1;
         float time = 0;       // seconds into the state (times the state's speed)
+        // Events and exit times up to here are done: `time` plus a little slack, so a pass
+        // that ends a rounding error short of the clip's end still counts as ended, and
+        // its end-of-clip events fire on the step an exit-time transition leaves.
+        float reached = 0;
         bool fresh = true;    // events at its start time have not fired yet
     };
     struct LayerRun {
@@ -111,7 +115,7 @@ private:
     int param(std::string_view name, const char* what) const;
     const AnimatorLayer* layerData(int layer) const;
     void advance(int layer, StateRun& run, float dt);
-    bool tryTransitions(int layer, float prevNorm, bool entered);
+    bool tryTransitions(int layer, float lo, bool entered);
     void enter(StateRun& run, int layer, int state, float normalizedTime);
     bool conditionsHold(const AnimatorTransition& t) const;
     const ClipBinding& bind(const AnimationClip& clip);

@@ -18,6 +18,7 @@ World::World() : project_(Project::shared()), previous_(g_current) {
 }
 
 World::~World() {
+    tearingDown_ = true;
     g_current = this;
     // Routine frames may hold locals that refer to objects: end them first.
     for (auto& t : tasks_) t->root = Routine();

@@ -129,6 +129,9 @@ public:
     // ---- Application ----
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // True from the start of the destructor: the disable and destroy hooks it runs are
+    // clean-up, so engine systems tell game code nothing more (no physics exits).
+    bool tearingDown() const { return tearingDown_; }
 
     // ---- Used by the engine layer ----
     RoutineHandle startRoutine(Behaviour& owner, Routine routine);
@@ -198,6 +201,7 @@ private:
     SceneInfo activeScene_;
     int nextSceneHandle_ = 1;
     bool quitRequested_ = false;
+    bool tearingDown_ = false;
     World* previous_ = nullptr;
 };
 

@@ -103,7 +103,8 @@ void PhysicsSystem::Impl::deliver(const Event& e, bool selfIsA) {
 }
 
 void PhysicsSystem::Impl::dispatch(std::vector<Event> events) {
-    if (events.empty()) return;
+    // A world being destroyed ends every touch; those ends are not game events.
+    if (events.empty() || world.tearingDown()) return;
     if (delivering) {
         for (auto& e : events) delivering->push_back(std::move(e));
         return;

@@ -254,6 +254,54 @@ TEST(Animator, EventCallsItsOperationAtItsTime) {
     EXPECT_EQ(r.probe->calls, std::vector<std::string>{"Step@150"});
 }
 
+// An event placed on the last instant of a clip fires once per pass, however the steps
+// land on the end (1/60 s steps reach a 1 s clip's end a rounding error short) and when an
+// exit-time transition leaves in that very step.
+TEST(Animator, EventAtTheEndOfAClipFiresOncePerPass) {
+    struct Case {
+        const char* what;
+        float length;
+        bool loop;
+        float fade;     // A -> B at exit time 1 with this cross-fade; < 0: no way out of A
+        bool back;      // B (0.5 s) returns to A at its exit time 1
+        float frameTime;
+        float seconds;
+        int passes;     // of A, completed within `seconds`
+        const char* endState;
+    };
+    const Case cases[] = {
+        {"non-looping, stays", 1, false, -1, false, 1.f / 60, 3, 1, "A"},
+        {"looping", 1, true, -1, false, 1.f / 60, 3.5f, 3, "A"},
+        {"non-looping, leaves at once", 1, false, 0, false, 1.f / 60, 2, 1, "B"},
+        {"non-looping, leaves with a fade", 1, false, 0.25f, false, 1.f / 60, 2, 1, "B"},
+        {"looping, leaves at once", 1, true, 0, false, 1.f / 60, 2, 1, "B"},
+        {"looping, leaves with a fade", 1, true, 0.25f, false, 1.f / 60, 2, 1, "B"},
+        {"0.02 s steps, leaves at once", 1, false, 0, false, 0.02f, 2, 1, "B"},
+        {"0.7 s clip, leaves at once", 0.7f, false, 0, false, 1.f / 60, 2, 1, "B"},
+        {"steps land on the end exactly", 1, false, 0, false, 0.125f, 2, 1, "B"},
+        {"A and B take turns", 1, false, 0, true, 1.f / 60, 3.2f, 2, "A"},
+        {"looping A and B take turns", 1, true, 0, true, 1.f / 60, 3.2f, 2, "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string length = std::to_string(c.length);
+        std::string json = R"({"layers": [{"states": [
+            {"name": "A", "clip": {"length": )" + length + R"(, "loop": )" + (c.loop ? "true" : "false") +
+                           R"(, "events": [{"time": )" + length + R"(, "op": "Count", "arg": 1}]}},
+            {"name": "B", "clip": {"length": 0.5}}], "transitions": [)";
+        if (c.fade >= 0)
+            json += R"({"from": "A", "to": "B", "hasExitTime": true, "exitTime": 1, "duration": )" +
+                    std::to_string(c.fade) + "}";
+        if (c.back) json += R"(, {"from": "B", "to": "A", "hasExitTime": true, "exitTime": 1})";
+        json += "]}]}";
+        Rig r(json.c_str());
+        r.tw.advance(c.seconds, c.frameTime);
+        auto& calls = r.probe->calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Count:1"), c.passes);
+        EXPECT_EQ(r.anim->currentStateName(), c.endState);
+    }
+}
+
 TEST(Animator, CrossFadeBlendsAndTimeScaleZeroFreezes) {
     Rig r(R"({"parameters": [{"name": "Go", "type": "Trigger"}],
       "layers": [{"states": [

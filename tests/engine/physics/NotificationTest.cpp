@@ -204,3 +204,58 @@ TEST(PhysicsNotifications, GameCodeMayDestroyAndDisableFromInsideANotification) 
     EXPECT_EQ(tw.find("A"), nullptr);
     ASSERT_NE(tw.find("B"), nullptr);
 }
+
+namespace {
+// Writes down the exits it hears in a list that outlives the world.
+class ExitTally : public Behaviour {
+    NL_CLASS(ExitTally, Behaviour)
+public:
+    static inline Events heard;
+    void onTriggerExit(Collider& other) override { heard.push_back("trigger exit " + other.sceneObject().name()); }
+    void onContactExit(const Collision& c) override { heard.push_back("contact exit " + c.collider->sceneObject().name()); }
+};
+NL_REGISTER(ExitTally) {}
+}  // namespace
+
+TEST(PhysicsNotifications, TearingTheWorldDownMidContactSendsNoExits) {
+    struct Case {
+        const char* what;
+        const char* scene;  // "Ball" touches "Other" after a few steps
+        const char* exitKind;
+    };
+    const Case cases[] = {
+        {"trigger", R"({"objects": [
+            {"name": "Other", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}, {"type": "ExitTally"}]},
+            {"name": "Ball", "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.5},
+                                            {"type": "ExitTally"}]}]})",
+         "trigger exit"},
+        {"contact", R"({"objects": [
+            {"name": "Other", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}, {"type": "ExitTally"}]},
+            {"name": "Ball", "position": [0, 0.5, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5},
+                                                                  {"type": "ExitTally"}]}]})",
+         "contact exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kind = c.exitKind;
+        // Destroyed with the world while touching: clean-up, not a game event.
+        {
+            auto tw = std::make_unique<test::TestWorld>();
+            ASSERT_TRUE(tw->build(c.scene));
+            tw->advance(0.2f, kStep);
+            ExitTally::heard.clear();
+            tw.reset();
+            EXPECT_EQ(ExitTally::heard, Events{});
+        }
+        // The same touch ended in play still tells both sides.
+        {
+            test::TestWorld tw;
+            ASSERT_TRUE(tw.build(c.scene));
+            tw.advance(0.2f, kStep);
+            ExitTally::heard.clear();
+            tw.get<SphereCollider>("Ball")->setEnabled(false);
+            EXPECT_EQ(ExitTally::heard, (Events{kind + " Ball", kind + " Other"}));
+            ExitTally::heard.clear();
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/sdk/GameEntry.h"
@@ -49,7 +51,7 @@ TEST_F(Menu, EachButtonHidesTheTitleAtOnceAndActsAfterItsDelay) {
         {&MenuController::ControlsButton, "Controls", "Menu"},
     };
     for (const Case& c : cases) {
-        (menu->*c.press)();
+        std::invoke(c.press, menu);  // GCC 12's vptr sanitizer misreads `(menu->*c.press)()`
         EXPECT_FALSE(on("TITLE"));
         tw->advance(2.9f, 0.02f);
         EXPECT_FALSE(on(c.shownAfter)) << c.shownAfter << " waits 3 s";
