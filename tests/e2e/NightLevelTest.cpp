@@ -21,6 +21,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStats.h"
 #include "game/story/EndingsContoller.h"
+#include "tests/e2e/PlayerWalk.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -28,118 +29,13 @@ using namespace holvane;
 
 namespace {
 
-constexpr float kDt = 0.02f;
-const Vector2 kPad(900, 300);  // the slide pad: the right half of the screen, above the buttons
+using e2e::kDt;
+using e2e::kPad;
 
-class NightLevel : public ::testing::Test {
+class NightLevel : public e2e::PlayerWalk {
 protected:
-    test::TestWorld tw;
-    Transform* body = nullptr;
-    Transform* holder = nullptr;
-    float fingerX = kPad.x;
-    bool fingerDown = false;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startIn("Level1")); }
 
-    void SetUp() override {
-        InputManager::resetClassValues();
-        UIEvents::clearAll();
-        PlayerStats::Controllable = true;
-        Screen::setResolution(1280, 720, false);
-        prefs().deleteAll();
-        ASSERT_TRUE(tw.loadScene("Level1"));
-        SceneObject* p = tw.world().findWithTag("Player");
-        ASSERT_TRUE(p);
-        body = &p->transform();
-        auto* move = p->getComponent<PlayerMovement>();
-        ASSERT_TRUE(move && move->playerCam);
-        holder = move->playerCam.get();
-        tw.advance(0.3f, kDt);  // settle on the floor
-    }
-    void TearDown() override {
-        InputManager::resetClassValues();
-        UIEvents::clearAll();
-    }
-
-    std::string scene() { return tw.world().activeScene().name; }
-    bool shown(const char* path) { return tw.find(path) != nullptr; }
-
-    void feed(InputEvent::Type type, Vector2 at = {}, Key k = Key::None, int finger = 0) {
-        InputEvent e;
-        e.type = type;
-        e.position = at;
-        e.key = k;
-        e.finger = finger;
-        InputSystem::of(tw.world()).feed(e);
-    }
-    void key(Key k, bool down) { feed(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, k); }
-
-    float yaw() const { return holder->localEulerAngles().y; }
-    Vector2 flat() const { return {body->position().x, body->position().z}; }
-
-    // One frame of turning towards `target` degrees with the finger on the slide pad; the
-    // finger is lifted and put down again near the middle when it nears the pad's edge.
-    // True once the view is within `tolerance`.
-    bool steer(float target, float tolerance) {
-        float off = mathf::deltaAngle(yaw(), target);
-        if (std::fabs(off) <= tolerance) {
-            tw.step(kDt);
-            return true;
-        }
-        if (!fingerDown || fingerX < 700 || fingerX > 1230) {
-            if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, kPad.y}, Key::None, 2);
-            fingerX = kPad.x;
-            feed(InputEvent::Type::TouchDown, {fingerX, kPad.y}, Key::None, 2);
-            fingerDown = true;
-            tw.step(kDt);
-        }
-        fingerX += mathf::clamp(off * 0.8f, -12.f, 12.f);
-        feed(InputEvent::Type::TouchMove, {fingerX, kPad.y}, Key::None, 2);
-        tw.step(kDt);
-        return false;
-    }
-    void lift() {
-        if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, kPad.y}, Key::None, 2);
-        fingerDown = false;
-        tw.step(kDt);
-    }
-    // Turns on the spot until the view faces `target` degrees.
-    bool face(float target, float seconds = 4) {
-        for (float t = 0; t < seconds; t += kDt)
-            if (steer(target, 1.5f)) {
-                lift();
-                return true;
-            }
-        lift();
-        return false;
-    }
-    // The view's heading towards (x, z) on the floor plan, in degrees.
-    float bearing(float x, float z) const {
-        Vector2 d = Vector2(x, z) - flat();
-        return std::atan2(d.x, d.y) * mathf::Rad2Deg;
-    }
-    // Walks to (x, z): faces it, then holds W while keeping it ahead.
-    bool walkTo(float x, float z, float seconds = 15) {
-        auto bearing = [&] { return this->bearing(x, z); };
-        if (!face(bearing())) return false;
-        key(Key::W, true);
-        bool reached = false;
-        for (float t = 0; t < seconds && !reached; t += kDt) {
-            if ((Vector2(x, z) - flat()).magnitude() < 0.5f) reached = true;
-            else steer(bearing(), 3);
-        }
-        key(Key::W, false);
-        lift();
-        tw.advance(0.3f, kDt);  // come to rest
-        return reached;
-    }
-    bool route(std::initializer_list<Vector2> points) {
-        for (Vector2 p : points)
-            if (!walkTo(p.x, p.y)) {
-                ADD_FAILURE() << "did not reach (" << p.x << ", " << p.y << "); stopped at (" << flat().x << ", "
-                              << flat().y << ")";
-                return false;
-            }
-        return true;
-    }
     // A tap on an on-screen widget, as a finger makes it.
     void tap(const char* path) {
         SceneObject* o = tw.find(path);
