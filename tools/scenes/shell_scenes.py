@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-# Writes the shell's scenes (Consent, Boot, MainMenu, Intro, Credits, the placeholder
-# Level0/Level1) and its templates as scene data.
+# Writes the shell's scenes (Consent, Boot, MainMenu, Intro, Credits, Training)
+# and its templates as scene data.
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from ui import *  # noqa
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("--") else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SCENES = os.path.join(ROOT, "scenes")
 TEMPLATES = os.path.join(ROOT, "templates")
 
@@ -421,181 +421,6 @@ def credits():
     ]}
 
 
-# ---------------------------------------------------------------- temporary levels
-
-def room(tint=(0.2, 0.21, 0.2, 1), lamp_color=(0.8, 0.95, 0.85)):
-    return obj("Placeholder room", None, [
-        box("Floor", (0, -0.05, 4), (8, 0.1, 10), (0.15, 0.16, 0.16, 1)),
-        box("Back wall", (0, 1.5, 8.5), (8, 3, 0.1), tint),
-        box("Left wall", (-4, 1.5, 4), (0.1, 3, 10), tint),
-        box("Right wall", (4, 1.5, 4), (0.1, 3, 10), tint),
-        box("Ceiling", (0, 3, 4), (8, 0.1, 10), (0.08, 0.09, 0.09, 1)),
-        box("Desk", (0, 0.45, 5.5), (2.4, 0.9, 0.9), (0.22, 0.18, 0.14, 1)),
-        box("Terminal", (0.6, 1.1, 5.6), (0.6, 0.4, 0.05), (0.02, 0.05, 0.04, 1), (0.15, 0.6, 0.45, 1)),
-        lamp("Lamp", (0, 2.6, 4), lamp_color, 1.6, 9),
-        box("Lamp panel", (0, 2.96, 4), (1, 0.04, 0.3), (0.9, 1, 0.95, 1), (1.6, 1.9, 1.7, 1)),
-    ])
-
-
-def hinge_door(name, id, pos, color=(0.3, 0.32, 0.3, 1)):
-    """A door that swings open on the "Open" trigger of the door controller."""
-    return obj(name, [{"type": "Animator", "controller": "animations/Door.controller.json"}], [
-        obj("Hinge", None, [box("Panel", (0.6, 1.1, 0), (1.2, 2.2, 0.08), color)]),
-    ], id=id, position=list(pos))
-
-
-
-
-
-
-def pause_button():
-    return button("Pause", "II", [call("pauseMenu", "PauseMenu", "TogglePause")], (1, 1), (54, 54), (-44, -44), 22)
-
-
-def level0():
-    return {"objects": [
-        camera(post={"type": "PostEffects", "exposureKeyValue": 1, "vignetteIntensity": 0.45}),
-        env(),
-        room(),
-        obj("Shift radio", [{"type": "DontDestroy"}]),
-        audio_loop("Lab ambience", "ambience_lab.ogg", "Ambience", 0.6),
-        obj("Door4", id="door4", active=False, position=[0, 1.2, 8.4],
-            children=[box("Door panel", (0, 0, 0), (1.4, 2.4, 0.08), (0.3, 0.32, 0.3, 1))]),
-        obj("Scientist", id="scientist", active=False, position=[-1.2, 0.9, 6.5],
-            children=[box("Coat", (0, 0, 0), (0.5, 1.8, 0.3), (0.75, 0.78, 0.76, 1))]),
-        obj("Elevator", [{"type": "StartScript", "Door4": {"ref": "door4"}, "Scientist": {"ref": "scientist"}}],
-            id="elevator"),
-        obj("Stairs", [{"type": "SceneTriggerManager", "nextSceneName": "Level1"}], id="stairs"),
-        obj("Lift", [{"type": "NextLevel"}], id="lift"),
-        hinge_door("Exit door", "exitDoor", (1.6, 0, 8.4)),
-        obj("Exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
-                      "targetAnimator": {"ref": "exitDoor"}, "animationTriggerName": "Open"}], id="goHome"),
-        obj("Pause menu", template="PauseMenu", id="pauseMenu"),
-        obj("Level UI", [canvas(0)], [
-            label("Where", "Day shift. Sublevel 6.", (0, 1), (600, 36), (320, -40), 24, TEXT, "MiddleLeft"),
-            obj("Choices", [rect((0, 0), None, (360, 260), (220, 190))], [
-                button("Call the lift", "Call the lift", [call("elevator", "StartScript", "StartElevator")],
-                       (0.5, 1), (320, 48), (0, -30), 20),
-                button("Take the lift down", "Take the lift down", [call("lift", "NextLevel", "OnButtonPress")],
-                       (0.5, 1), (320, 48), (0, -90), 20),
-                button("Take the stairs", "Take the stairs", [call("stairs", "SceneTriggerManager", "ChangeScene")],
-                       (0.5, 1), (320, 48), (0, -150), 20),
-                button("Clock out", "Clock out and go home", [call("goHome", "GoHomeEnding", "GoHome")],
-                       (0.5, 1), (320, 48), (0, -210), 20),
-            ]),
-            pause_button(),
-            ending_text("GoHomeEndingText", "goHomeText", "You clock out and never come back."),
-        ]),
-    ]}
-
-
-def level1():
-    interactable = 9
-    look_mask = ~((1 << 2) | (1 << interactable))  # the look trigger sees past the jar
-    choice = lambda name, label_text, calls, y, id=None, active=True: button(
-        name, label_text, calls, (0.5, 1), (320, 46), (0, y), 19, id=id, active=active)
-    creature = obj("Creature", [
-        {"type": "BoxCollider", "size": [1, 2.2, 0.6]},
-        {"type": "AlienEndingTrigger", "MutateEndingText": {"ref": "mutateText"}, "AlienCreature": {"ref": "creature"},
-         "CameraTransform": {"ref": "camera"}, "moveSpeed": 1.2, "FlickerLight": {"ref": "flicker"},
-         "targetAnimator": {"ref": "mutateFlash"}, "animationTriggerName": "Fade"},
-    ], [
-        box("Body", (0, 0, 0), (0.9, 2.2, 0.5), (0.05, 0.05, 0.05, 1)),
-        box("Eye L", (-0.15, 0.8, -0.26), (0.08, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1)),
-        box("Eye R", (0.15, 0.8, -0.26), (0.08, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1)),
-    ], id="creature", position=[0, 1.2, 7.5])
-    return {"objects": [
-        camera(post={"type": "PostEffects", "exposureKeyValue": 1.1, "vignetteIntensity": 0.6,
-                     "saturation": 0.6},
-               extra=[{"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": look_mask}]),
-        env(ambient=(0.06, 0.035, 0.035, 1), fog=(0.012, 0.005, 0.005, 1), density=0.12),
-        dict(room((0.2, 0.15, 0.14, 1), (1.0, 0.25, 0.15)), id="levelRoom"),
-        obj("Shift radio", [{"type": "DontDestroy"}]),
-        obj("Night ambience", [{"type": "AudioSource", "clip": "sounds/ambience_facility.ogg", "loop": True,
-                                "playOnAwake": True, "volume": 0.7, "outputAudioMixerGroup": "Ambience"}],
-            id="ambience"),
-        obj("Flicker lamp", [{"type": "Light", "intensity": 1.2, "range": 6, "color": [0.7, 0.9, 0.8]}],
-            id="flicker", position=[2.5, 2.5, 6]),
-        hinge_door("Staff exit door", "exitDoor", (1.6, 0, 8.4)),
-        hinge_door("Supervisor door", "officeDoor", (-3.9, 0, 3), (0.35, 0.25, 0.2, 1)),
-        obj("Staff exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
-                            "targetAnimator": {"ref": "exitDoor"}, "animationTriggerName": "Open"}], id="goHome"),
-        obj("Intercom", [{"type": "FiredEnding", "FiredEndingText": {"ref": "firedText"},
-                          "targetAnimator": {"ref": "officeDoor"}, "animationTriggerName": "Open"}], id="fired"),
-        obj("Factory floor", [{"type": "ShotEnding", "ShotEndingText": {"ref": "shotText"},
-                              "Factory": {"ref": "factory"}, "Hallway": {"ref": "hallway"},
-                              "Hazmat": {"ref": "hazmat"}, "targetAnimator": {"ref": "shotFlash"},
-                              "animationTriggerName": "Fade"}], id="shot"),
-        obj("Freight elevator", [{"type": "EscapeEnding", "EscapeEndingText": {"ref": "escapeText"},
-                                  "WhiteFade": {"ref": "whiteFade"}, "Hallway": {"ref": "hallway"},
-                                  "objectsToDeactivate": [{"ref": "levelRoom"}, None]}], id="escape"),
-        obj("Containment core", [{"type": "AlienEnding", "Worker": {"ref": "worker"},
-                                  "AlienScareTrigger": {"ref": "creature"}}], id="core"),
-        obj("Factory", id="factory", position=[0, 0, 0]),
-        obj("Hallway", id="hallway", active=False),
-        obj("Hazmat suit", id="hazmat", active=False,
-            children=[box("Suit", (1.5, 0.9, 4), (0.5, 1.8, 0.3), (0.75, 0.6, 0.1, 1))]),
-        obj("Worker", id="worker", children=[box("Coat", (-2, 0.9, 6.5), (0.5, 1.8, 0.3), (0.5, 0.52, 0.5, 1))]),
-        dict(creature, active=False),
-        obj("Specimen jar", [
-            {"type": "BoxCollider", "size": [0.4, 0.6, 0.4]},
-            {"type": "Animator", "controller": "animations/SlidingDoor.controller.json"},
-            {"type": "ObjectLookAnimation", "detectionRange": 10, "ShotEnding": {"ref": "shotChoice"},
-             "FiredEnding": {"ref": "firedChoice"}, "GoHomeEnding": {"ref": "homeChoice"},
-             "HeadInHandSound": {"ref": "jarSound"}, "animator": {"ref": "jar"}, "animationTrigger": "Door"},
-        ], [box("Glass", (0, 0, 0), (0.4, 0.6, 0.4), (0.3, 0.45, 0.4, 1), (0.1, 0.3, 0.25, 1)),
-            box("Panel", (0, 0.33, 0), (0.44, 0.05, 0.44), (0.35, 0.35, 0.33, 1))],
-            id="jar", active=False, layer=interactable, position=[0, 1.55, 2.2]),
-        obj("Head in hand", [{"type": "AudioSource", "clip": "sounds/whisper_help_me.ogg", "loop": False,
-                              "playOnAwake": True, "outputAudioMixerGroup": "Voice"}], id="jarSound", active=False),
-        obj("Lair", [{"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 2]},
-                     {"type": "Caught", "targetBody": {"ref": "crawler"}, "objectToActivate": {"ref": "caughtText"},
-                      "OtherEndings": {"ref": "otherEndings"}, "SCIFISOUND": {"ref": "scifi"},
-                      "HelpMeSOUND": {"ref": "helpMe"}, "soundToFadeOut": {"ref": "ambience"}}],
-            position=[12, 1, 0]),
-        obj("Crawler", [{"type": "Rigidbody", "useGravity": False}, {"type": "SphereCollider", "radius": 0.3}],
-            id="crawler", active=False, position=[12, 1, 0]),
-        obj("Sci-fi hum", [{"type": "AudioSource", "clip": "sounds/hum.ogg", "loop": True, "playOnAwake": True,
-                            "outputAudioMixerGroup": "SFX"}], id="scifi", active=False),
-        obj("Help me", [{"type": "AudioSource", "clip": "sounds/whisper_help_me.ogg", "playOnAwake": True,
-                         "outputAudioMixerGroup": "Voice"}], id="helpMe", active=False),
-        obj("Pause menu", template="PauseMenu", id="pauseMenu"),
-        obj("Level UI", [canvas(0)], [
-            label("Where", "Night. The canteen lights are out.", (0, 1), (700, 36), (370, -40), 24, TEXT,
-                  "MiddleLeft"),
-            obj("Choices", [rect((0, 0), None, (360, 420), (200, 250))], [
-                choice("Examine the jar", "Examine the specimen jar", [{"target": {"ref": "jar"}, "op": "SetActive",
-                                                                      "arg": True}], -23),
-                choice("Crawl into the vent", "Crawl into the vent", [{"target": {"ref": "crawler"},
-                                                                       "op": "SetActive", "arg": True}], -75),
-                obj("Other endings", [fill()], [
-                    choice("Staff exit", "Take the staff exit", [call("goHome", "GoHomeEnding", "GoHome")], -127,
-                           id="homeChoice"),
-                    choice("Answer the intercom", "Answer the intercom", [call("fired", "FiredEnding", "Fired")],
-                           -179, id="firedChoice"),
-                    choice("Factory floor", "Cross the factory floor", [call("shot", "ShotEnding", "Shot")], -231,
-                           id="shotChoice", active=False),
-                    choice("Freight elevator", "Ride the freight elevator",
-                           [call("escape", "EscapeEnding", "ElevatorDown"), call("escape", "EscapeEnding", "Escape")],
-                           -283),
-                    choice("Containment core", "Look into the containment core",
-                           [call("core", "AlienEnding", "AlienTriggerActive")], -335),
-                ], id="otherEndings"),
-            ]),
-            pause_button(),
-            obj("WhiteFade", [fill(), image([0.95, 0.97, 0.96, 1], raycast=False)], id="whiteFade", active=False),
-            flash("Shot flash", "shotFlash", [0.7, 0.05, 0.03, 0.85]),
-            flash("Mutate flash", "mutateFlash", [0.2, 0.6, 0.3, 0.6]),
-            ending_text("GoHomeEndingText", "goHomeText", "You clock out and never come back."),
-            ending_text("CaughtEndingText", "caughtText", "Something in the vent holds on. Help me, it whispers."),
-            ending_text("FiredEndingText", "firedText", "The supervisor lets you go. Security walks you out."),
-            ending_text("ShotEndingText", "shotText", "In the hazmat suit nobody knows you. The guard fires."),
-            ending_text("EscapeEndingText", "escapeText", "The doors open on daylight. You run."),
-            ending_text("MutateEndingText", "mutateText", "It looks back. Then you are part of it."),
-        ]),
-    ]}
-
-
 # ---------------------------------------------------------------- templates
 
 def pause_menu():
@@ -730,12 +555,6 @@ if __name__ == "__main__":
     write(os.path.join(SCENES, "Intro.scene.json"), intro())
     write(os.path.join(SCENES, "Credits.scene.json"), credits())
     write(os.path.join(SCENES, "Training.scene.json"), training())
-    # Level0 is the lab's own scene now; pass --with-level0 to write the old placeholder room.
-    if "--with-level0" in sys.argv:
-        write(os.path.join(SCENES, "Level0.scene.json"), level0())
-    # Level1 is the night level's own scene now (tools/scenes/level1.py).
-    if "--with-level1" in sys.argv:
-        write(os.path.join(SCENES, "Level1.scene.json"), level1())
     write(os.path.join(TEMPLATES, "PauseMenu.json"), pause_menu())
     write(os.path.join(TEMPLATES, "SdkCanvas.json"), sdk_canvas())
     write(os.path.join(TEMPLATES, "SdkPage.json"), sdk_page())
