@@ -33,7 +33,6 @@ public:
         InputSystem::of(world_).feed(resized);
         Display* display = display_.get();
         InputSystem::of(world_).pointerCaptureChanged.add([display](bool on) { display->setRelativeMouse(on); }, this);
-        log::info("display: " + display_->glDescription() + (display_->offscreen() ? " (offscreen)" : ""));
     }
     bool beginFrame() override {
         InputSystem& input = InputSystem::of(world_);
