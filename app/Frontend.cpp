@@ -1,7 +1,6 @@
 #include "Frontend.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
