@@ -174,11 +174,11 @@ for arrival in (door4, scientist):
     if not any(c["type"] == "ActivityLog" for c in arrival.get("components", [])):
         arrival.setdefault("components", []).append({"type": "ActivityLog"})
 level_ui = copy.deepcopy(keep["Level UI"])
+# The player's touch interface brings its own pause button.
+level_ui["children"] = [ch for ch in level_ui["children"] if ch["name"] != "Pause"]
 for ch in level_ui["children"]:
     if ch["name"] == "Choices":
         ch["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [200, -220]})
-    if ch["name"] == "Pause":
-        ch["components"][0].update({"anchoredPosition": [-140, -44]})
     if ch["name"] == "Where":
         ch["components"][1]["text"] = "Day shift. Sublevel 6. Lab 6 is through the coded door."
 
