@@ -1,6 +1,24 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace engine::shaders {
+
+// Fog as the lit and the particle shaders share it (reads uFogParams: x density, y start, z end).
+const char* const fogFactorSource = R"(
+float fogFactor(float d) {
+#if FOG == 1
+    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+    return exp(-uFogParams.x * d);
+#elif FOG == 3
+    float k = uFogParams.x * d;
+    return exp(-k * k);
+#else
+    return 1.0;
+#endif
+}
+)";
 
 // Light is computed in linear values; colours arrive linearised by the renderer. The post
 // pass applies exposure, compresses highlights and encodes for the display.
@@ -59,7 +77,7 @@ void main() {
 }
 )";
 
-const char* const meshFragment = R"(
+const std::string meshFragmentSource = std::string(R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -91,19 +109,7 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 #endif
 
-float fogFactor(float d) {
-#if FOG == 1
-    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-#elif FOG == 2
-    return exp(-uFogParams.x * d);
-#elif FOG == 3
-    float k = uFogParams.x * d;
-    return exp(-k * k);
-#else
-    return 1.0;
-#endif
-}
-
+)") + fogFactorSource + R"(
 #if MODE == 0 && SHADOW > 0
 float shadowAt() {
     vec3 p = vShadow.xyz / vShadow.w;
@@ -173,6 +179,7 @@ void main() {
 #endif
 }
 )";
+const char* const meshFragment = meshFragmentSource.c_str();
 
 const char* const dynamicVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -190,7 +197,7 @@ void main() {
 }
 )";
 
-const char* const dynamicFragment = R"(
+const std::string dynamicFragmentSource = std::string(R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
@@ -203,19 +210,7 @@ uniform vec3 uCameraPos;
 uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 
-float fogFactor(float d) {
-#if FOG == 1
-    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-#elif FOG == 2
-    return exp(-uFogParams.x * d);
-#elif FOG == 3
-    float k = uFogParams.x * d;
-    return exp(-k * k);
-#else
-    return 1.0;
-#endif
-}
-
+)") + fogFactorSource + R"(
 void main() {
     vec4 c = vColor;
 #ifdef HAS_TEX
@@ -235,6 +230,7 @@ void main() {
     oColor = c;
 }
 )";
+const char* const dynamicFragment = dynamicFragmentSource.c_str();
 
 const char* const fullscreenVertex = R"(
 out vec2 vUv;
