@@ -25,10 +25,11 @@ public:
 
     virtual void EnterState() = 0;
     virtual void UpdateState() = 0;
-    virtual void FixedUpdateState() = 0;  // every physics step
-    virtual void ExitState() = 0;
+    // A state that has nothing to do at these steps leaves them as they are.
+    virtual void FixedUpdateState() {}  // every physics step
+    virtual void ExitState() {}
     virtual void CheckSwitchState() = 0;
-    virtual void InitializeSubState() = 0;
+    virtual void InitializeSubState() {}
     virtual const char* name() const = 0;
 
     void UpdateStates() {}
@@ -59,10 +60,7 @@ public:
 
     void EnterState() override;
     void UpdateState() override;
-    void FixedUpdateState() override {}
-    void ExitState() override {}
     void CheckSwitchState() override;
-    void InitializeSubState() override {}
     const char* name() const override { return "Default"; }
     void HandleMovement();
 };
@@ -76,10 +74,7 @@ public:
 
     void EnterState() override;
     void UpdateState() override;
-    void FixedUpdateState() override {}
-    void ExitState() override {}
     void CheckSwitchState() override;
-    void InitializeSubState() override {}
     const char* name() const override { return "Jump"; }
 };
 
@@ -93,9 +88,7 @@ public:
     void EnterState() override;
     void UpdateState() override;
     void FixedUpdateState() override;
-    void ExitState() override {}
     void CheckSwitchState() override;
-    void InitializeSubState() override {}
     const char* name() const override { return "Crouch"; }
 };
 
@@ -112,10 +105,8 @@ public:
 
     void EnterState() override;
     void UpdateState() override;
-    void FixedUpdateState() override {}
     void ExitState() override;
     void CheckSwitchState() override;
-    void InitializeSubState() override {}
     const char* name() const override { return "Dash"; }
     engine::Vector3 dashDirection() const;
 };
@@ -125,10 +116,8 @@ public:
     using PlayerBaseState::PlayerBaseState;
     void EnterState() override;
     void UpdateState() override { CheckSwitchState(); }
-    void FixedUpdateState() override {}
     void ExitState() override;
     void CheckSwitchState() override {}
-    void InitializeSubState() override {}
     const char* name() const override { return "Dead"; }
 };
 
