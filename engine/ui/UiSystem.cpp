@@ -131,6 +131,8 @@ struct UiSystem::Impl {
     Pointer& pointer(int id);
     PointerEventData data(const Pointer& p) const;
     void hover(Pointer& p, SceneObject* target);
+    // What is under the pointer now (a widget, or a collider in the world) becomes its hover.
+    void pickAndHover(UiSystem& sys, Pointer& p);
     void pressAt(UiSystem& sys, Pointer& p);
     void moveTo(UiSystem& sys, Pointer& p);
     void release(UiSystem& sys, Pointer& p);
@@ -314,6 +316,15 @@ PointerEventData UiSystem::Impl::data(const Pointer& p) const {
     return d;
 }
 
+void UiSystem::Impl::pickAndHover(UiSystem& sys, Pointer& p) {
+    bool world;
+    Vector3 wp;
+    SceneObject* hit = pick(sys, p.position, world, wp);
+    p.worldHit = world;
+    p.worldPosition = wp;
+    hover(p, hit);
+}
+
 void UiSystem::Impl::hover(Pointer& p, SceneObject* target) {
     SceneObject* old = p.hovered.get();
     if (old == target) return;
@@ -423,12 +434,7 @@ void UiSystem::Impl::pointers_(UiSystem& sys) {
             m.active = true;
             m.lastPosition = m.position;
             m.position = in->mousePosition();
-            bool world;
-            Vector3 wp;
-            SceneObject* hit = pick(sys, m.position, world, wp);
-            m.worldHit = world;
-            m.worldPosition = wp;
-            hover(m, hit);
+            pickAndHover(sys, m);
             if (in->mouseDown(MouseButton::Left)) pressAt(sys, m);
             moveTo(sys, m);
             if (in->mouseUp(MouseButton::Left) || (m.down && !in->mouseHeld(MouseButton::Left) && !in->mouseDown(MouseButton::Left)))
@@ -451,22 +457,12 @@ void UiSystem::Impl::pointers_(UiSystem& sys) {
         p.position = t.position;
         p.active = true;
         if (t.phase == Touch::Phase::Began) {
-            bool world;
-            Vector3 wp;
-            SceneObject* hit = pick(sys, p.position, world, wp);
-            p.worldHit = world;
-            p.worldPosition = wp;
-            hover(p, hit);
+            pickAndHover(sys, p);
             pressAt(sys, p);
             continue;
         }
         if (!p.down) continue;
-        bool world;
-        Vector3 wp;
-        SceneObject* hit = pick(sys, p.position, world, wp);
-        p.worldHit = world;
-        p.worldPosition = wp;
-        hover(p, hit);
+        pickAndHover(sys, p);
         moveTo(sys, p);
         if (t.phase == Touch::Phase::Ended || t.phase == Touch::Phase::Canceled) {
             release(sys, p);
