@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from ui import *  # noqa
+from level1_wing import west_wing  # noqa
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                                          "assets")
@@ -325,7 +326,7 @@ def core_shell():
 
 def level1():
     facility = obj("Facility", None, canteen() + corridor() + office_shell() + lab_shell() + staff_exit_shell()
-                   + factory_shell() + vent_shell() + core_shell(), id="facility")
+                   + factory_shell() + vent_shell() + core_shell() + west_wing(), id="facility")
 
     # Endings 1 and 3: walk up, press the prompt (or click the panel).
     go_home = [call("goHome", "GoHomeEnding", "GoHome")]

@@ -6,6 +6,7 @@ as they stand in the current file and rebuilds everything around them.
 import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lablib import *
+from power_room import power_room  # noqa
 
 M = "materials/lab/"
 CAM = "CameraHolder/CameraPitch/CameraEffects/Main Camera"
@@ -339,5 +340,5 @@ level0 = {"objects": [
     geometry, anchors, O("Lighting", children=lamps),
 ] + story_beats + [steam] + health_pack + [containment, canteen] + shell_parts + [
     player((0, 1.02, -9.0), in_hand=[spoon_in_hand]),
-] + lab}
+] + lab + power_room((11, 0, 7))}
 save("scenes/Level0.scene.json", level0)
