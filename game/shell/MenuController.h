@@ -35,7 +35,11 @@ public:
     void Steam();
     void Instagram();
 
+    // Wipes the store and puts every open settings widget and ending indicator back to
+    // what a fresh start shows.
     void DeleteAllPreferenceData();
+    // Commits the store at once (the endings' clear button: a clear must survive a crash).
+    void SavePreferenceData();
 
 private:
     engine::Routine NewGame(float delay);

@@ -174,7 +174,9 @@ def main_menu():
     endings = obj("Endings", [rect((1, 0), None, (680, 130), (-370, 140))], [
         label("Heading", "ENDINGS", (0.5, 1), (660, 30), (0, -14), 18, DIM, "MiddleLeft"),
         *indicators,
-        button("Clear endings", "Clear endings", [call("menuUi", "EndingsContoller", "ClearEndings")], (1, 1),
+        button("Clear endings", "Clear endings", [call("menuUi", "EndingsContoller", "ClearEndings"),
+                                                   # committed at once, as every other change of the record
+                                                   call("menuUi", "MenuController", "SavePreferenceData")], (1, 1),
                (150, 30), (-80, -14), 15),
     ])
 
