@@ -88,5 +88,6 @@ void resetStandIn() {
     g_lastPage.clear();
     g_antiaddiction = AntiaddictionComponent{};
     clearLog();
+    setLogOverlay(false);
 }
 }  // namespace sdk
