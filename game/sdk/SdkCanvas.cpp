@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,7 @@ using namespace engine;
 
 namespace {
 Ref<SdkCanvas> g_canvas;
+std::vector<Ref<SceneObject>> g_interstitials;  // open ones (destroyed ones read as empty)
 std::optional<bool> g_overlayAsked;    // --log-overlay
 std::optional<bool> g_overlaySetting;  // publisher.json, read once
 std::deque<std::string> g_log;
@@ -131,7 +133,12 @@ void showPage(std::string_view title, std::string_view text) {
 void showInterstitial() {
     SdkCanvas* c = SdkCanvas::ensure();
     if (!c) return;
-    c->open("SdkInterstitial");
+    if (SceneObject* ad = c->open("SdkInterstitial")) g_interstitials.emplace_back(ad);
+}
+
+bool interstitialOpen() {
+    std::erase_if(g_interstitials, [](const Ref<SceneObject>& r) { return !r || r->destroyRequested(); });
+    return !g_interstitials.empty();
 }
 
 void refreshPanels() {

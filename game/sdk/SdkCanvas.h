@@ -60,6 +60,7 @@ private:
 namespace sdk {
 void showPage(std::string_view title, std::string_view text);
 void showInterstitial();
+bool interstitialOpen();
 void refreshPanels();
 // Lines of the SDK's on-screen log (the newest last, a few kept).
 void logLine(std::string_view text);
