@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "game/sdk/GameEntry.h"
 #include "game/shell/Brightness.h"
+#include "game/shell/ExternalLinks.h"
 #include "game/shell/FOVscript.h"
 #include "game/shell/GameSettingsManager.h"
 #include "game/shell/MusicManager.h"
@@ -88,18 +89,20 @@ void MenuController::OnClickKefu() { GameEntry::Ad->ContactCustomerService(); }
 void MenuController::OnClickmore() { GameEntry::Ad->MoreWonderful(); }
 void MenuController::OnClickAdd() {}
 
-void MenuController::openLink(const std::string& url, const char* field) {
-    if (url.empty()) {
-        shell::missingReference(*this, field);
+void MenuController::openLink(const std::string& url, const char* link) {
+    // The scene may name an address of its own; the shipped menu takes them from links.json.
+    const std::string address = url.empty() ? ExternalLinks::url(link) : url;
+    if (address.empty()) {
+        log::warning(std::string("MenuController: no address for the \"") + link + "\" link (assets/links.json)");
         return;
     }
-    Application::openUrl(url);
+    Application::openUrl(address);
 }
 
-void MenuController::Youtube() { openLink(youtubeUrl, "youtubeUrl"); }
-void MenuController::Twitter() { openLink(twitterUrl, "twitterUrl"); }
-void MenuController::Steam() { openLink(steamUrl, "steamUrl"); }
-void MenuController::Instagram() { openLink(instagramUrl, "instagramUrl"); }
+void MenuController::Youtube() { openLink(youtubeUrl, "videos"); }
+void MenuController::Twitter() { openLink(twitterUrl, "news"); }
+void MenuController::Steam() { openLink(steamUrl, "store"); }
+void MenuController::Instagram() { openLink(instagramUrl, "gallery"); }
 
 void MenuController::DeleteAllPreferenceData() {
     prefs().deleteAll();

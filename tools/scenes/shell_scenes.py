@@ -319,11 +319,7 @@ def main_menu():
                                    "masterVolumeSlider": {"ref": "masterSlider"}}], id="settingsManager"),
         obj("Menu UI", [canvas(0),
                         {"type": "MenuController", "Settings": {"ref": "settings"}, "Controls": {"ref": "controls"},
-                         "Menu": {"ref": "menu"}, "TITLE": {"ref": "title"},
-                         "youtubeUrl": "https://example.com/nightlab/videos",
-                         "twitterUrl": "https://example.com/nightlab/news",
-                         "steamUrl": "https://example.com/nightlab/store",
-                         "instagramUrl": "https://example.com/nightlab/gallery"},
+                         "Menu": {"ref": "menu"}, "TITLE": {"ref": "title"}},  # links: assets/links.json
                         {"type": "EndingsContoller", **{"ending%dIndicator" % i: {"ref": "ending%d" % i}
                                                         for i in range(1, 7)}},
                         {"type": "LoadExamples"},

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "game/shell/ExternalLinks.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -75,4 +77,14 @@ TEST_F(MainMenuScene, DeletingAllDataShowsDefaultsAndTheNextSaveKeepsThem) {
     EXPECT_EQ(prefs().getInt("res", -1), 0);
     EXPECT_EQ(prefs().getInt("maxFrameRate", -1), 0);
     EXPECT_FALSE(prefs().hasKey("Ending1Achieved"));
+}
+
+TEST_F(MainMenuScene, TheExternalLinksOpenTheAddressesOfTheLinksFile) {
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Videos", "videos"}, {"News", "news"}, {"Store", "store"}, {"Gallery", "gallery"}};
+    for (auto [button, key] : buttons) {
+        click(tw, std::string("Menu UI/Menu/External links/") + button);
+        EXPECT_EQ(Application::lastOpenedUrl(), ExternalLinks::url(key)) << button;
+        EXPECT_FALSE(ExternalLinks::url(key).empty()) << key;
+    }
 }
