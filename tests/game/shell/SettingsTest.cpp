@@ -160,15 +160,24 @@ TEST_F(Settings, TamperedValuesAreBroughtIntoTheWidgetsRangeAndNeverWrittenBack)
     EXPECT_EQ(m->masterVolume, 0);
 }
 
-TEST(SettingsBehaviours, ATamperedFieldOfViewIsStoredBackWithinTheSlider) {
+TEST(SettingsBehaviours, TamperedSliderValuesStayWithinTheirSliders) {
     test::TestWorld tw;
     prefs().setFloat("FOVvalue", 1e30f);
+    prefs().setFloat("mainVolume", 1e30f);
+    prefs().setFloat("MusicVolume", -7);
     ASSERT_TRUE(tw.build(R"({"objects": [
-        {"name": "FOV", "components": [{"type": "FOVscript", "Slider": {"ref": "fov"}}]},
-        {"name": "Slider", "id": "fov", "components": [{"type": "Slider", "minValue": 60, "maxValue": 110, "value": 80}]}]})"));
+        {"name": "Behaviours", "components": [{"type": "FOVscript", "Slider": {"ref": "fov"}},
+            {"type": "VolumeController", "volumeSlider": {"ref": "main"}},
+            {"type": "MusicManager", "slider": {"ref": "music"}, "parameterName": "MusicVolume"}]},
+        {"name": "FOV", "id": "fov", "components": [{"type": "Slider", "minValue": 60, "maxValue": 110, "value": 80}]},
+        {"name": "Main", "id": "main", "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.5}]},
+        {"name": "Music", "id": "music", "components": [{"type": "Slider", "minValue": 0.0001, "maxValue": 1, "value": 1}]}]})"));
     tw.step();
-    EXPECT_EQ(tw.get<Slider>("Slider")->value, 110);
+    EXPECT_EQ(tw.get<Slider>("FOV")->value, 110);
     EXPECT_EQ(prefs().getFloat("FOVvalue", 0), 110) << "what the camera reads next";
+    EXPECT_EQ(AudioListener::volume(), 1);
+    EXPECT_EQ(tw.get<Slider>("Music")->value, 0.0001f);
+    EXPECT_EQ(prefs().getFloat("MusicVolume", 0), 0.0001f);
 }
 
 TEST_F(Settings, WidgetsChangeNothingButTheVolumeUntilSavedAndLoaded) {
