@@ -491,10 +491,11 @@ def sdk_page():
                                     "body": {"ref": "pageBody"}}], [
         obj("Backdrop", [fill(), image([0.01, 0.012, 0.015, 0.97])]),
         label("Title", "", (0.5, 1), (1100, 60), (0, -50), 32, TEXT, "MiddleCenter", id="pageTitle"),
-        obj("Body", [rect((0.5, 0.5), None, (1000, 480), (0, -20)), image([0.03, 0.035, 0.04, 1]),
+        # Clear of the title and the close button on a 20:9 phone (about 644 units high).
+        obj("Body", [rect((0.5, 0.5), None, (1000, 450), (0, 0)), image([0.03, 0.035, 0.04, 1]),
                      {"type": "ScrollRect", "content": {"ref": "pageBody"}, "vertical": True, "horizontal": False,
                       "scrollSensitivity": 40}, {"type": "RectMask"}], [
-            obj("Text", [rect((0, 1), (1, 1), (-40, 480), (0, -10), pivot=(0.5, 1)),
+            obj("Text", [rect((0, 1), (1, 1), (-40, 450), (0, -10), pivot=(0.5, 1)),
                          text("", 18, TEXT, "UpperLeft", fitHeight=True, lineSpacing=1.15)], id="pageBody"),
         ]),
         button("Close", "关闭  Close", [call("sdkPage", "SdkPanel", "Close")], (0.5, 0), (240, 50), (0, 50), 21),
