@@ -101,27 +101,12 @@ NL_REGISTER(SdkPanel) {
         .field("body", &SdkPanel::body)
         .field("countdown", &SdkPanel::countdown)
         .field("autoCloseSeconds", &SdkPanel::autoCloseSeconds)
-        .field("pausesGame", &SdkPanel::pausesGame)
         .op("Close", &SdkPanel::Close);
 }
 
-void SdkPanel::onEnable() {
-    openedAt_ = Time::unscaledTime();
-    if (pausesGame) {
-        timeScaleBefore_ = Time::timeScale();
-        holding_ = true;
-        Time::setTimeScale(0);
-    }
-}
-
-void SdkPanel::onDisable() {
-    // Only the stop this panel made is undone: a clock someone else changed meanwhile stays.
-    if (holding_ && Time::timeScale() == 0) Time::setTimeScale(timeScaleBefore_);
-    holding_ = false;
-}
+void SdkPanel::onEnable() { openedAt_ = Time::unscaledTime(); }
 
 void SdkPanel::onFrame() {
-    if (holding_) Time::setTimeScale(0);
     if (autoCloseSeconds <= 0) return;
     // Real time: an advertisement also closes itself while the game is paused.
     float left = autoCloseSeconds - (Time::unscaledTime() - openedAt_);

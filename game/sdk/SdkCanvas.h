@@ -48,19 +48,13 @@ public:
     engine::Ref<engine::Text> body;
     engine::Ref<engine::Text> countdown;  // "closes in N s" on advertisements
     float autoCloseSeconds = 0;
-    // Advertisements: the game's clock stands still while the panel is open and runs on as
-    // before once it closes.
-    bool pausesGame = false;
 
     void onEnable() override;
     void onFrame() override;
-    void onDisable() override;
     void Close();
 
 private:
     float openedAt_ = 0;
-    float timeScaleBefore_ = 1;
-    bool holding_ = false;
 };
 
 namespace sdk {

@@ -504,7 +504,7 @@ def sdk_page():
 
 def sdk_interstitial():
     return obj("SdkInterstitial", [fill(), {"type": "SdkPanel", "countdown": {"ref": "adCountdown"},
-                                            "autoCloseSeconds": 5, "pausesGame": True}], [
+                                            "autoCloseSeconds": 5}], [
         obj("Backdrop", [fill(), image([0.02, 0.02, 0.025, 0.98])]),
         obj("Frame", [rect((0.5, 0.5), None, (760, 420)), image([0.07, 0.06, 0.05, 1])], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image([0.9, 0.7, 0.3, 1], raycast=False)]),

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "engine/core/Time.h"
-#include "game/sdk/GameEntry.h"
-#include "game/sdk/SdkCanvas.h"
 #include "game/shell/Credits.h"
 #include "game/shell/DontDestroy.h"
 #include "game/shell/SceneTriggerManager.h"
@@ -78,27 +75,6 @@ TEST(Credits, ReturnsToTheMainMenuAfterThreeAndAHalfSeconds) {
     tw.advance(3.46f, 0.02f);
     EXPECT_EQ(activeScene(tw.world()), "Credits");
     tw.advance(0.08f, 0.02f);
-    EXPECT_EQ(activeScene(tw.world()), "MainMenu");
-}
-
-TEST(Credits, TheShippedRollWaitsForItsAdvertisementToClose) {
-    sdk::resetStandIn();
-    shelltest::ScratchAssets assets;
-    assets.shipped("Credits");
-    assets.scene("MainMenu", R"({"name": "Menu"})");
-    test::TestWorld tw;
-    ASSERT_TRUE(tw.loadScene("Credits"));
-    tw.step(0.02f);
-    ASSERT_TRUE(AdComponent::interstitialShowing());
-    tw.advance(AdComponent::interstitialSeconds - 0.1f, 0.02f);
-    EXPECT_EQ(activeScene(tw.world()), "Credits") << "the credits stand still under the advertisement";
-    EXPECT_EQ(Time::timeScale(), 0);
-    tw.advance(0.2f, 0.02f);
-    ASSERT_FALSE(AdComponent::interstitialShowing());
-    EXPECT_EQ(Time::timeScale(), 1);
-    tw.advance(3.3f, 0.02f);
-    EXPECT_EQ(activeScene(tw.world()), "Credits") << "then they roll their 3.5 s";
-    tw.advance(0.3f, 0.02f);
     EXPECT_EQ(activeScene(tw.world()), "MainMenu");
 }
 
