@@ -24,7 +24,8 @@ const char* usage() {
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --data-dir DIR      keep settings and progress here (default: $XDG_DATA_HOME/nightlab)\n"
            "  --assets DIR        read the game data from DIR\n"
-           "  --log FILE          also write the log to FILE\n"
+           "  --log FILE          also write the log to FILE (emptied first)\n"
+           "  --log-overlay       draw the publisher SDK's on-screen log (a diagnostic)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        start in full screen\n"
            "  --check             validate every shipped scene and template, then exit\n"
@@ -47,6 +48,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--check") o.check = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--log-overlay") o.logOverlay = true;
         else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--script") {

@@ -16,7 +16,8 @@ struct Options {
     std::string record;             // write what the player did as a script
     std::string screenshot;
     std::string dataDir;
-    std::string logFile;
+    std::string logFile;            // written afresh each run
+    bool logOverlay = false;        // draw the publisher SDK's on-screen log
     std::string assetsDir;
     bool check = false;
     bool help = false;
