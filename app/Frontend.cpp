@@ -64,6 +64,11 @@ std::unique_ptr<Frontend> Frontend::create(World& world, const Options& opt, std
     d.fullscreen = opt.fullscreen;
     // A scripted or timed run with a fixed clock renders every frame it is given.
     if (opt.fixedDt) d.vsync = false;
+    // A benchmark run measures what the machine can do: no vertical sync, no frame cap.
+    if (opt.bench) {
+        d.vsync = false;
+        d.uncapped = true;
+    }
     auto display = openDisplay(d, error);
     if (!display) return nullptr;
     AudioSystem::of(world);

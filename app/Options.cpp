@@ -28,6 +28,8 @@ const char* usage() {
            "  --log-overlay       draw the publisher SDK's on-screen log (a diagnostic)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        start in full screen\n"
+           "  --bench             play on the real clock with no frame cap, then print frame times\n"
+           "  --quality NAME      start at this quality level (Low, Medium, High, Ultra)\n"
            "  --check             validate every shipped scene and template, then exit\n"
            "  --help              this text\n";
 }
@@ -49,6 +51,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--log-overlay") o.logOverlay = true;
+        else if (a == "--bench") o.bench = true;
+        else if (a == "--quality") {
+            if (!value(o.quality)) return false;
+        }
         else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--script") {

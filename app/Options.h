@@ -23,6 +23,8 @@ struct Options {
     bool help = false;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool bench = false;             // real clock, no frame cap, frame times printed at the end
+    std::string quality;            // a quality level by name (empty: the game's own choice)
 };
 
 // Parses the command line; false with `error` set on a bad flag or value.

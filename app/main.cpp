@@ -1,16 +1,19 @@
 // The runner: sets up the stores, the world and (unless headless) the window, then drives
 // frames until the game quits or the requested run length is reached.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "Bench.h"
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptInput.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/InstalledAssets.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
@@ -44,6 +47,22 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::printf("%s", usage());
         return 0;
+    }
+    if (opt.bench && opt.fixedDt) {
+        std::fprintf(stderr, "nightlab: --bench plays on the real clock; leave out --fixed-dt\n%s", usage());
+        return 2;
+    }
+    if (opt.bench && !opt.frames && !opt.seconds) opt.frames = 300;
+    if (!opt.quality.empty()) {
+        auto names = QualitySettings::names();
+        auto it = std::find(names.begin(), names.end(), opt.quality);
+        if (it == names.end()) {
+            std::string known;
+            for (auto& n : names) known += (known.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "nightlab: --quality needs one of %s, not \"%s\"\n", known.c_str(), opt.quality.c_str());
+            return 2;
+        }
+        QualitySettings::setQualityLevel(static_cast<int>(it - names.begin()));
     }
     if (opt.headless) {
         // No sound card and no display are needed or touched.
@@ -105,6 +124,7 @@ int main(int argc, char** argv) {
         auto last = clock::now();
         double runTime = 0;
         long frame = 0;
+        FrameStats stats;
         while (!world.quitRequested()) {
             if (opt.frames && frame >= *opt.frames) break;
             if (opt.seconds && runTime + 1e-9 >= *opt.seconds) break;
@@ -117,14 +137,24 @@ int main(int argc, char** argv) {
                 last = now;
                 if (frame == 0) dt = 1.f / 60.f;
             }
+            auto frameStart = clock::now();
+            double cpuStart = opt.bench ? processCpuMs() : 0;
             if (!frontend->beginFrame()) break;  // the window was closed
             script.apply(world, runTime, static_cast<std::uint64_t>(frame));
             world.step(dt);
             frontend->endFrame();
+            if (opt.bench)
+                stats.add(std::chrono::duration<double, std::milli>(clock::now() - frameStart).count(),
+                          processCpuMs() - cpuStart);
             runTime += dt;
             ++frame;
             // A headless run on the real clock would spin: pace it like a 60 Hz display.
-            if (opt.headless && !opt.fixedDt) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            if (opt.headless && !opt.fixedDt && !opt.bench) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (opt.bench) {
+            std::printf("%s\n", stats.line(scene, Screen::width(), Screen::height(),
+                                            QualitySettings::current().name).c_str());
+            std::fflush(stdout);
         }
         if (recorder.recording() && !recorder.stop(error)) {
             std::fprintf(stderr, "nightlab: %s\n", error.c_str());

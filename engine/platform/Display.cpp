@@ -104,6 +104,7 @@ struct Display::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool offscreen = false;
+    bool uncapped = false;
     bool es = false;
     bool quit = false;
     Uint32 subsystems = 0;
@@ -242,6 +243,7 @@ std::unique_ptr<Display::Impl> tryOpen(const DisplayOptions& o, bool offscreen, 
     if (!impl->context) return nullptr;
     SDL_GL_MakeCurrent(impl->window, impl->context);
     if (!impl->offscreen) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    impl->uncapped = o.uncapped;
     impl->description = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " on " +
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (impl->offscreen ? " (offscreen)" : "");
     return impl;
@@ -463,7 +465,7 @@ void Display::present() {
     auto now = clock::now();
     // The cap matters when vertical sync does not already hold the loop back; offscreen
     // runs (screenshots, tests) are never slowed down.
-    if (fps > 0 && !impl_->offscreen) {
+    if (fps > 0 && !impl_->offscreen && !impl_->uncapped) {
         auto slot = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
         auto due = impl_->lastPresent + slot;
         if (now < due) {

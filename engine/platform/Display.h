@@ -21,6 +21,8 @@ struct DisplayOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Ignore the game's frame-rate cap (benchmark runs).
+    bool uncapped = false;
     std::string title = "Nightlab";
     // Draw without a window (SDL's offscreen driver over EGL).
     bool offscreen = false;

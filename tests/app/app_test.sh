@@ -15,6 +15,13 @@ run "$bin" --log "$tmp/run.log" && run "$bin" --log "$tmp/run.log" || fail "the 
 n=$(grep -c "scene loaded: Credits" "$tmp/run.log")
 [ "$n" = 1 ] || fail "--log holds $n runs, not 1"
 
+# --bench plays without pacing and prints its figures in one line; it refuses a fixed clock.
+line=$("$bin" --headless --bench --scene Credits --frames 5 --quality Low --data-dir "$tmp/data" 2>/dev/null | grep '^bench:')
+[[ "$line" =~ ^bench:\ Credits\ [0-9]+x[0-9]+\ Low\ frames\ 5\ median\ [0-9.]+\ ms\ p95\ [0-9.]+\ ms\ p99\ [0-9.]+\ ms\ cpu\ [0-9.]+\ ms/frame ]] ||
+    fail "--bench printed \"$line\""
+"$bin" --headless --bench --fixed-dt 0.02 --scene Credits >/dev/null 2>&1 && fail "--bench ran on a fixed clock"
+"$bin" --headless --quality Shiny --scene Credits --frames 1 >/dev/null 2>&1 && fail "--quality took an unknown level"
+
 # The install: binary, data, desktop entry and icon, and a binary that reads its own data.
 prefix="$tmp/prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
