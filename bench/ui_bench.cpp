@@ -69,6 +69,25 @@ static void UiFrameHud(benchmark::State& state) {
 }
 BENCHMARK(UiFrameHud)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The same HUD with the mouse moving over it: hit tests and drawing share one layout.
+static void UiFrameHudPointer(benchmark::State& state) {
+    platform::screenState().width = 1280;
+    platform::screenState().height = 720;
+    World w;
+    build(w, hud(static_cast<int>(state.range(0))));
+    w.step(1.f / 60);
+    int n = 0;
+    for (auto _ : state) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseMove;
+        e.position = {static_cast<float>((n++ * 7) % 1200), 100};
+        InputSystem::of(w).feed(e);
+        w.step(1.f / 60);
+        benchmark::DoNotOptimize(uiDrawList().quads.size());
+    }
+}
+BENCHMARK(UiFrameHudPointer)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 static void UiLayoutConsentText(benchmark::State& state) {
     auto font = Font::defaultFont();
     std::string text = consentText();

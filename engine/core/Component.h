@@ -42,7 +42,7 @@ private:
     static bool activeInHierarchy(const SceneObject& o);
     template <class T> static T* find(const SceneObject* o) {
         for (auto& c : componentsOf(*o))
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = objectCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> static T* findInChildren(const SceneObject* o, bool includeInactive) {

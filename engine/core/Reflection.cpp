@@ -49,12 +49,6 @@ const OpInfo* ClassInfo::findOp(std::string_view n) const {
     return nullptr;
 }
 
-bool ClassInfo::isA(const ClassInfo& other) const {
-    for (const ClassInfo* c = this; c; c = c->base)
-        if (c == &other) return true;
-    return false;
-}
-
 void ClassInfo::allFields(std::vector<const FieldInfo*>& out) const {
     if (base) base->allFields(out);
     for (auto& f : fields) out.push_back(&f);
@@ -176,6 +170,9 @@ ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base, boo
     ClassInfo& ci = isRecord ? reflection::add(std::string(qualifiedName), false)
                              : reflection::add(std::string(shortName(qualifiedName)));
     ci.base = base;
+    ci.lineage = base ? base->lineage : std::vector<const ClassInfo*>{};
+    ci.depth = ci.lineage.size();
+    ci.lineage.push_back(&ci);
     return ci;
 }
 

@@ -101,7 +101,13 @@ public:
 
     const FieldInfo* findField(std::string_view n) const;
     const OpInfo* findOp(std::string_view n) const;
-    bool isA(const ClassInfo& other) const;
+    // Constant time: per-frame type tests go through here rather than dynamic_cast.
+    bool isA(const ClassInfo& other) const {
+        return other.depth <= depth && lineage[other.depth] == &other;
+    }
+    // The classes from the root down to this one; depth is this class's index in it.
+    std::vector<const ClassInfo*> lineage;
+    std::size_t depth = 0;
     // Fields of this class and its bases, base first.
     void allFields(std::vector<const FieldInfo*>& out) const;
 };
@@ -129,6 +135,9 @@ template <class T> struct IsShared : std::false_type {};
 template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type { using Target = T; };
 template <class T, class = void> struct HasStaticClass : std::false_type {};
 template <class T> struct HasStaticClass<T, std::void_t<decltype(T::staticClass())>> : std::true_type {};
+// T registers itself (not only a base): its class information names exactly T.
+template <class T, class = void> struct HasOwnClass : std::false_type {};
+template <class T> struct HasOwnClass<T, std::void_t<typename T::Self>> : std::is_same<typename T::Self, T> {};
 
 const TypeInfo* builtinType(TypeKind k);
 std::string_view shortName(std::string_view qualified);
@@ -178,6 +187,17 @@ template <class R> void handleResult(Object& self, R&& r) {
     if constexpr (std::is_same_v<std::decay_t<R>, Routine>) startReturnedRoutine(self, std::move(r));
 }
 }  // namespace detail
+
+// The object as a T, or null: through the class information when T registers itself (a
+// couple of loads), else dynamic_cast (interfaces and unregistered classes).
+template <class T, class From> T* objectCast(From* o) {
+    if constexpr (detail::HasOwnClass<T>::value && std::is_base_of_v<Object, T> && std::is_base_of_v<Object, From>) {
+        if constexpr (std::is_base_of_v<T, From>) return o;
+        else return o && o->classInfo().isA(T::staticClass()) ? static_cast<T*>(o) : nullptr;
+    } else {
+        return dynamic_cast<T*>(o);
+    }
+}
 
 template <class T>
 class ClassBuilder {
@@ -376,6 +396,7 @@ ClassInfo& registerClass(std::string_view qualifiedName, void (*reflect)(ClassBu
 #define NL_CLASS(Type, Base)                                                      \
 public:                                                                           \
     using Super = Base;                                                           \
+    using Self = Type;                                                            \
     static const ::engine::ClassInfo& staticClass();                              \
     const ::engine::ClassInfo& classInfo() const override { return staticClass(); } \
     static void reflect(::engine::ClassBuilder<Type>& c);

@@ -37,12 +37,12 @@ public:
 
     template <class T> T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = objectCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> void getComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = objectCast<T>(c.get())) out.push_back(t);
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> v;

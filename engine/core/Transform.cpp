@@ -150,6 +150,7 @@ void Transform::setSiblingIndex(int index) {
     std::erase(s, this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    sceneObject().world().structureChanged();
 }
 
 Transform& Transform::root() {

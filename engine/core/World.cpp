@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -32,16 +33,24 @@ World::~World() {
     invocations_.clear();
     pendingDestroys_.clear();
     objects_.clear();
+    systemCache_.clear();
     systems_.clear();
+    systemCache_.clear();
     if (g_current == this) g_current = previous_;
 }
 
 World& World::current() { return *g_current; }
+
+std::size_t World::nextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 World* World::currentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::createDetached(std::string name) {
+    ++structureVersion_;
     auto* o = new SceneObject(*this, std::move(name));
     o->scene_ = activeScene_.handle;
     objects_.emplace_back(o);
@@ -56,6 +65,7 @@ SceneObject& World::createObject(std::string name, Transform* parent) {
 }
 
 void World::goLive(SceneObject& root) {
+    ++structureVersion_;
     // Mark the whole tree live first so hooks see a complete, connected tree.
     std::vector<SceneObject*> stack{&root};
     while (!stack.empty()) {
@@ -70,7 +80,8 @@ void World::goLive(SceneObject& root) {
 }
 
 void World::attachComponent(SceneObject& o, Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    ++structureVersion_;
+    auto* b = objectCast<Behaviour>(c);
     if (!b) return;
     registerBehaviour(*b);
     if (o.live_ && o.activeInHierarchy_) {
@@ -112,10 +123,11 @@ void World::refreshActive(SceneObject& o, bool parentActive) {
     if (!o.live_) return;
     bool now = parentActive && o.activeSelf_;
     if (now == o.activeInHierarchy_) return;
+    ++structureVersion_;
     o.activeInHierarchy_ = now;
     // Index loops throughout: hooks may add components or children.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        auto* b = objectCast<Behaviour>(o.components_[i].get());
         if (!b || (b->destroyRequested_ && now)) continue;
         if (now) {
             if (!o.activeInHierarchy_) break;  // a hook deactivated it again
@@ -137,12 +149,14 @@ void World::activeChanged(SceneObject& o) {
 }
 
 void World::parentChanged(SceneObject& o) {
+    ++structureVersion_;
     if (!o.live_) return;
     Transform* p = o.transform().parent();
     refreshActive(o, p ? p->sceneObject().activeInHierarchy() : true);
 }
 
 void World::behaviourEnabledChanged(Behaviour& b) {
+    ++structureVersion_;
     SceneObject& o = b.sceneObject();
     if (!o.live_ || !o.activeInHierarchy_ || b.destroyRequested_) return;
     ensureCreated(b);
@@ -152,7 +166,8 @@ void World::behaviourEnabledChanged(Behaviour& b) {
 
 void World::destroy(Object& target, float delay) {
     if (target.destroyRequested_) return;
-    if (dynamic_cast<Transform*>(&target)) {
+    ++structureVersion_;
+    if (objectCast<Transform>(&target)) {
         log::error("a transform cannot be destroyed on its own; destroy its scene object");
         return;
     }
@@ -450,13 +465,13 @@ void World::destroyTree(SceneObject& o, std::vector<SceneObject*>& dead) {
     o.destroyRequested_ = true;
     dead.push_back(&o);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        auto* b = objectCast<Behaviour>(o.components_[i].get());
         if (!b) continue;
         b->destroyRequested_ = true;
         if (b->enabledCalled_) disableBehaviour(*b);
     }
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        auto* b = objectCast<Behaviour>(o.components_[i].get());
         if (!b) continue;
         stopAllRoutines(*b);
         cancelInvoke(*b, {});
@@ -468,7 +483,7 @@ void World::destroyTree(SceneObject& o, std::vector<SceneObject*>& dead) {
 
 void World::retireComponent(Component& c) {
     c.destroyRequested_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = objectCast<Behaviour>(&c)) {
         if (b->enabledCalled_) disableBehaviour(*b);
         stopAllRoutines(*b);
         cancelInvoke(*b, {});
@@ -493,9 +508,9 @@ void World::processDestroys() {
         for (auto& p : due) {
             Object* t = p.target.get();
             if (!t) continue;
-            if (auto* o = dynamic_cast<SceneObject*>(t)) {
+            if (auto* o = objectCast<SceneObject>(t)) {
                 if (std::find(deadObjects.begin(), deadObjects.end(), o) == deadObjects.end()) destroyTree(*o, deadObjects);
-            } else if (auto* c = dynamic_cast<Component*>(t)) {
+            } else if (auto* c = objectCast<Component>(t)) {
                 if (std::find(deadComponents.begin(), deadComponents.end(), c) == deadComponents.end()) {
                     retireComponent(*c);
                     deadComponents.push_back(c);
@@ -508,6 +523,7 @@ void World::processDestroys() {
 
 void World::freeDead(std::vector<SceneObject*>& deadObjects, std::vector<Component*>& deadComponents) {
     if (deadObjects.empty() && deadComponents.empty()) return;
+    ++structureVersion_;
     // Every behaviour in deadObjects and deadComponents is marked by now; nothing else is.
     auto clean = [](std::vector<Behaviour*>& v) {
         std::erase_if(v, [](Behaviour* b) { return !b || b->destroyRequested_; });

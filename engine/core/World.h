@@ -100,17 +100,27 @@ public:
     template <class T> T* addSystem(std::unique_ptr<T> s) {
         T* raw = s.get();
         systems_.push_back(std::move(s));
+        systemCache_.clear();
         return raw;
     }
     // Systems may be added from inside another system's step (a first sound started by a
     // contact): the world loops over them by index.
     template <class T> void removeSystem() {
+        systemCache_.clear();
         std::erase_if(systems_, [](const std::unique_ptr<System>& s) { return dynamic_cast<T*>(s.get()) != nullptr; });
+        systemCache_.clear();
     }
+    // Asked every frame by many behaviours: the search runs once per type until the
+    // systems change.
     template <class T> T* system() const {
+        const std::size_t slot = systemSlot<T>();
+        if (slot < systemCache_.size() && systemCache_[slot].known) return static_cast<T*>(systemCache_[slot].system);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (systemCache_.size() <= slot) systemCache_.resize(slot + 1);
+        systemCache_[slot] = {found, true};
+        return found;
     }
 
     // ---- Scenes ----
@@ -151,9 +161,22 @@ public:
     void activeChanged(SceneObject& o);
     void parentChanged(SceneObject& o);
     int activeSceneHandle() const { return activeScene_.handle; }
+    // Changes whenever objects or components come, go, (de)activate, are enabled or
+    // disabled, or move in the hierarchy: a pass that caches what it walked compares it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
 
 private:
     friend struct detail::WaitAwaiter;
+    static std::size_t nextSystemSlot();
+    template <class T> static std::size_t systemSlot() {
+        static const std::size_t slot = nextSystemSlot();
+        return slot;
+    }
+    struct CachedSystem {
+        System* system = nullptr;
+        bool known = false;
+    };
     struct Invocation {
         Ref<Behaviour> owner;
         Behaviour* raw;
@@ -196,7 +219,9 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<Component*> retiredComponents_;
     bool listsDirty_ = false;
+    std::uint64_t structureVersion_ = 1;
     std::vector<std::unique_ptr<System>> systems_;
+    mutable std::vector<CachedSystem> systemCache_;  // by systemSlot<T>()
     std::optional<std::pair<std::string, int>> pendingScene_;
     SceneInfo activeScene_;
     int nextSceneHandle_ = 1;

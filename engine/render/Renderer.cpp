@@ -28,6 +28,11 @@ namespace engine {
 
 UiDrawList& uiDrawList() {
     static UiDrawList list;
+    if (list.pendingFill) {
+        auto fill = list.pendingFill;
+        list.pendingFill = nullptr;
+        fill(list.pendingOwner);
+    }
     return list;
 }
 

@@ -22,6 +22,10 @@ struct UiQuad {
 struct UiDrawList {
     std::vector<UiQuad> quads;
     void clear() { quads.clear(); }
+    // The interface pass fills the list when it is first read in a frame, so a headless
+    // run that draws nothing lays nothing out. uiDrawList() runs it once.
+    void (*pendingFill)(void* owner) = nullptr;
+    void* pendingOwner = nullptr;
 };
 
 // The list for the current frame (filled by the interface pass, read by the renderer).

@@ -139,10 +139,23 @@ void Image::paint(ui::Painter& p, const Rect& pxIn) {
     }
     switch (type) {
         case Type::Simple: p.quad(px.min(), px.max(), uv0, uv1, color, tex); return;
-        case Type::Filled:
-            for (auto& q : fillGeometry(px, uv0, uv1, fillMethod, fillOrigin, fillAmount, fillClockwise))
-                p.quad(q.min, q.max, q.uvMin, q.uvMax, color, tex);
+        case Type::Filled: {
+            FillCache& c = fillCache_;
+            if (!c.valid || !(c.px == px) || c.uv0 != uv0 || c.uv1 != uv1 || c.method != fillMethod || c.origin != fillOrigin ||
+                c.amount != fillAmount || c.clockwise != fillClockwise) {
+                c.quads = fillGeometry(px, uv0, uv1, fillMethod, fillOrigin, fillAmount, fillClockwise);
+                c.valid = true;
+                c.px = px;
+                c.uv0 = uv0;
+                c.uv1 = uv1;
+                c.method = fillMethod;
+                c.origin = fillOrigin;
+                c.amount = fillAmount;
+                c.clockwise = fillClockwise;
+            }
+            for (auto& q : c.quads) p.quad(q.min, q.max, q.uvMin, q.uvMax, color, tex);
             return;
+        }
         case Type::Tiled: {
             if (spriteSize.x <= 0 || spriteSize.y <= 0) {
                 p.quad(px.min(), px.max(), uv0, uv1, color, tex);

@@ -3,6 +3,7 @@
 // filled. Fills cut the picture by `fillAmount` (0..1): horizontally, vertically, or as a
 // pie about a corner (Radial90), an edge's middle (Radial180) or the centre (Radial360).
 #include <memory>
+#include <vector>
 
 #include "engine/math/Vector.h"
 #include "engine/ui/Graphic.h"
@@ -10,6 +11,12 @@
 namespace engine {
 
 class Sprite;
+
+// The quads of a fill, in pixels (tests check the geometry). Each quad is min, max and
+// the matching uv corners.
+struct FillQuad {
+    Vector2 min, max, uvMin, uvMax;
+};
 
 class Image : public Graphic {
     NL_CLASS(Image, Graphic)
@@ -35,6 +42,19 @@ public:
     void setFillAmount(float f);
 
     void paint(ui::Painter& p, const Rect& px) override;
+
+private:
+    // A radial fill costs trigonometry per slice: kept while its inputs stay the same.
+    struct FillCache {
+        bool valid = false;
+        Rect px;
+        Vector2 uv0, uv1;
+        FillMethod method{};
+        int origin = 0;
+        float amount = 0;
+        bool clockwise = true;
+        std::vector<FillQuad> quads;
+    } fillCache_;
 };
 
 // A texture shown whole or through a uv rectangle (x, y, width, height; uv (0, 0) is the
@@ -47,11 +67,6 @@ public:
     void paint(ui::Painter& p, const Rect& px) override;
 };
 
-// The quads of a fill, in pixels (tests check the geometry). Each quad is min, max and
-// the matching uv corners.
-struct FillQuad {
-    Vector2 min, max, uvMin, uvMax;
-};
 std::vector<FillQuad> fillGeometry(const Rect& px, Vector2 uvMin, Vector2 uvMax, Image::FillMethod method,
                                    int origin, float amount, bool clockwise);
 

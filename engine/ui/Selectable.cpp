@@ -10,7 +10,7 @@ bool Selectable::isInteractable() const {
     if (!interactable) return false;
     for (Transform* t = &transform(); t; t = t->parent()) {
         for (auto& c : t->sceneObject().components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = objectCast<CanvasGroup>(c.get());
             if (!g || !g->enabled()) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;

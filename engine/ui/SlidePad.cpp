@@ -91,7 +91,7 @@ void SlidePad::onDisable() {
         bool other = false;
         if (auto* ui = UiSystem::current())
             for (UiElement* e : ui->elements())
-                if (e != this && dynamic_cast<SlidePad*>(e) && e->isActiveAndEnabled()) other = true;
+                if (e != this && objectCast<SlidePad>(e) && e->isActiveAndEnabled()) other = true;
         if (!other) in->setPointerCaptured(false);
     }
     UiElement::onDisable();

@@ -124,8 +124,17 @@ struct UiSystem::Impl {
     // Navigation repeat.
     Vector2 lastMove;
     float moveHeld = 0, repeatTimer = 0;
+    // What the entries were laid out from: hit tests reuse the last drawn layout while
+    // nothing came, went or moved in the hierarchy since.
+    World* world = nullptr;
+    bool built = false;
+    bool builtLate = false;  // after the frame's steps (drawing, or between frames)
+    std::uint64_t builtVersion = 0, builtFrame = 0;
+    Vector2 builtScreen;
 
     void build(UiSystem& sys);
+    void ensureLayout(UiSystem& sys);
+    void paint(UiSystem& sys);
     void walk(SceneObject& o, const ui::layout::Node& node, float alpha, bool blocks, Rect clip);
     SceneObject* pick(UiSystem& sys, Vector2 p, bool& world, Vector3& wp);
     Pointer& pointer(int id);
@@ -141,13 +150,18 @@ struct UiSystem::Impl {
 };
 
 UiSystem::UiSystem() : impl_(std::make_unique<Impl>()) { uiDrawList().clear(); }
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+    UiDrawList& list = uiDrawList();  // fills what this system still owed, while it can
+    if (list.pendingOwner == this) list.pendingOwner = nullptr;
+}
 
 UiSystem& UiSystem::of(World& w) {
     if (auto* s = w.system<UiSystem>()) return *s;
     // Pointer handling reads the devices' state for the frame, so input goes first.
     InputSystem::of(w);
-    return *w.addSystem(std::make_unique<UiSystem>());
+    UiSystem* s = w.addSystem(std::make_unique<UiSystem>());
+    s->impl_->world = &w;
+    return *s;
 }
 
 UiSystem* UiSystem::current() {
@@ -184,34 +198,60 @@ void UiSystem::setExpandedDropdown(Dropdown* d) { impl_->expanded = d; }
 void UiSystem::Impl::walk(SceneObject& o, const ui::layout::Node& parent, float alpha, bool blocks, Rect clip) {
     if (!o.activeInHierarchy()) return;
     ui::layout::Node node = ui::layout::child(parent, o);
-    for (auto& c : o.components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        blocks = blocks && g->blocksRaycasts;
-    }
-    Rect px = ui::layout::toScreen(node);
-    for (auto& c : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled()) continue;
-        entries.push_back({Ref<Graphic>(g), px, clip, alpha, blocks, ui::layout::pixelScale(node)});
-    }
+    // One pass over the components by class information; groups apply to every graphic
+    // of the object, so graphics are noted and added after it.
+    Graphic* graphics[8];
+    std::size_t nGraphics = 0;
+    bool moreGraphics = false;
     // Masks clip their children; a scroll view clips its viewport's (its own, without one).
-    bool clips = std::find(viewports.begin(), viewports.end(), &o) != viewports.end();
+    bool clips = !viewports.empty() && std::find(viewports.begin(), viewports.end(), &o) != viewports.end();
+    static const ClassInfo& groupClass = CanvasGroup::staticClass();
+    static const ClassInfo& graphicClass = Graphic::staticClass();
+    static const ClassInfo& maskClass = RectMask::staticClass();
+    static const ClassInfo& scrollClass = ScrollRect::staticClass();
     for (auto& c : o.components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || !b->enabled()) continue;
-        if (dynamic_cast<RectMask*>(b)) clips = true;
-        if (auto* sr = dynamic_cast<ScrollRect*>(b)) {
+        const ClassInfo& ci = c->classInfo();
+        if (ci.depth < graphicClass.depth) continue;  // the transforms: nothing of the interface
+        if (ci.isA(graphicClass)) {
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->enabled()) continue;
+            if (nGraphics < std::size(graphics)) graphics[nGraphics++] = g;
+            else moreGraphics = true;
+        } else if (ci.isA(groupClass)) {
+            auto* g = static_cast<CanvasGroup*>(c.get());
+            if (!g->enabled()) continue;
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        } else if (ci.isA(maskClass)) {
+            if (static_cast<Behaviour*>(c.get())->enabled()) clips = true;
+        } else if (ci.isA(scrollClass)) {
+            auto* sr = static_cast<ScrollRect*>(c.get());
+            if (!sr->enabled()) continue;
             if (RectTransform* v = sr->viewport.get()) viewports.push_back(&v->sceneObject());
             else clips = true;
         }
+    }
+    Rect px = ui::layout::toScreen(node);
+    float scale = ui::layout::pixelScale(node);
+    if (!moreGraphics) {
+        for (std::size_t i = 0; i < nGraphics; ++i) entries.push_back({Ref<Graphic>(graphics[i]), px, clip, alpha, blocks, scale});
+    } else {
+        for (auto& c : o.components())
+            if (auto* g = objectCast<Graphic>(c.get()); g && g->enabled())
+                entries.push_back({Ref<Graphic>(g), px, clip, alpha, blocks, scale});
     }
     if (clips) clip = clip.intersect(px);
     for (Transform* t : o.transform().children()) walk(t->sceneObject(), node, alpha, blocks, clip);
 }
 
 void UiSystem::Impl::build(UiSystem& sys) {
+    if (!world) world = World::currentOrNull();
+    built = world != nullptr;
+    if (world) {
+        builtVersion = world->structureVersion();
+        builtFrame = world->clock().frameCount;
+    }
+    builtScreen = screenSize();
     // Widgets push their values into rectangles and graphics first.
     auto elements = sys.elements_;
     std::vector<Ref<UiElement>> refs(elements.begin(), elements.end());
@@ -233,21 +273,38 @@ void UiSystem::Impl::build(UiSystem& sys) {
         float alpha = 1;
         bool blocks = true;
         for (auto& comp : o.components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(comp.get()); g && g->enabled()) {
+            if (auto* g = objectCast<CanvasGroup>(comp.get()); g && g->enabled()) {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
             }
         Rect px = ui::layout::toScreen(root);
         for (auto& comp : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled())
+            if (auto* g = objectCast<Graphic>(comp.get()); g && g->enabled())
                 entries.push_back({Ref<Graphic>(g), px, everything, alpha, blocks, root.canvasScale});
         for (Transform* t : o.transform().children()) walk(t->sceneObject(), root, alpha, blocks, everything);
     }
 }
 
-void UiSystem::layout() { impl_->build(*this); }
+void UiSystem::layout() {
+    impl_->build(*this);
+    impl_->builtLate = true;
+}
+
+void UiSystem::Impl::ensureLayout(UiSystem& sys) {
+    if (!world) world = World::currentOrNull();
+    // The layout drawn last frame (or made this frame) serves while the hierarchy and the
+    // screen are as they were; anything older is laid out afresh.
+    std::uint64_t frame = world ? world->clock().frameCount : 0;
+    bool fresh = built && world && builtVersion == world->structureVersion() && builtScreen == screenSize() &&
+                 (builtFrame == frame || (builtLate && builtFrame + 1 == frame));
+    if (!fresh) {
+        build(sys);
+        builtLate = false;
+    }
+}
 
 std::vector<Graphic*> UiSystem::raycastAll(Vector2 p) {
+    impl_->ensureLayout(*this);
     std::vector<Graphic*> out;
     for (auto it = impl_->entries.rbegin(); it != impl_->entries.rend(); ++it) {
         Graphic* g = it->graphic.get();
@@ -557,7 +614,7 @@ void UiSystem::Impl::navigate(UiSystem& sys) {
             if (!first) {
                 float best = 1e30f;
                 for (UiElement* e : sys.elements_) {
-                    auto* s = dynamic_cast<Selectable*>(e);
+                    auto* s = objectCast<Selectable>(e);
                     if (!s || !s->isActiveAndEnabled() || !s->navigable || !s->isInteractable()) continue;
                     Vector2 c = centerOf(*s);
                     float score = c.x - c.y * 4;  // rows first, then left to right
@@ -570,7 +627,7 @@ void UiSystem::Impl::navigate(UiSystem& sys) {
             Selectable* best = nullptr;
             float bestScore = 0;
             for (UiElement* e : sys.elements_) {
-                auto* s = dynamic_cast<Selectable*>(e);
+                auto* s = objectCast<Selectable>(e);
                 if (!s || s == sel || !s->isActiveAndEnabled() || !s->navigable || !s->isInteractable()) continue;
                 Vector2 v = centerOf(*s) - from;
                 float along = Vector2::dot(dir, v);
@@ -590,8 +647,8 @@ void UiSystem::Impl::navigate(UiSystem& sys) {
 
 // ---- frame
 
-void UiSystem::frameBegin(World&) {
-    impl_->build(*this);
+void UiSystem::frameBegin(World& w) {
+    impl_->world = &w;
     impl_->pointers_(*this);
     impl_->navigate(*this);
     auto elements = elements_;
@@ -600,9 +657,20 @@ void UiSystem::frameBegin(World&) {
         if (UiElement* e = r.get(); e && e->isActiveAndEnabled()) e->uiUpdate();
 }
 
-void UiSystem::draw(World&) {
-    uiDrawList().clear();
-    impl_->build(*this);
+void UiSystem::draw(World& w) {
+    impl_->world = &w;
+    UiDrawList& list = uiDrawList();
+    list.clear();
+    list.pendingOwner = this;
+    list.pendingFill = [](void* owner) {
+        if (owner) static_cast<UiSystem*>(owner)->impl_->paint(*static_cast<UiSystem*>(owner));
+    };
+}
+
+void UiSystem::Impl::paint(UiSystem& sys) {
+    build(sys);
+    builtLate = true;
+    auto* impl_ = this;
     for (auto& e : impl_->entries) {
         Graphic* g = e.graphic.get();
         if (!g || !g->isActiveAndEnabled()) continue;
