@@ -56,28 +56,38 @@ void fill(World& w, int n, std::vector<Behaviour*>& out) {
 }
 }  // namespace
 
-static void FrameDispatch10k(benchmark::State& state) {
+// The world's frame step over n behaviours (three classes, one object each), against the
+// floor: a plain loop of virtual calls over the same classes allocated one by one.
+static void FrameDispatch(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     World w;
     std::vector<Behaviour*> bs;
-    fill(w, 10000, bs);
+    fill(w, n, bs);
     w.step(0.f);  // first-frame calls out of the way
     for (auto _ : state) w.step(0.f);
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(FrameDispatch10k);
+BENCHMARK(FrameDispatch)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// The floor: the same objects, a plain loop of virtual calls.
-static void PlainVirtualLoop10k(benchmark::State& state) {
-    World w;
+static void PlainVirtualLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Behaviour>> owned;
+    for (int i = 0; i < n; ++i) {
+        switch (i % 3) {
+            case 0: owned.push_back(std::make_unique<SpinA>()); break;
+            case 1: owned.push_back(std::make_unique<SpinB>()); break;
+            default: owned.push_back(std::make_unique<SpinC>()); break;
+        }
+    }
     std::vector<Behaviour*> bs;
-    fill(w, 10000, bs);
+    for (auto& b : owned) bs.push_back(b.get());
     for (auto _ : state) {
         for (Behaviour* b : bs) b->onFrame();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(PlainVirtualLoop10k);
+BENCHMARK(PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 
 static void Resume10kRoutines(benchmark::State& state) {
     World w;

@@ -60,6 +60,7 @@ private:
     bool created_ = false;   // onCreate ran
     bool enabledCalled_ = false;  // between onEnable and onDisable
     bool started_ = false;
+    bool stepping_ = false;  // started_ && enabledCalled_: what the frame loops test
     bool startQueued_ = false;
 };
 

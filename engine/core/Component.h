@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,13 @@ class World;
 class Component : public Object {
     NL_CLASS(Component, void)
 public:
+    // Components come from pools by size, apart from the objects that hold them: the
+    // frame step walks behaviours in scene order, and packed they stay in cache.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t a) { ::operator delete(p, size, a); }
+
     SceneObject& sceneObject() const { return *object_; }
     Transform& transform() const;
     World& world() const;

@@ -107,6 +107,7 @@ void World::ensureCreated(Behaviour& b) {
 
 void World::enableBehaviour(Behaviour& b) {
     b.enabledCalled_ = true;
+    b.stepping_ = b.started_;
     b.onEnable();
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
@@ -116,6 +117,7 @@ void World::enableBehaviour(Behaviour& b) {
 
 void World::disableBehaviour(Behaviour& b) {
     b.enabledCalled_ = false;
+    b.stepping_ = false;
     b.onDisable();
 }
 
@@ -252,7 +254,7 @@ void World::step(float realDt) {
             c.deltaTime = c.fixedDeltaTime;
             for (std::size_t i = 0, n = physicsList_.size(); i < n; ++i) {
                 Behaviour* b = physicsList_[i];
-                if (b && b->started_ && b->enabledCalled_) b->onPhysicsStep();
+                if (b && b->stepping_) b->onPhysicsStep();
             }
             for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, c.fixedDeltaTime);
             resumeTasks(WaitKind::FixedStep);
@@ -265,7 +267,7 @@ void World::step(float realDt) {
     runStarts();
     for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {
         Behaviour* b = frameList_[i];
-        if (b && b->started_ && b->enabledCalled_) b->onFrame();
+        if (b && b->stepping_) b->onFrame();
     }
 
     // 4. routines and delayed calls
@@ -276,13 +278,13 @@ void World::step(float realDt) {
     // 5. after frame, drawing, end of frame
     for (std::size_t i = 0, n = afterList_.size(); i < n; ++i) {
         Behaviour* b = afterList_[i];
-        if (b && b->started_ && b->enabledCalled_) b->onAfterFrame();
+        if (b && b->stepping_) b->onAfterFrame();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
     for (std::size_t i = 0, n = drawList_.size(); i < n; ++i) {
         Behaviour* b = drawList_[i];
-        if (b && b->started_ && b->enabledCalled_) b->onDraw();
+        if (b && b->stepping_) b->onDraw();
     }
     resumeTasks(WaitKind::EndOfFrame);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameEnd(*this);
@@ -313,6 +315,7 @@ void World::runStarts() {
         b->startQueued_ = false;
         startQueue_[i] = nullptr;
         b->started_ = true;
+        b->stepping_ = b->enabledCalled_;
         if (b->classInfo().hasFirstFrame) b->onFirstFrame();
     }
     std::vector<Behaviour*> keep;
