@@ -24,7 +24,11 @@ line=$("$bin" --headless --bench --scene Credits --frames 5 --quality Low --data
 
 # The install: binary, data, desktop entry and icon, and a binary that reads its own data.
 prefix="$tmp/prefix"
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+"$cmake" --install "$build" --prefix "$prefix" --strip >/dev/null || fail "cmake --install failed"
+# A stripped install carries no debug information (that stays in the build tree).
+if command -v readelf >/dev/null; then
+    readelf -S "$prefix/bin/nightlab" | grep -q '\.debug_info' && fail "--strip left debug information in the binary"
+fi
 for f in bin/nightlab share/nightlab/assets/project.json share/nightlab/assets/scenes/Credits.scene.json \
          share/applications/nightlab.desktop share/icons/hicolor/64x64/apps/nightlab.png; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"

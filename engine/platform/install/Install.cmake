@@ -1,4 +1,5 @@
-# `cmake --install build [--prefix DIR]`: the game, its assets, a desktop entry and the icon.
+# `cmake --install build [--prefix DIR] [--strip]`: the game (--strip: a binary of a few MB; the
+# debug information stays in the build tree), its assets, a desktop entry and the icon.
 # Included from the top-level CMakeLists.txt after the nightlab target exists. The binary
 # finds its data from where it runs (bin/ and share/nightlab/assets under one prefix), so
 # nothing here is compiled in.
