@@ -247,11 +247,13 @@ struct Renderer::Impl {
     std::deque<Target> hdrTargets;   // reused by size each frame (a deque: references stay valid)
     std::vector<bool> hdrUsed;
     Target finalTarget;              // window size, RGBA8: the finished frame
+    Target postTarget;               // the 3D image's size: post effects at reduced resolution
 
     // Shadows: one caster per frame.
     GLuint shadowFbo = 0, shadowTex = 0, dummyShadowTex = 0;
     int shadowSize = 0;
     const Light* shadowLight = nullptr;
+    std::uint64_t shadowSignature = 0;  // of what the map holds
     Matrix4x4 shadowViewProj = Matrix4x4::identity();
     bool shadowSoft = false;
 
@@ -265,6 +267,7 @@ struct Renderer::Impl {
         for (auto& [k, t] : textures) freeTex(t);
         for (auto& t : hdrTargets) freeTarget(t);
         freeTarget(finalTarget);
+        freeTarget(postTarget);
         GLuint bufs[] = {dynVbo, dynIbo, uiVbo, uiIbo};
         glDeleteBuffers(4, bufs);
         GLuint vaos[] = {emptyVao, dynVao, uiVao};
@@ -785,7 +788,38 @@ public:
         }
         g.shadowViewProj = lightProj * lightView;
         g.shadowSoft = quality.softShadows;
+        bool fresh = g.shadowTex && g.shadowSize == quality.shadowMapSize;
         g.ensureShadowMap(quality.shadowMapSize);
+        // What the map would hold this frame: redrawn only when the light, a caster or the
+        // set of casters moved since it was last drawn.
+        Frustum fr(g.shadowViewProj);
+        casters.clear();
+        std::uint64_t sig = 1469598103934665603ull;
+        auto mix = [&sig](const void* p, std::size_t n) {
+            auto* b = static_cast<const unsigned char*>(p);
+            for (std::size_t i = 0; i < n; ++i) sig = (sig ^ b[i]) * 1099511628211ull;
+        };
+        mix(g.shadowViewProj.m, sizeof g.shadowViewProj.m);
+        for (MeshRenderer* mr : scene.meshRenderers) {
+            if (!mr->castShadows || !mr->isActiveAndEnabled()) continue;
+            auto mesh = mr->sharedMesh();
+            if (!mesh) continue;
+            Matrix4x4 model = scene.drawMatrix(mr->transform());
+            Bounds b = mesh->bounds();
+            if (!fr.sphereVisible(model.multiplyPoint3x4(b.center), b.extents.magnitude() * maxScale(model))) continue;
+            auto* gm = g.gpuMesh(mesh);
+            if (!gm) continue;
+            casters.push_back({gm, model});
+            mix(&gm, sizeof gm);
+            mix(&gm->count, sizeof gm->count);
+            mix(&gm->version, sizeof gm->version);
+            mix(model.m, sizeof model.m);
+        }
+        g.shadowLight = caster->light;
+        stats.shadowPass = true;
+        if (fresh && sig == g.shadowSignature) return;
+        g.shadowSignature = sig;
+        ++stats.shadowRedraws;
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
         glViewport(0, 0, g.shadowSize, g.shadowSize);
         glDepthMask(GL_TRUE);
@@ -799,24 +833,13 @@ public:
         glPolygonOffset(1.5f, 3.f);
         glUseProgram(g.shadow.id);
         glUniformMatrix4fv(g.shadow["uLightViewProj"], 1, GL_FALSE, g.shadowViewProj.m);
-        Frustum fr(g.shadowViewProj);
-        for (MeshRenderer* mr : scene.meshRenderers) {
-            if (!mr->castShadows || !mr->isActiveAndEnabled()) continue;
-            auto mesh = mr->sharedMesh();
-            if (!mesh) continue;
-            Matrix4x4 model = scene.drawMatrix(mr->transform());
-            Bounds b = mesh->bounds();
-            if (!fr.sphereVisible(model.multiplyPoint3x4(b.center), b.extents.magnitude() * maxScale(model))) continue;
-            auto* gm = g.gpuMesh(mesh);
-            if (!gm) continue;
+        for (auto& [gm, model] : casters) {
             glUniformMatrix4fv(g.shadow["uModel"], 1, GL_FALSE, model.m);
             glBindVertexArray(gm->vao);
             glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        g.shadowLight = caster->light;
-        stats.shadowPass = true;
     }
 
     // ------------------------------------------------------------ cameras
@@ -1161,6 +1184,7 @@ public:
     // ------------------------------------------------------------ particles, lines, trails
 
     std::vector<float> verts;
+    std::vector<std::pair<Renderer::Impl::GpuMesh*, Matrix4x4>> casters;
     std::vector<std::uint32_t> idx;
 
     void pushQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,
@@ -1382,7 +1406,16 @@ void Renderer::draw(World& w) {
             screenFxSet = true;
         }
     }
-    if (screenHdr) {
+    if (screenHdr && QualitySettings::current().scaledPost && (screenHdr->w != sw || screenHdr->h != sh)) {
+        // Effects at the 3D image's size, then stretched: the post pass costs per pixel.
+        if (g.postTarget.w != screenHdr->w || g.postTarget.h != screenHdr->h)
+            g.makeTarget(g.postTarget, screenHdr->w, screenHdr->h, GL_RGBA8, false);
+        f.postPass(*screenHdr, g.postTarget.fbo, g.postTarget.w, g.postTarget.h, screenFx);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.postTarget.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.finalTarget.fbo);
+        glBlitFramebuffer(0, 0, g.postTarget.w, g.postTarget.h, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);
+    } else if (screenHdr) {
         f.postPass(*screenHdr, g.finalTarget.fbo, sw, sh, screenFx);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);

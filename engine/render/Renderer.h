@@ -37,6 +37,7 @@ public:
     struct Stats {
         int cameras = 0, drawCalls = 0, objects = 0, culled = 0, particles = 0;
         bool shadowPass = false;
+        int shadowRedraws = 0;  // 0 when the shadow map from before still held
     };
     const Stats& stats() const { return stats_; }
     bool ready() const;  // false when no GL context was current at creation

@@ -250,6 +250,31 @@ TEST_F(RenderOutput, SpotLightShadowFallsBehindAnOccluder) {
     EXPECT_GT(low.at(W / 2 - 13, H / 2).r, shadowed.r + 0.1f);
 }
 
+TEST_F(RenderOutput, ShadowMapIsRedrawnOnlyWhenACasterMoves) {
+    TestWorld tw;
+    Picture p = render(tw, scene({
+        R"({"name": "Cam", "tag": "MainCamera", "position": [0, 6, 0], "rotation": [90, 0, 0], "components": [
+            {"type": "Camera", "clearFlags": "SolidColor", "fieldOfView": 60}]})",
+        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [0.02, 0.02, 0.02]}]})",
+        R"({"name": "Floor", "components": [{"type": "MeshRenderer", "primitive": "Plane"}]})",
+        R"({"name": "Box", "position": [-1.2, 1.5, 0], "scale": [0.8, 0.2, 0.8], "components": [{"type": "MeshRenderer", "primitive": "Cube"}]})",
+        R"({"name": "Lamp", "position": [-1.2, 4, 0], "rotation": [90, 0, 0], "components": [
+            {"type": "Light", "lightType": "Spot", "spotAngle": 120, "range": 12, "intensity": 2, "shadows": true}]})"}));
+    auto& stats = Renderer::of(tw.world()).stats();
+    EXPECT_TRUE(stats.shadowPass);
+    EXPECT_EQ(stats.shadowRedraws, 0) << "nothing moved since the last frame";
+    Color before = p.at(W / 2 - 13, H / 2);
+
+    // The box moves away: the map is drawn again and the floor where its shadow was is lit.
+    tw.find("Box")->transform().setPosition({2.5f, 1.5f, 0});
+    tw.frames(1);
+    EXPECT_EQ(stats.shadowRedraws, 1);
+    Picture moved = read(tw);
+    EXPECT_GT(moved.at(W / 2 - 13, H / 2).r, before.r * 2.f + 0.05f);
+    tw.frames(1);
+    EXPECT_EQ(stats.shadowRedraws, 0);
+}
+
 TEST_F(RenderOutput, ParticlesAndWireframeShow) {
     TestWorld tw;
     Picture p = render(tw, scene({kCamera,
