@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <chrono>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -1345,8 +1347,15 @@ public:
 
 }  // namespace
 
+namespace {
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void Renderer::draw(World& w) {
     stats_ = Stats{};
+    if (timing_) frameStartMs_ = nowMs();
     if (!impl_->ok) return;
     Impl& g = *impl_;
     ++g.frame;
@@ -1427,6 +1436,14 @@ void Renderer::draw(World& w) {
 }
 
 void Renderer::frameEnd(World&) {
+    struct Timed {
+        Renderer& r;
+        ~Timed() {
+            if (!r.timing_ || !r.impl_->ok) return;
+            glFinish();
+            r.lastFrameMs_ = nowMs() - r.frameStartMs_;
+        }
+    } timed{*this};
     UiDrawList& list = uiDrawList();
     if (!impl_->ok) {
         list.clear();

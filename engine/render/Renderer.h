@@ -33,6 +33,12 @@ public:
     bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
     // Waits until the GPU has finished everything asked of it (benchmarks time whole frames).
     void finish();
+    // While on, each frame waits for the GPU at its end and records how long drawing took
+    // (the cameras to the finished frame), apart from any wait for the display: what a
+    // quality warm-up measures. Costs the overlap of CPU and GPU, so only for a few frames.
+    void setTiming(bool on) { timing_ = on; }
+    // Milliseconds of the last timed frame; 0 before one.
+    double lastFrameMs() const { return lastFrameMs_; }
 
     struct Stats {
         int cameras = 0, drawCalls = 0, objects = 0, culled = 0, particles = 0;
@@ -43,6 +49,13 @@ public:
     bool ready() const;  // false when no GL context was current at creation
 
     struct Impl;
+
+private:
+    bool timing_ = false;
+    double lastFrameMs_ = 0;
+    double frameStartMs_ = 0;
+
+public:
 
 private:
     std::unique_ptr<Impl> impl_;

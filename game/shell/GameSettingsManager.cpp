@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -51,6 +53,36 @@ bool GameSettingsManager::resolutionOption(int index, int& w, int& h) {
     w = sizes[index][0];
     h = sizes[index][1];
     return true;
+}
+
+int GameSettingsManager::pickQuality(double ms, int measured, double budgetMs) {
+    const auto& levels = QualitySettings::levels();
+    if (levels.empty() || !(ms > 0)) return 0;
+    measured = std::clamp(measured, 0, static_cast<int>(levels.size()) - 1);
+    // Under software drawing nearly all of a frame is per-pixel work: a level costs the
+    // pixels it shades, a little more with shadows, more with filtered ones.
+    auto cost = [](const QualityLevel& l) {
+        double c = static_cast<double>(l.resolutionScale) * l.resolutionScale;
+        if (l.shadows) c *= 1.1;
+        if (l.softShadows) c *= 1.3;
+        return c;
+    };
+    double perCost = ms / cost(levels[static_cast<std::size_t>(measured)]);
+    int best = 0;
+    for (int i = 0; i < static_cast<int>(levels.size()); ++i)
+        if (perCost * cost(levels[static_cast<std::size_t>(i)]) <= budgetMs) best = i;
+    return best;
+}
+
+int GameSettingsManager::resolutionFor(int dw, int dh) {
+    int best = -1, bestArea = -1;
+    for (int i = 0, w = 0, h = 0; resolutionOption(i, w, h); ++i)
+        if (w <= dw && h <= dh && w * h > bestArea) best = i, bestArea = w * h;
+    if (best >= 0) return best;
+    int smallest = 0, area = 1 << 30;
+    for (int i = 0, w = 0, h = 0; resolutionOption(i, w, h); ++i)
+        if (w * h < area) smallest = i, area = w * h;
+    return smallest;
 }
 
 float GameSettingsManager::volumeToDecibels(float v) {
@@ -134,11 +166,47 @@ int optionCount(const Ref<Dropdown>& d, int table) {
 }
 }  // namespace
 
+Routine GameSettingsManager::warmUp() {
+    Renderer* r = Renderer::find(world());
+    if (!r) co_return;
+    const int measured = 1;  // Medium
+    QualitySettings::setQualityLevel(measured);
+    // 1. A few frames to settle (the first ones compile shaders and upload textures).
+    for (int i = 0; i < 5; ++i) co_await nextFrame();
+    // 2. Frames timed from the cameras to the finished picture, without the display's wait.
+    std::vector<double> ms;
+    r->setTiming(true);
+    for (int i = 0; i < 20; ++i) {
+        co_await nextFrame();
+        if ((r = Renderer::find(world())) && r->lastFrameMs() > 0) ms.push_back(r->lastFrameMs());
+    }
+    if (r) r->setTiming(false);
+    if (ms.empty()) co_return;
+    std::sort(ms.begin(), ms.end());
+    // 3. The level that leaves headroom at 60 frames a second, kept and shown in the panel.
+    graphicsQuality = pickQuality(ms[ms.size() / 2], measured, 1000.0 / 60.0 * 0.85);
+    log::info("quality warm-up: " + std::to_string(ms[ms.size() / 2]) + " ms a frame at " +
+              QualitySettings::levels()[measured].name + ": " + QualitySettings::levels()[static_cast<std::size_t>(graphicsQuality)].name);
+    QualitySettings::setQualityLevel(graphicsQuality);
+    if (graphicsDropdown) graphicsDropdown->setValue(graphicsQuality);
+    prefs().setInt("graphicsQuality", graphicsQuality);
+    prefs().setInt("res", res);
+    prefs().save();
+}
+
 void GameSettingsManager::LoadSettings() {
+    // A first start has nothing stored: the resolution follows the display and the quality
+    // comes from a warm-up on this machine.
+    bool firstStart = !prefs().hasKey("graphicsQuality");
     // 1. Every value is brought into its widget's range, so a tampered or stale store can
     // neither reach the window nor be written back by the next save. A first start is not
     // silent: a missing master volume is full volume.
     res = storedIndex("res", optionCount(resolutionRateDropdown, 3));
+    if (firstStart && !prefs().hasKey("res")) {
+        auto modes = Screen::resolutions();
+        if (!modes.empty()) res = std::min(resolutionFor(modes.front().width, modes.front().height),
+                                           optionCount(resolutionRateDropdown, 3) - 1);
+    }
     fullScreen = storedIndex("fullScreen", 2);
     maxFrameRate = storedIndex("maxFrameRate", optionCount(frameRateDropdown, 4));
     vsync = storedIndex("vsync", 2);
@@ -168,6 +236,10 @@ void GameSettingsManager::LoadSettings() {
     if (fullScreenToggle) fullScreenToggle->setIsOn(fullScreen == 1);
     if (vsyncToggle) vsyncToggle->setIsOn(vsync == 1);
     if (masterVolumeSlider) masterVolumeSlider->setValue(masterVolume);
+    if (firstStart && !warmedUp_ && Renderer::find(world()) && sceneObject().activeInHierarchy()) {
+        warmedUp_ = true;
+        startRoutine(warmUp());
+    }
 }
 
 void GameSettingsManager::SaveSettings() {

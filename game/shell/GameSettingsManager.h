@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class AudioMixer;
@@ -56,13 +57,24 @@ public:
     static bool resolutionOption(int index, int& width, int& height);
     // 20 log10(v) dB; 0 (or less) is silence rather than minus infinity.
     static float volumeToDecibels(float v);
+    // The highest quality level whose frames should fit `budgetMs`, from frames of `ms`
+    // measured at level `measured` (the levels cost by the pixels they shade); Low when
+    // none fits.
+    static int pickQuality(double ms, int measured, double budgetMs);
+    // The largest resolution option that fits a display of this size; the smallest when
+    // none does.
+    static int resolutionFor(int displayWidth, int displayHeight);
 
 private:
     void applyVolume();
+    // First start: a few frames drawn at Medium are timed, then the level that fits the
+    // machine is chosen, kept and shown.
+    engine::Routine warmUp();
     void hook();
     struct Hook {
         engine::Ref<engine::Object> widget;
         int id = 0;
     };
     std::vector<Hook> hooks_;
+    bool warmedUp_ = false;  // the first-start warm-up runs once
 };

@@ -97,6 +97,19 @@ TEST(SettingsTables, FrameRatesResolutionsAndDecibels) {
     EXPECT_EQ(AudioMixer::dbToGain(GameSettingsManager::volumeToDecibels(0)), 0) << "0 is silence";
 }
 
+TEST(SettingsTables, WarmUpPicksTheLevelThatFitsAndTheDisplayPicksTheResolution) {
+    // Measured at Medium (0.8 of the pixels, shadows) against a 14 ms budget.
+    struct Case {
+        double ms;
+        int want;
+    } cases[] = {{40, 0}, {14.5, 0}, {12, 1}, {8, 2}, {5, 3}, {0, 0}, {-1, 0}};
+    for (auto& c : cases) EXPECT_EQ(GameSettingsManager::pickQuality(c.ms, 1, 14), c.want) << c.ms << " ms";
+    EXPECT_EQ(GameSettingsManager::pickQuality(10, 99, 14), GameSettingsManager::pickQuality(10, 3, 14)) << "clamped level";
+
+    const int displays[][3] = {{2560, 1440, 0}, {1920, 1080, 0}, {1920, 800, 1}, {1280, 720, 2}, {800, 600, 2}};
+    for (auto& d : displays) EXPECT_EQ(GameSettingsManager::resolutionFor(d[0], d[1]), d[2]) << d[0] << "x" << d[1];
+}
+
 TEST_F(Settings, FirstStartIsWindowed1080pAt60AndNotSilent) {
     GameSettingsManager* m = start();
     EXPECT_EQ(Application::targetFrameRate(), 60);
