@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/platform/LoadingScreen.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -1433,6 +1435,18 @@ void Renderer::draw(World& w) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindVertexArray(0);
+}
+
+void Renderer::sceneLoaded(World& w) {
+    if (!impl_->ok) return;
+    loading::progress(0.75f);
+    bool timing = timing_;
+    timing_ = false;
+    draw(w);
+    glFinish();
+    timing_ = timing;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    loading::progress(1.f);
 }
 
 void Renderer::frameEnd(World&) {

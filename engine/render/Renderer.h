@@ -26,6 +26,9 @@ public:
 
     void draw(World& w) override;      // cameras and post effects
     void frameEnd(World& w) override;  // the interface, then the frame to the window
+    // Under the loading bar: draws the new scene once, unseen, so its shaders are built and
+    // its meshes and textures are on the GPU before the first frame the player sees.
+    void sceneLoaded(World& w) override;
 
     // Copies a texture's GPU pixels (a render target's picture) into its CPU pixels.
     bool readPixels(Texture& t);

@@ -66,7 +66,11 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& 
         error = file + ": cannot be read";
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    auto size = static_cast<std::streamoff>(in.tellg());
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
     std::string why;
     auto t = fromEncoded(bytes.data(), bytes.size(), why);
     if (!t) error = file + ": " + why;

@@ -46,7 +46,12 @@ std::shared_ptr<Face> loadFace(const std::string& file, int index, std::string& 
     auto f = std::make_shared<Face>();
     f->file = file;
     f->index = index;
-    f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file: the faces are megabytes, too many for a byte iterator.
+    in.seekg(0, std::ios::end);
+    auto size = static_cast<std::streamoff>(in.tellg());
+    in.seekg(0, std::ios::beg);
+    f->data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(f->data.data()), size)) f->data.clear();
     int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), index);
     if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
         error = file + ": not a TrueType font (face " + std::to_string(index) + ")";
