@@ -16,6 +16,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/PointerRay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -342,7 +343,7 @@ SceneObject* UiSystem::Impl::pick(UiSystem& sys, Vector2 p, bool& world, Vector3
     Camera* cam = Camera::main();
     if (!cam) return nullptr;
     RaycastHit hit;
-    if (!physics::raycast(cam->screenPointToRay(p), hit) || !hit.collider) return nullptr;
+    if (!ui::pointerRaycast(*cam, p, hit) || !hit.collider) return nullptr;
     world = true;
     wp = hit.point;
     return &hit.collider->sceneObject();
