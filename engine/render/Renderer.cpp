@@ -211,10 +211,13 @@ struct Renderer::Impl {
         return p;
     }
     // Mesh: mode 0 lit / 1 unlit / 2 vignette; shadow 0 none / 1 hard / 2 soft; fog 0 off, 1 + FogMode.
-    Program& meshProgram(int mode, bool tex, int shadowKind, int fog) {
-        unsigned key = static_cast<unsigned>(mode | (tex ? 4 : 0) | (shadowKind << 3) | (fog << 5));
+    // pixelLights >= 0 fixes the number of per-pixel lights in the code (an unrolled loop
+    // the software rasteriser runs without a loop's bookkeeping); -1 reads it from a uniform.
+    Program& meshProgram(int mode, bool tex, int shadowKind, int fog, int pixelLights = -1) {
+        unsigned key = static_cast<unsigned>(mode | (tex ? 4 : 0) | (shadowKind << 3) | (fog << 5) | ((pixelLights + 1) << 8));
         std::string d = "#define MODE " + std::to_string(mode) + "\n#define SHADOW " + std::to_string(shadowKind) +
-                        "\n#define FOG " + std::to_string(fog) + "\n" + (tex ? "#define HAS_TEX\n" : "");
+                        "\n#define FOG " + std::to_string(fog) + "\n" + (tex ? "#define HAS_TEX\n" : "") +
+                        (pixelLights >= 0 ? "#define PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n" : "");
         return variant(meshVariants, key, shaders::meshVertex, shaders::meshFragment, "mesh", d);
     }
     Program& dynProgram(bool tex, bool softDot, int fog) {
@@ -1090,7 +1093,8 @@ public:
         }
         int pixelLights = std::min(n, std::clamp(quality.pixelLightsPerObject, 1, kMaxLights));
         int shadowKind = shadowIndex >= 0 && shadowIndex < pixelLights && r.receiveShadows ? (g.shadowSoft ? 2 : 1) : 0;
-        Program& p = g.meshProgram(mode, gt != nullptr, shadowKind, mode == 2 ? 0 : fogVariant());
+        Program& p = g.meshProgram(mode, gt != nullptr, shadowKind, mode == 2 ? 0 : fogVariant(),
+                                   mode == 0 ? pixelLights : -1);
         if (!p.id) return;
         glUseProgram(p.id);
 

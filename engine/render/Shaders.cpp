@@ -154,7 +154,11 @@ void main() {
     vec3 diffuse = uAmbient + vVertexLight;
     vec3 spec = vec3(0.0);
     float shininess = mix(8.0, 256.0, uSmoothness);
+#ifdef PIXEL_LIGHTS
+    for (int i = 0; i < PIXEL_LIGHTS; ++i) {
+#else
     for (int i = 0; i < uPixelLights; ++i) {
+#endif
         int type = int(uLightPos[i].w + 0.5);
         vec3 toL = uLightPos[i].xyz - vWorld;
         float dist = length(toL);
