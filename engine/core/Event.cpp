@@ -13,7 +13,7 @@ void EventBase::invokePersistent(const Arg& dynamicArg) const {
         if (!target) continue;  // its object was destroyed: the call is skipped, as with any empty reference
         Object* receiver = target;
         if (!pc.component.empty()) {
-            auto* so = dynamic_cast<SceneObject*>(target);
+            auto* so = objectCast<SceneObject>(target);
             receiver = so ? so->getComponent(pc.component) : nullptr;
             if (!receiver) {
                 log::error("event call " + pc.component + "." + pc.op + ": " + (so ? so->path() : std::string("?")) +

@@ -199,16 +199,16 @@ Object* objectArg(const Arg& a) {
 
 Object* convertObjectArg(Object* o, const ClassInfo& want) {
     if (o->classInfo().isA(want)) return o;
-    SceneObject* so = dynamic_cast<SceneObject*>(o);
+    SceneObject* so = objectCast<SceneObject>(o);
     if (!so)
-        if (auto* c = dynamic_cast<Component*>(o)) so = &c->sceneObject();
+        if (auto* c = objectCast<Component>(o)) so = &c->sceneObject();
     if (!so) return nullptr;
     if (want.isA(SceneObject::staticClass())) return so;
     return so->getComponent(want);
 }
 
 void startReturnedRoutine(Object& self, Routine&& r) {
-    if (auto* b = dynamic_cast<Behaviour*>(&self)) b->startRoutine(std::move(r));
+    if (auto* b = objectCast<Behaviour>(&self)) b->startRoutine(std::move(r));
 }
 }  // namespace detail
 

@@ -65,7 +65,7 @@ bool SceneObject::sendMessage(std::string_view op, const Arg& arg) {
     // Index loop: a receiver may add components.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (!dynamic_cast<Behaviour*>(c) || c->destroyRequested()) continue;
+        if (!objectCast<Behaviour>(c) || c->destroyRequested()) continue;
         if (!c->classInfo().findOp(op)) continue;
         any = true;
         reflection::callOp(*c, op, arg);
