@@ -29,8 +29,6 @@ NL_REGISTER(Connector) {
         .field("ConnectionType", &C::ConnectionType)
         .field("ConnectionColor", &C::ConnectionColor)
         .field("ConnectedTo", &C::ConnectedTo)
-        .op("Connect", &C::Connect)
-        .op("Disconnect", &C::Disconnect)
         .op("UpdateConnectorColor", &C::UpdateConnectorColor)
         .op("UpdateInteractableWhenIsConnected", &C::UpdateInteractableWhenIsConnected);
 }

@@ -84,7 +84,7 @@ void PlayerController::groundTest() {
 void PlayerController::readInput() {
     inputMove = {Input::getAxisRaw("Horizontal"), Input::getAxisRaw("Vertical")};
     if (joystick && joystick->held()) inputMove = joystick->direction();
-    inputMouse = {Input::getAxisRaw("Mouse X"), -Input::getAxisRaw("Mouse Y")};
+    inputMouse = {Input::getAxisRaw("Mouse X"), Input::getAxisRaw("Mouse Y")};
     inputSprint = Input::getKey(Key::LeftShift);
     inputJump = Input::getKey(Key::Space);
     auto& in = InputSystem::of(world());

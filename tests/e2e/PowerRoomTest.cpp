@@ -1,0 +1,186 @@
+// The power room played by input alone: the kit player walks in and becomes the hand-cursor
+// body, carries the crate off the pallet, plugs the three cables into their sockets by
+// looking and clicking, and the lamps come on, the north door opens and the kit player is
+// back. The view turns with mouse motion, clicks pick up and let go, W walks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/anim/Animator.h"
+#include "game/handling/CablePuzzle.h"
+#include "game/handling/Connector.h"
+#include "game/handling/HandPlayerSwap.h"
+#include "game/handling/PlayerController.h"
+#include "game/handling/PlayerInteractions.h"
+#include "game/interaction/UIEvents.h"
+#include "game/player/InputManager.h"
+#include "game/player/PlayerStats.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+class PowerRoom : public ::testing::TestWithParam<float> {
+protected:
+    test::TestWorld tw;
+    const float kDt = GetParam();
+    SceneObject* hand = nullptr;
+    PlayerController* pc = nullptr;
+    PlayerInteractions* pi = nullptr;
+
+    void SetUp() override {
+        holvane::InputManager::resetClassValues();
+        holvane::UIEvents::clearAll();
+        holvane::PlayerStats::Controllable = true;
+        Screen::setResolution(1280, 720, false);
+        ASSERT_TRUE(tw.loadScene("PowerRoomTest"));
+        tw.advance(0.3f, kDt);
+    }
+    void TearDown() override {
+        holvane::InputManager::resetClassValues();
+        holvane::UIEvents::clearAll();
+    }
+    SceneObject* any(const std::string& path) {
+        for (auto& o : tw.world().objects())
+            if (!o->destroyRequested() && o->path() == path) return o.get();
+        return nullptr;
+    }
+    template <class T> T* comp(const std::string& path) {
+        SceneObject* o = any(path);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    void feed(InputEvent e) { InputSystem::of(tw.world()).feed(e); }
+    void key(Key k, bool down) {
+        InputEvent e;
+        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        e.key = k;
+        feed(e);
+    }
+    void mouseMove(Vector2 d) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseMove;
+        e.delta = d;
+        feed(e);
+    }
+    void click() {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseDown;
+        feed(e);
+        tw.step(kDt);
+        e.type = InputEvent::Type::MouseUp;
+        feed(e);
+        tw.step(kDt);
+    }
+    Vector3 eye() const { return pc->playerCamera->transform().position(); }
+    // Turns the view onto a point by mouse motion, a few pixels a frame.
+    bool lookAt(Vector3 p, float seconds = 4, float maxPixels = 12) {
+        maxPixels *= kDt / 0.02f;  // the same turning speed at any frame rate
+        for (float t = 0; t < seconds; t += kDt) {
+            Vector3 d = p - eye();
+            float yaw = std::atan2(d.x, d.z) * mathf::Rad2Deg;
+            float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * mathf::Rad2Deg;
+            float dy = mathf::deltaAngle(pc->yaw, yaw), dp = pitch - pc->pitch;
+            if (std::fabs(dy) < 0.6f && std::fabs(dp) < 0.6f) return true;
+            // Pointer motion to degrees: the axis' 0.1 per pixel times the sensitivity.
+            float k = 0.1f * pc->mouseSensitivity;
+            Vector2 px(mathf::clamp(dy / k, -maxPixels, maxPixels), mathf::clamp(dp / k, -maxPixels, maxPixels));
+            mouseMove(px);
+            tw.step(kDt);
+        }
+        return false;
+    }
+    Vector2 flat() const { return {hand->transform().position().x, hand->transform().position().z}; }
+    // Faces (x, z) at eye height and holds W until there.
+    bool walkTo(float x, float z, float seconds = 10) {
+        for (float t = 0; t < seconds; t += kDt) {
+            Vector2 d = Vector2(x, z) - flat();
+            if (d.magnitude() < 0.4f) {
+                key(Key::W, false);
+                tw.advance(0.3f, kDt);
+                return true;
+            }
+            lookAt(Vector3(x, eye().y, z), 0.001f, 20);
+            key(Key::W, true);
+            tw.step(kDt);
+        }
+        key(Key::W, false);
+        return false;
+    }
+};
+
+TEST_P(PowerRoom, WalkInCarryTheCrateAsidePlugThreeCablesAndTheLightsComeOn) {
+    SceneObject* kit = any("Player");
+    ASSERT_TRUE(kit);
+    auto* swap = comp<HandPlayerSwap>("Power room/Hand swap");
+    ASSERT_TRUE(swap);
+    // Walk in: the kit player goes, the hand body comes where it stood.
+    key(Key::W, true);
+    for (float t = 0; t < 6 && !swap->handActive(); t += kDt) tw.step(kDt);
+    key(Key::W, false);
+    ASSERT_TRUE(swap->handActive()) << "the kit player never reached the entrance";
+    hand = swap->handPlayer.get();
+    pc = hand->getComponent<PlayerController>();
+    pi = hand->getComponent<PlayerInteractions>();
+    EXPECT_FALSE(kit->activeSelf());
+    tw.advance(0.5f, kDt);
+
+    // The crate off the pallet, set down out of the way.
+    ASSERT_TRUE(walkTo(1.6f, 4.5f));
+    SceneObject* crate = any("Power room/Crate");
+    ASSERT_TRUE(crate);
+    ASSERT_TRUE(lookAt(crate->transform().position()));
+    tw.step(kDt);
+    click();
+    ASSERT_EQ(pi->HeldObject.get(), crate->getComponent<Liftable>()) << "selected: " << (pi->SelectedObject() ? pi->SelectedObject()->sceneObject().path() : "nothing");
+    ASSERT_TRUE(lookAt(eye() + Vector3(0, -0.3f, -1)));
+    tw.advance(0.6f, kDt);
+    click();
+    EXPECT_FALSE(pi->HeldObject);
+    tw.advance(1.0f, kDt);
+    // Set down beside the pallet, not back on it.
+    EXPECT_LT(crate->transform().position().x, 2.9f);
+
+    struct Job { const char* colour; const char* socket; };
+    for (Job j : {Job{"Red", "Breaker socket red"}, Job{"Green", "Breaker socket green"}, Job{"Blue", "Breaker socket blue"}}) {
+        std::string cable = std::string("Power room/") + j.colour + " cable";
+        SceneObject* plug = any(cable + "/End plug");
+        ASSERT_TRUE(plug) << cable;
+        Vector3 p = plug->transform().position();
+        ASSERT_TRUE(walkTo(p.x + 1.0f, p.z)) << j.colour;
+        ASSERT_TRUE(lookAt(plug->transform().position())) << j.colour;
+        tw.step(kDt);
+        click();
+        ASSERT_TRUE(pi->HeldObject) << j.colour << ": selected " << (pi->SelectedObject() ? pi->SelectedObject()->sceneObject().path() : "nothing");
+        SceneObject* socket = any(std::string("Power room/") + j.socket);
+        Vector3 s = socket->transform().position();
+        ASSERT_TRUE(walkTo(2.2f, s.z)) << j.colour;
+        ASSERT_TRUE(lookAt(s)) << j.colour;
+        tw.advance(0.3f, kDt);
+        EXPECT_TRUE(pi->HeldObject) << j.colour << " still carried";
+        EXPECT_EQ(pi->SelectedObject(), socket->getComponent<Interactable>()) << j.colour << ": looking at " << (pi->SelectedObject() ? pi->SelectedObject()->sceneObject().path() : "nothing");
+        click();
+        tw.advance(0.5f, kDt);
+        auto* c = socket->getComponent<Connector>();
+        EXPECT_TRUE(c->IsConnectedRight()) << j.colour;
+    }
+    tw.advance(3.5f, kDt);
+    auto* board = comp<CablePuzzle>("Power room/Power board");
+    EXPECT_TRUE(board->solved);
+    auto* lamp = comp<Light>("Power room/Bank lamp 0/Light");
+    ASSERT_TRUE(lamp);
+    EXPECT_NEAR(lamp->intensity, 1.3f, 0.01f);
+    EXPECT_TRUE(kit->activeSelf()) << "the kit player is back";
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_EQ(comp<Animator>("Power room/North door")->currentStateName(), "Opening") << "the way on is open";
+}
+
+// 30, 60 and 120 frames a second.
+INSTANTIATE_TEST_SUITE_P(FrameRates, PowerRoom, ::testing::Values(0.0333f, 0.0167f, 0.0083f));
+
+}  // namespace
