@@ -63,9 +63,14 @@ void PhysicCableCon::Drop() {
             placed = _connector->IsConnected();
         } else if (!socket->IsConnected()) {
             // In front of the socket, 0.2 m out along its right axis.
+            // The plug's own contact offset is taken in its new orientation, so it is the
+            // contact point that ends up 0.2 m out.
             Quaternion rot = socket->ConnectionRotation() * _connector->RotationOffset();
+            Quaternion was = transform().rotation();
+            transform().setRotation(rot);
             Vector3 pos = socket->ConnectionPosition() + socket->ConnectedOutOffset() * 0.2f -
                           (_connector->ConnectionPosition() - transform().position());
+            transform().setRotation(was);
             if (insideWall(pos)) {
                 log::warning(sceneObject().path() + ": the place in front of " + socket->sceneObject().path() +
                              " is inside a wall; the plug is dropped where it is");
