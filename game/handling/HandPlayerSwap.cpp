@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/handling/PlayerController.h"
 #include "game/handling/PlayerInteractions.h"
+#include "game/player/PlayerMovement.h"
 
 using namespace engine;
 
@@ -82,8 +83,14 @@ Routine HandPlayerSwap::ToKit() {
     // 3. let go of what the hand holds, and the kit player back where the hand body stands
     if (auto* pi = handPlayer->getComponent<PlayerInteractions>()) pi->CheckHeldObjectOnTeleport();
     Vector3 at = handPlayer->transform().position() + Vector3(0, kitHeight_, 0);
+    float yaw = handPlayer->transform().eulerAngles().y;
     handPlayer->setActive(false);
     kitPlayer->setActive(true);
+    // The kit's view turns by its camera holder's yaw: it looks the way the hand body did.
+    if (auto* move = kitPlayer->getComponentInChildren<holvane::PlayerMovement>(); move && move->playerCam) {
+        Vector3 e = move->playerCam->localEulerAngles();
+        move->playerCam->setLocalEulerAngles({e.x, yaw, e.z});
+    }
     if (kitBody) {
         kitBody->setPosition(at);
         if (auto* b = kitBody->sceneObject().getComponent<Rigidbody>()) {
