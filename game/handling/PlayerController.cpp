@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/FixedJoystick.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -39,6 +40,7 @@ NL_REGISTER(PlayerController) {
         .field("FreezMovement", &P::FreezMovement)
         .field("joystick", &P::joystick)
         .field("gamepadLookSpeed", &P::gamepadLookSpeed)
+        .field("touchLookScale", &P::touchLookScale)
         .field("capturePointer", &P::capturePointer)
         .op("SetEnable", static_cast<void (P::*)(bool)>(&P::SetEnable))
         .op("SetDisable", &P::SetDisable)
@@ -93,6 +95,12 @@ void PlayerController::readInput() {
         if (in.pointerCaptured() && in.keyDown(Key::Escape)) in.setPointerCaptured(false);
         else if (!in.pointerCaptured() && in.mouseDown(MouseButton::Left)) in.setPointerCaptured(true);
         if (!in.pointerCaptured()) inputMouse = {};
+    }
+    auto* ui = UiSystem::current();
+    for (int i = 0, n = Input::touchCount(); i < n; ++i) {
+        Touch t = Input::touch(i);
+        if (t.fromMouse || (ui && ui->raycast(t.startPosition))) continue;
+        inputMouse += Vector2(t.deltaPosition.x, -t.deltaPosition.y) * touchLookScale;
     }
     if (auto* pad = Gamepad::current()) {
         Vector2 stick = pad->rightStick();

@@ -41,6 +41,8 @@ public:
     bool FreezCamera = false, FreezMovement = false;
     // Touch and mouse-only play: an on-screen stick that walks like the movement keys.
     engine::Ref<engine::FixedJoystick> joystick;
+    // A finger dragged anywhere but on a widget turns the view: pointer-motion units per pixel.
+    float touchLookScale = 0.1f;
     // Gamepad look, degrees per second at full right stick.
     float gamepadLookSpeed = 120;
     // Holds the pointer in the window while this body is played (Escape lets it go; a

@@ -292,12 +292,27 @@ TEST(HandPlayerBody, BigPointerJumpsAreNoLookInTheFirstSixSecondsAndTheFreezeSto
     w.step(0.02f);
     EXPECT_NEAR(w.pc->yaw, 64, 0.01f);
     EXPECT_NEAR(w.pc->pitch, -16, 0.01f) << "pointer up looks up";
+    // A finger dragged 50 px right (not on a widget) turns the view like the mouse.
+    InputEvent f;
+    f.type = InputEvent::Type::TouchDown;
+    f.finger = 1;
+    f.position = {600, 300};
+    InputSystem::of(w.world()).feed(f);
+    w.step(0.02f);
+    f.type = InputEvent::Type::TouchMove;
+    f.position = {650, 300};
+    InputSystem::of(w.world()).feed(f);
+    w.step(0.02f);
+    f.type = InputEvent::Type::TouchUp;
+    InputSystem::of(w.world()).feed(f);
+    w.step(0.02f);
+    EXPECT_NEAR(w.pc->yaw, 64 + 40, 0.01f);
     w.pc->SetEnable(true);
     EXPECT_FALSE(w.pc->enabled());
     w.mouse({80, 0});
     w.key(Key::W, true);
     w.advance(0.5f, 0.02f);
-    EXPECT_NEAR(w.pc->yaw, 64, 0.01f);
+    EXPECT_NEAR(w.pc->yaw, 104, 0.01f);
     EXPECT_NEAR(w.find("Body")->transform().position().z, 0, 0.01f);
     w.pc->SetEnable(false);
     w.advance(0.5f, 0.02f);

@@ -43,7 +43,7 @@ def hand_player_template():
                           "fontSize": 16, "alignment": "MiddleCenter", "color": [0.6, 0.7, 0.7, 0.9]}]),
         O("Joystick", comps=[{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
                               "anchoredPosition": [170, 170], "sizeDelta": [200, 200]},
-                             {"type": "Image", "color": [0.55, 0.62, 0.66, 0.18]},
+                             {"type": "Image", "color": [0.55, 0.62, 0.66, 0.08]},
                              {"type": "FixedJoystick", "handleRange": 1, "deadZone": 0.05, "handle": {"ref": "hp_stick"},
                               "keyboardFallback": False}], id="hp_joystick", children=[
             O("Handle", id="hp_stick", comps=[{"type": "RectTransform", "sizeDelta": [84, 84]},
