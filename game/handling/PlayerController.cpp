@@ -68,6 +68,8 @@ void PlayerController::onFirstFrame() {
 }
 
 void PlayerController::onFrame() {
+    // Paused: the pointer belongs to the menu.
+    if (Time::timeScale() == 0) return;
     groundTest();
     readInput();
     look();

@@ -63,6 +63,8 @@ bool PlayerInteractions::primaryHeld() {
 }
 
 void PlayerInteractions::onFrame() {
+    // Paused: clicks are for the menu.
+    if (Time::timeScale() == 0) return;
     // 1. the button
     bool held = primaryHeld();
     if (held != Interacting) {
