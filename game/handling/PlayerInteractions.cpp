@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -39,6 +40,8 @@ void PlayerInteractions::onEnable() {
 }
 
 void PlayerInteractions::onDisable() {
+    // Nothing stays floating where the hand was.
+    if (!world().tearingDown()) CheckHeldObjectOnTeleport();
     OnInteractionStart.removeListener(startListener_);
     PlayerController::OnPlayerEnterPortal.remove(portalListener_);
 }

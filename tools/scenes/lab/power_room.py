@@ -293,8 +293,11 @@ def test_room():
         wall("Corridor west", -1.1, -5, -1.1, 0), wall("Corridor east", 1.1, -5, 1.1, 0), wall("Corridor end", -1.1, -5, 1.1, -5),
         O("Corridor lamp", template="LabLamp", pos=(0, 3.1, -2.5)),
         # Past the north door: a landing, closed.
-        O("Landing floor", layer="Ground", pos=(0, -0.05, 9.5), comps=[{"type": "BoxCollider", "size": [2.4, 0.1, 3]}]),
-        O("Landing ceiling", layer="Wall", pos=(0, H + 0.05, 9.5), comps=[{"type": "BoxCollider", "size": [2.4, 0.1, 3]}]),
+        O("Landing floor", layer="Ground", pos=(0, -0.05, 9.5), comps=[{"type": "BoxCollider", "size": [2.4, 0.1, 3]}],
+          children=[O("Mesh", scale=[2.4, 0.1, 3], comps=[mr("Cube", "materials/demo/floor.json")])]),
+        O("Landing ceiling", layer="Wall", pos=(0, H + 0.05, 9.5), comps=[{"type": "BoxCollider", "size": [2.4, 0.1, 3]}],
+          children=[O("Mesh", scale=[2.4, 0.1, 3], comps=[mr("Cube", "materials/demo/ceiling.json")])]),
+        O("Landing lamp", template="LabLamp", pos=(0, 3.1, 9.8)),
         wall("Landing west", -1.1, 8, -1.1, 11), wall("Landing east", 1.1, 8, 1.1, 11), wall("Landing end", -1.1, 11, 1.1, 11),
     ]
     return {"objects": [
