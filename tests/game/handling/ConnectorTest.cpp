@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
@@ -83,9 +84,12 @@ std::string room(const std::string& socketExtra = "", const std::string& plugCol
          {"type": "BoxCollider", "size": [0.1, 0.2, 0.2]}, {"type": "Interactable", "ShowPointerOnInterract": false},
          {"type": "Connector", "ConnectionType": ")" + socketType + R"(", "ConnectionColor": ")" + socketColour +
            R"(", "hideInteractableWhenIsConnected": true,
-          "connectionPoint": {"ref": "mouth", "component": "Transform"}, "sparksParticle": {"ref": "sparks", "component": "ParticleSystem"})" +
+          "connectionPoint": {"ref": "mouth", "component": "Transform"}, "sparksParticle": {"ref": "sparks", "component": "ParticleSystem"},
+          "plugSound": {"ref": "click", "component": "AudioSource"}, "sparksSound": {"ref": "zap", "component": "AudioSource"})" +
            socketExtra + R"(}],
        "children": [{"name": "Mouth", "id": "mouth", "position": [0.02, 0, 0]},
+                    {"name": "Click", "id": "click", "components": [{"type": "AudioSource", "clip": "sounds/cable_plug.ogg", "playOnAwake": false}]},
+                    {"name": "Zap", "id": "zap", "components": [{"type": "AudioSource", "clip": "sounds/cable_sparks.ogg", "playOnAwake": false}]},
                     {"name": "Sparks", "id": "sparks", "components": [{"type": "ParticleSystem", "duration": 0.05, "loop": false,
                      "playOnAwake": false, "startLifetime": 0.05, "emissionRate": 0, "bursts": [{"time": 0, "count": 5}]}]}]},
       {"name": "Holder", "id": "holder", "components": [{"type": "PlayerInteractions", "heldObjectLayer": 16, "holdingForce": 10,
@@ -126,6 +130,8 @@ TEST(Connector, ADroppedPlugSnapsIntoAFittingSocketAndTheJointHoldsItThere) {
     ASSERT_TRUE(p.build(room()));
     p.plugIn();
     ASSERT_TRUE(p.socket->IsConnectedRight());
+    EXPECT_TRUE(p.socket->plugSound->isPlaying()) << "it clicks home";
+    EXPECT_FALSE(p.socket->sparksSound->isPlaying());
     EXPECT_EQ(p.plugC->ConnectedTo.get(), p.socket);
     ASSERT_TRUE(p.socket->_fixedJoint) << "the socket holds the joint";
     EXPECT_FALSE(p.plugC->_fixedJoint);
@@ -159,6 +165,7 @@ TEST(Connector, AWrongColourWhereAllowedSparksUntilPulledOut) {
     p.plugIn();
     ASSERT_TRUE(p.socket->IsConnected());
     EXPECT_FALSE(p.socket->IsConnectedRight());
+    EXPECT_TRUE(p.socket->sparksSound->isPlaying()) << "the sparks crackle";
     auto* sparks = p.tw.get<ParticleSystem>("Socket/Sparks");
     int bursts = 0;
     bool was = false;
