@@ -1,5 +1,6 @@
 #include "game/handling/PlayerInteractions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -52,10 +53,19 @@ bool PlayerInteractions::primaryHeld() {
     bool held = Input::getButton("Fire1");
     bool tapped = false;
     auto* ui = UiSystem::current();
+    const float now = Time::unscaledTime();
     for (int i = 0, n = Input::touchCount(); i < n; ++i) {
         Touch t = Input::touch(i);
-        if (t.fromMouse || t.phase != Touch::Phase::Ended) continue;
-        if ((t.position - t.startPosition).magnitude() > 20) continue;
+        if (t.fromMouse) continue;
+        auto it = std::find_if(fingerDown_.begin(), fingerDown_.end(), [&](auto& f) { return f.first == t.fingerId; });
+        if (t.phase == Touch::Phase::Began || it == fingerDown_.end()) {
+            if (it == fingerDown_.end()) it = fingerDown_.insert(fingerDown_.end(), {t.fingerId, now});
+            else it->second = now;
+        }
+        if (t.phase != Touch::Phase::Ended) continue;
+        float held = now - it->second;
+        fingerDown_.erase(it);
+        if (held > 0.3f || (t.position - t.startPosition).magnitude() > 20) continue;
         if (ui && ui->raycast(t.startPosition)) continue;
         tapped = true;
     }

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
@@ -45,4 +48,6 @@ private:
     void carry(float dt);
     int startListener_ = 0, portalListener_ = 0;
     bool tap_ = false;
+    // When each finger touching now came down (unscaled seconds): a tap is short.
+    std::vector<std::pair<int, float>> fingerDown_;
 };

@@ -112,6 +112,28 @@ TEST(Carrying, EachPressPicksUpOrDropsFromEveryDevice) {
     }
 }
 
+TEST(Carrying, AHeldFingerOrADragIsNoTap) {
+    struct Case { float seconds; float moved; };
+    for (Case c : {Case{0.5f, 0}, Case{0.1f, 60}}) {
+        Hands h;
+        ASSERT_TRUE(h.make(std::string(kFloor) + "," + holder() + "," + crate("A", 0, 1.5f, 2)));
+        InputEvent e;
+        e.type = InputEvent::Type::TouchDown;
+        e.finger = 3;
+        e.position = {700, 300};
+        h.feed(e);
+        h.advance(c.seconds);
+        e.type = InputEvent::Type::TouchMove;
+        e.position.x += c.moved;
+        h.feed(e);
+        h.step();
+        e.type = InputEvent::Type::TouchUp;
+        h.feed(e);
+        h.frames(3);
+        EXPECT_FALSE(h.pi->HeldObject) << c.seconds << " s, " << c.moved << " px";
+    }
+}
+
 TEST(Carrying, CollidersOnSeveralLayersEachGoBackToTheirOwn) {
     Hands h;
     ASSERT_TRUE(h.make(std::string(kFloor) + "," + holder() + "," +
