@@ -52,7 +52,7 @@ SceneObject* PhysicCable::GetConnector(int index) const {
     return index == 0 ? connector0.get() : childNamed(ConnectorName(index));
 }
 
-bool PhysicCable::checkSettings() {
+void PhysicCable::checkSettings() {
     const std::string who = "PhysicCable " + sceneObject().path() + ": ";
     if (!std::isfinite(springForce) || springForce < 0 || springForce > kMaxSpring) {
         log::warning(who + "springForce " + std::to_string(springForce) + " would blow the cable apart; using 200");
@@ -77,7 +77,6 @@ bool PhysicCable::checkSettings() {
         }
     }
     if (badJoint) log::warning(who + "a spring joint had a setting that would blow the cable apart; reset to the cable's own");
-    return true;
 }
 
 void PhysicCable::onFirstFrame() {
@@ -210,7 +209,7 @@ void PhysicCable::UpdatePoints() {
         log::warning("Can't update because one of objects to set is null!");
         return;
     }
-    if (!checkSettings()) return;
+    checkSettings();
     // 1.
     for (Transform* c : std::vector<Transform*>(transform().children())) {
         SceneObject& o = c->sceneObject();

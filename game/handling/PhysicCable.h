@@ -67,7 +67,8 @@ public:
 
 private:
     engine::SceneObject* childNamed(const std::string& name) const;
-    bool checkSettings();
+    // Replaces spring and spacing values that would blow the chain apart, with one line.
+    void checkSettings();
     bool usable_ = false;
     std::vector<engine::Vector3> lastGood_;
 };
