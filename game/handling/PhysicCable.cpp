@@ -104,7 +104,11 @@ void PhysicCable::onFirstFrame() {
     points.emplace_back(&end->transform());
     checkSettings();
     lastGood_.clear();
-    for (auto& p : points) lastGood_.push_back(p->position());
+    bodies_.clear();
+    for (auto& p : points) {
+        lastGood_.push_back(p->position());
+        bodies_.emplace_back(p->sceneObject().getComponent<Rigidbody>());
+    }
     usable_ = true;
 }
 
@@ -112,10 +116,8 @@ void PhysicCable::onPhysicsStep() {
     if (!usable_) return;
     // Keeps every point finite and within a sane speed; a point that went bad goes back
     // to where it last was, at rest.
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        Transform* t = points[i].get();
-        if (!t) continue;
-        auto* b = t->sceneObject().getComponent<Rigidbody>();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* b = bodies_[i].get();
         if (!b || b->isKinematic) continue;
         Vector3 p = b->position(), v = b->velocity();
         if (!finite(p) || !finite(v)) {

@@ -70,5 +70,6 @@ private:
     // Replaces spring and spacing values that would blow the chain apart, with one line.
     void checkSettings();
     bool usable_ = false;
+    std::vector<engine::Ref<engine::Rigidbody>> bodies_;  // of `points`, read once
     std::vector<engine::Vector3> lastGood_;
 };
