@@ -13,6 +13,12 @@ NL_REGISTER(CablePuzzle) {
         .field("onSolved", &CablePuzzle::onSolved);
 }
 
+void CablePuzzle::onFirstFrame() {
+    // An unset socket can never be plugged: the board could never be solved.
+    for (std::size_t i = 0; i < sockets.size(); ++i)
+        if (!sockets[i]) log::error(sceneObject().path() + ": CablePuzzle socket " + std::to_string(i) + " is not set; it cannot be solved");
+}
+
 void CablePuzzle::onFrame() {
     if (solved) return;
     int now = 0;

@@ -17,5 +17,6 @@ public:
     engine::EventT<int> onCorrectPlug;
     engine::Event onSolved;
 
+    void onFirstFrame() override;
     void onFrame() override;
 };
