@@ -166,6 +166,18 @@ speak help_raw en+whisper 95 30 "help me" -- lowpass 3500 reverb 60 60 90 pad 0.
 sox -R "$tmp/help_raw.wav" "$tmp/whisper_help_me.wav" gain -2
 encode whisper_help_me
 
+# ---------------------------------------------------------------- cables and sockets
+# A plug going home: a short metal slide, then the latch's click.
+synth plug_slide 0.07 pinknoise -- highpass 1800 lowpass 6000 fade q 0.005 0.07 0.03 gain -8
+synth plug_click 0.05 square 2400 -- lowpass 5000 fade q 0.001 0.05 0.045 gain -3
+join cable_plug plug_slide plug_click
+encode cable_plug
+# A wrong-colour plug arcing: a crackle of white noise chopped by a fast tremolo over a mains buzz.
+synth arc_crackle 0.35 whitenoise -- highpass 1200 tremolo 47 90 fade q 0.002 0.35 0.25
+synth arc_buzz 0.35 sawtooth 100 -- lowpass 900 fade q 0.002 0.35 0.25 gain -10
+mix cable_sparks arc_crackle arc_buzz
+encode cable_sparks
+
 # ---------------------------------------------------------------- beds (streamed)
 # The lab by day: air handling and a mains hum.
 synth air 12 brownnoise -- lowpass 380 highpass 30 tremolo 0.09 20
