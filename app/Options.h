@@ -18,6 +18,8 @@ struct Options {
     std::string dataDir;
     std::string logFile;
     std::string assetsDir;
+    std::string watch;              // PATH.FIELD[,...] to log once per period of game time
+    float watchEvery = 1;           // that period, seconds
     bool check = false;
     bool help = false;
     int width = 1280, height = 720;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 #include "game/player/PauseLink.h"
 #include "game/player/PlayerActions.h"
 #include "game/player/PlayerMovement.h"
@@ -213,6 +214,13 @@ void InputManager::frameStep() {
     // 11.
     Mouse* mouse = Mouse::current();
     interacting = gc.Interacting().readValue<float>() > 0 || (mouse && mouse->leftButton().isPressed);
+    // The touch interface's dash button works as the dash action does.
+    if (VirtualInput::getButtonDown("Dash")) {
+        dashing = true;
+        g_dashFrame = Time::frameCount();
+    } else if (VirtualInput::getButtonUp("Dash")) {
+        dashing = false;
+    }
     // 12.
     dropping = gc.Drop().readValue<float>() > 0;
     inspecting = gc.Inspect().readValue<float>() > 0;
