@@ -53,8 +53,10 @@ void TouchControls::seen(const InputEvent& e) {
     case T::MouseMove:
         if (e.delta != Vector2{}) touchInUse = false;
         break;
-    default: break;
+    default: return;
     }
+    // At once: the touch that shows the controls already lands on them.
+    onFrame();
 }
 
 void TouchControls::onFrame() {

@@ -92,7 +92,7 @@ TEST_F(PlayerTestRoom, WalkJumpFallHealAndReachTheFarRoom) {
     EXPECT_NEAR(mathf::deltaAngle(0, holder->localEulerAngles().y), 0, 1.f) << "and back";
 
     // 2. Walk forward with the joystick (a second finger, lower left).
-    Vector2 stick(170, 720 - 170);
+    Vector2 stick(190, 720 - 215);
     touch(InputEvent::Type::TouchDown, 1, stick);
     touch(InputEvent::Type::TouchMove, 1, stick + Vector2(0, -115));
     ASSERT_TRUE(until(10, [&] { return body->position().z > 22; })) << "walked the hall";

@@ -59,7 +59,7 @@ protected:
     // A finger on the template's joystick (lower left), at (x, y) of its range, y up.
     void holdStick(float x, float y) {
         InputSystem& in = InputSystem::of(tw.world());
-        Vector2 centre(170, 720 - 170);
+        Vector2 centre(190, 720 - 215);
         InputEvent down;
         down.type = InputEvent::Type::TouchDown;
         down.finger = 3;
