@@ -21,6 +21,7 @@ namespace {
 // physics step of a later frame than the one it arrived in.
 std::uint64_t g_jumpFrame = 0;
 std::uint64_t g_dashFrame = 0;
+bool g_dashButton = false;  // the touch interface's dash button, as last seen
 }  // namespace
 
 NL_REGISTER(InputManager) {
@@ -40,6 +41,7 @@ void InputManager::resetClassValues() {
     controllerSensitivityX = controllerSensitivityY = 30;
     aimingSensitivityMultiplier = 0.5f;
     g_jumpFrame = g_dashFrame = 0;
+    g_dashButton = false;
     if (inputActions) inputActions->Disable();
     inputActions.reset();
     inputManager.reset();
@@ -215,12 +217,16 @@ void InputManager::frameStep() {
     Mouse* mouse = Mouse::current();
     interacting = gc.Interacting().readValue<float>() > 0 || (mouse && mouse->leftButton().isPressed);
     // The touch interface's dash button works as the dash action does.
-    if (VirtualInput::getButtonDown("Dash")) {
+    // (The button is pressed in the interface pass, after this step: its edge is seen here
+    // one frame later, as the held value changes.)
+    bool dashButton = VirtualInput::getButton("Dash");
+    if (dashButton && !g_dashButton) {
         dashing = true;
         g_dashFrame = Time::frameCount();
-    } else if (VirtualInput::getButtonUp("Dash")) {
+    } else if (!dashButton && g_dashButton) {
         dashing = false;
     }
+    g_dashButton = dashButton;
     // 12.
     dropping = gc.Drop().readValue<float>() > 0;
     inspecting = gc.Inspect().readValue<float>() > 0;

@@ -215,6 +215,9 @@ void PlayerDashState::EnterState() {
     PlayerMovement& p = *player;
     dashTimer = p.dashDuration;
     p.dashing = true;
+    // The press is spent: above the physics rate it would otherwise last into the next
+    // frame and start a second dash.
+    IM::dashing = false;
     if (rb) rb->useGravity = true;
     p.events.OnStartDash.invoke();
     if (p.weapon && p.weapon->mainCamera) p.weapon->mainCamera->fieldOfView += p.fovToAddOnDash;

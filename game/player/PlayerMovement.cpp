@@ -305,6 +305,13 @@ void PlayerMovement::computeKillHeight() {
     killHeight = lowest - respawnDepth;
 }
 
+bool PlayerMovement::floorBelow() const {
+    // Floor under the middle of the body, not just under the rim of its base.
+    const Collider* body = getComponent<Collider>();
+    float above = body ? transform().position().y - body->bounds().min().y : 1.f;
+    return physics::raycast(Ray(transform().position(), Vector3::down()), above + 0.3f, whatIsGround);
+}
+
 bool PlayerMovement::Respawn() {
     if (transform().position().y >= killHeight) return false;
     Vector3 to = lastSafePosition + Vector3(0, 0.1f, 0);
@@ -324,7 +331,7 @@ bool PlayerMovement::Respawn() {
 void PlayerMovement::onPhysicsStep() {
     if (Respawn()) return;
     // A safe spot is floor the player has stood on for a moment (not a ledge brushed in passing).
-    if (grounded && !hasJumped && !wallRunning) {
+    if (grounded && !hasJumped && !wallRunning && floorBelow()) {
         safeTimer_ += Time::deltaTime();
         if (safeTimer_ >= 0.3f) lastSafePosition = transform().position();
     } else {
@@ -380,8 +387,9 @@ void PlayerMovement::Movement(bool move) {
     // 5. Control in the air, weapon weight.
     float air = grounded ? 1.f : controlAirborne;
     float weight = weaponWeightMultiplier();
-    // 6. Settle tiny drift.
-    if (rb->velocity().sqrMagnitude() < 0.02f) rb->setVelocity(Vector3::zero());
+    // 6. Settle tiny drift on the floor. Never in the air: against a wall the push's
+    // friction keeps the fall that slow, and zeroing it every frame would hang the player there.
+    if (grounded && rb->velocity().sqrMagnitude() < 0.02f) rb->setVelocity(Vector3::zero());
     // 7. The walking force comes from the on-screen joystick.
     if (move) {
         rb->addForce(orientation->forward() * joyV * acceleration * dt * air * air / weight);

@@ -245,6 +245,7 @@ private:
     float safeTimer_ = 0;        // s grounded on floor since the last landing
     int lastStepLayer_ = -1;     // ground layer of the last footstep (logged when it changes)
     void computeKillHeight();
+    bool floorBelow() const;
     bool wasCaptured_ = false;
     std::uint64_t captureFrame_ = 0;
     bool pointerLooking();
