@@ -329,6 +329,7 @@ bool PlayerMovement::Respawn() {
 }
 
 void PlayerMovement::onPhysicsStep() {
+    if (wallContactTimer_ > 0) wallContactTimer_ -= Time::deltaTime();
     if (Respawn()) return;
     // A safe spot is floor the player has stood on for a moment (not a ledge brushed in passing).
     if (grounded && !hasJumped && !wallRunning && floorBelow()) {
@@ -392,8 +393,15 @@ void PlayerMovement::Movement(bool move) {
     if (grounded && rb->velocity().sqrMagnitude() < 0.02f) rb->setVelocity(Vector3::zero());
     // 7. The walking force comes from the on-screen joystick.
     if (move) {
-        rb->addForce(orientation->forward() * joyV * acceleration * dt * air * air / weight);
-        rb->addForce(orientation->right() * joyH * acceleration * dt * air / weight);
+        Vector3 push = orientation->forward() * joyV * acceleration * dt * air * air / weight +
+                       orientation->right() * joyH * acceleration * dt * air / weight;
+        // In the air a push into a wall only presses the body against it, and the wall's
+        // friction then holds it up: that part of the push is dropped.
+        if (!grounded && wallContactTimer_ > 0) {
+            float into = Vector3::dot(push, wallContactNormal_);
+            if (into < 0) push -= wallContactNormal_ * into;
+        }
+        rb->addForce(push);
     } else if (grounded) {
         rb->setVelocity(Vector3::zero());
     }
@@ -534,6 +542,12 @@ void PlayerMovement::onContactStay(const Collision& c) { groundContact(c); }
 void PlayerMovement::groundContact(const Collision& c) {
     if (!c.collider) return;
     SceneObject& other = c.collider->sceneObject();
+    // Touching a wall (any steep face), for the air push.
+    for (const ContactPoint& cp : c.contacts)
+        if (std::fabs(cp.normal.y) < 0.5f && cp.normal.sqrMagnitude() > 0.5f) {
+            wallContactNormal_ = Vector3(cp.normal.x, 0, cp.normal.z).normalized();
+            wallContactTimer_ = 0.1f;
+        }
     if (other.compareTag("Weapons")) {
         if (auto* mine = getComponent<Collider>()) physics::ignoreCollision(*c.collider, *mine);
     }

@@ -313,13 +313,22 @@ TEST_P(PlayerPlay, JumpingOnFlatGroundNeverHurtsButAFallDoes) {
 }
 
 TEST_P(PlayerPlay, StrafingIntoAWallInMidAirDoesNotHoldThePlayer) {
-    make(R"(, {"name": "Wall", "layer": "Wall", "position": [1.2, 3, 0],
-               "components": [{"type": "BoxCollider", "size": [0.5, 6, 20]}]})");
-    tw->tap(Key::Space);
-    tw->key(Key::D, true);
-    tw->advance(0.3f, dt());
-    EXPECT_TRUE(within(1.5f, [&] { return move->grounded; })) << "still at y " << pos().y;
-    tw->key(Key::D, false);
+    // The same jump, once free and once with the wall pushed against from its top on.
+    auto airTime = [&](bool push) {
+        make(R"(, {"name": "Wall", "layer": "Wall", "position": [1.2, 3, 0],
+                   "components": [{"type": "BoxCollider", "size": [0.5, 6, 20]}]})");
+        tw->tap(Key::Space);
+        tw->advance(0.1f, dt());
+        tw->tap(Key::Space);  // the double jump, up along the wall
+        tw->advance(0.2f, dt());
+        if (push) tw->key(Key::D, true);
+        float t = 0;
+        for (; t < 4 && !move->grounded; t += dt()) tw->step(dt());
+        tw->key(Key::D, false);
+        return t;
+    };
+    float free = airTime(false), pushed = airTime(true);
+    EXPECT_LT(pushed, free + 0.2f) << "free " << free << " s, pushing into the wall " << pushed << " s";
 }
 
 TEST_P(PlayerPlay, AFallOutOfTheLevelComesBackToTheLastSafeSpot) {
