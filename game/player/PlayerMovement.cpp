@@ -358,8 +358,12 @@ void PlayerMovement::onPhysicsStep() {
 void PlayerMovement::onFrame() {
     // 1. A wall ahead?
     if (canWallBounce) CheckOppositeWall();
-    // 2. Bounce off it with the jump press.
-    if (IM::jumping && wallOpposite && canWallBounce && PlayerStats::Controllable && CheckHeight()) {
+    // 2. Bounce off it with the jump press, once: the press lasts until a physics step, and
+    // above the physics rate several frames see it.
+    if (!IM::jumping) bouncedThisPress_ = false;
+    if (IM::jumping && !bouncedThisPress_ && wallOpposite && canWallBounce && PlayerStats::Controllable &&
+        CheckHeight()) {
+        bouncedThisPress_ = true;
         WallBounce();
         log::info("跳跃");
     }
