@@ -312,6 +312,18 @@ TEST_P(PlayerPlay, JumpingOnFlatGroundNeverHurtsButAFallDoes) {
     EXPECT_NEAR(stats->health, 100 - 7 * stats->fallDamageMultiplier, 3);
 }
 
+TEST_P(PlayerPlay, OneJumpPressBouncesOffAWallOnce) {
+    make(R"(, {"name": "Wall", "layer": "Wall", "position": [0, 3, 1.2],
+               "components": [{"type": "BoxCollider", "size": [10, 6, 0.5]}]})");
+    int bounces = 0;
+    move->events.OnWallBounce.addListener([&] { ++bounces; });
+    tw->tap(Key::Space);
+    tw->advance(0.3f, dt());
+    tw->tap(Key::Space);
+    tw->advance(0.1f, dt());
+    EXPECT_EQ(bounces, 1);
+}
+
 TEST_P(PlayerPlay, StrafingIntoAWallInMidAirDoesNotHoldThePlayer) {
     // The same jump, once free and once with the wall pushed against from its top on.
     auto airTime = [&](bool push) {
