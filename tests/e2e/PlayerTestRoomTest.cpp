@@ -94,8 +94,9 @@ TEST_F(PlayerTestRoom, WalkJumpFallHealAndReachTheFarRoom) {
     EXPECT_NEAR(mathf::deltaAngle(0, holder->localEulerAngles().y), 0, 1.f) << "and back";
 
     // 2. Walk forward with the joystick (a second finger, lower left).
-    Vector2 stick(190, 720 - 215);
+    Vector2 stick(180, 720 - 215);
     touch(InputEvent::Type::TouchDown, 1, stick);
+    tw.step(kDt);  // the finger lands, then slides
     touch(InputEvent::Type::TouchMove, 1, stick + Vector2(0, -115));
     ASSERT_TRUE(until(10, [&] { return body->position().z > 22; })) << "walked the hall";
     EXPECT_NEAR(body->position().x, 0, 0.3f);

@@ -28,7 +28,7 @@ using T = InputEvent::Type;
 namespace {
 
 // Screen points of the touch interface at 1280 x 720.
-const Vector2 kStick(190, 720 - 215);
+const Vector2 kStick(180, 720 - 215);
 const Vector2 kPad(900, 300);
 Vector2 button(float fromRight, float fromBottom) { return {1280 - fromRight, 720 - fromBottom}; }
 const Vector2 kCrouchButton = button(270, 145);
@@ -144,6 +144,7 @@ TEST_P(PlayerPlay, CrouchWalkKeepsToTheCrouchSpeedOnEveryDevice) {
         {"touch",
          [](PlayerPlay& t) {
              t.touch(T::TouchDown, 1, kStick);
+             t.tw->step(t.dt());  // the finger lands, then slides
              t.touch(T::TouchMove, 1, kStick + Vector2(0, -115));
              t.touch(T::TouchDown, 2, kCrouchButton);
          },

@@ -59,12 +59,13 @@ protected:
     // A finger on the template's joystick (lower left), at (x, y) of its range, y up.
     void holdStick(float x, float y) {
         InputSystem& in = InputSystem::of(tw.world());
-        Vector2 centre(190, 720 - 215);
+        Vector2 centre(180, 720 - 215);
         InputEvent down;
         down.type = InputEvent::Type::TouchDown;
         down.finger = 3;
         down.position = centre;
         in.feed(down);
+        tw.step(kDt);  // the finger lands, then slides
         InputEvent m;
         m.type = InputEvent::Type::TouchMove;
         m.finger = 3;
