@@ -399,9 +399,10 @@ void PlayerMovement::Movement(bool move) {
     if (move) {
         Vector3 push = orientation->forward() * joyV * acceleration * dt * air * air / weight +
                        orientation->right() * joyH * acceleration * dt * air / weight;
-        // In the air a push into a wall only presses the body against it, and the wall's
-        // friction then holds it up: that part of the push is dropped.
-        if (!grounded && wallContactTimer_ > 0) {
+        // Coming down in the air, a push into a wall only presses the body against it, and
+        // the wall's friction then holds it up: that part of the push is dropped. (Rising, it
+        // still carries the player onto a ledge.)
+        if (!grounded && wallContactTimer_ > 0 && rb->velocity().y <= 0) {
             float into = Vector3::dot(push, wallContactNormal_);
             if (into < 0) push -= wallContactNormal_ * into;
         }
@@ -550,7 +551,7 @@ void PlayerMovement::groundContact(const Collision& c) {
     for (const ContactPoint& cp : c.contacts)
         if (std::fabs(cp.normal.y) < 0.5f && cp.normal.sqrMagnitude() > 0.5f) {
             wallContactNormal_ = Vector3(cp.normal.x, 0, cp.normal.z).normalized();
-            wallContactTimer_ = 0.1f;
+            wallContactTimer_ = 0.05f;
         }
     if (other.compareTag("Weapons")) {
         if (auto* mine = getComponent<Collider>()) physics::ignoreCollision(*c.collider, *mine);
