@@ -13,7 +13,7 @@ namespace holvane {
 
 bool TouchControls::touchInUse = false;
 
-NL_REGISTER(TouchControls) { c.field("alwaysShow", &TouchControls::alwaysShow); }
+NL_REGISTER(TouchControls) { c.field("alwaysShow", &TouchControls::alwaysShow).field("hud", &TouchControls::hud); }
 
 namespace {
 #if defined(__ANDROID__)
@@ -61,7 +61,9 @@ void TouchControls::seen(const InputEvent& e) {
 
 void TouchControls::onFrame() {
     bool wanted = kPhoneBuild || alwaysShow || prefs().getInt("ShowTouchControls", 0) == 1 || touchInUse;
-    apply(wanted && !pause_link::isPaused());
+    bool paused = pause_link::isPaused();
+    apply(wanted && !paused);
+    if (hud) hud->alpha = paused ? 0.f : 1.f;
 }
 
 void TouchControls::apply(bool show) {

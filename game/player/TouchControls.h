@@ -17,6 +17,9 @@ class TouchControls : public engine::Behaviour {
     NL_CLASS(TouchControls, engine::Behaviour)
 public:
     bool alwaysShow = false;  // a phone layout; also set by the setting
+    // The player's own display beside the controls (the stamina bar): shown on every
+    // device, hidden only while the pause menu is open.
+    engine::Ref<engine::CanvasGroup> hud;
 
     // Whether the last device used was a touch screen (kept across levels).
     static bool touchInUse;

@@ -400,6 +400,7 @@ TEST_P(PlayerPlay, TouchControlsShowWhileTouchIsInUse) {
     tw->step(dt());
     ASSERT_TRUE(PauseMenu::isPaused);
     EXPECT_FALSE(controls->shown()) << "not under the pause menu";
+    EXPECT_EQ(tw->get<CanvasGroup>("PlayerRig/PlayerTouchUI/Stamina")->alpha, 0) << "nor the stamina bar";
     tw->tap(Key::Escape);
     tw->frames(2, dt());
     EXPECT_TRUE(controls->shown());
