@@ -80,12 +80,13 @@ TEST_F(WatchRun, UnknownPathsAndBadPeriodsAreErrors) {
 
 // Double jumps against the lift's walls and along the corridor, strafing into them, at 30,
 // 60 and 120 frames per second: the player never falls for good. Wherever a jump gets over
-// a wall, the fall below the floor brings the player back, and the run ends on the floor plan.
+// a wall, the fall below the floor brings the player back, and the run ends on the floor plan
+// (the script stops jumping at 19 s).
 TEST_F(WatchRun, DoubleJumpsAndStrafesKeepThePlayerInLevel0) {
     fs::path script = fs::path(NIGHTLAB_SOURCE_DIR) / "tests/e2e/Level0WallJumps.script.json";
     for (const char* dt : {"0.0333", "0.0167", "0.0083"}) {
         SCOPED_TRACE(dt);
-        RunResult r = run(std::string("--scene Level0 --seconds 20 --fixed-dt ") + dt + " --script " +
+        RunResult r = run(std::string("--scene Level0 --seconds 24 --fixed-dt ") + dt + " --script " +
                           script.string() + " --watch Player.position --watch-every 0.25");
         ASSERT_EQ(r.status, 0) << r.out;
         auto pos = lines(r.out, " Player.position = ");
