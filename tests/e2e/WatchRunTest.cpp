@@ -24,7 +24,7 @@ fs::path game() { return fs::read_symlink("/proc/self/exe").parent_path() / "nig
 
 RunResult run(const std::string& args) {
     fs::path data = fs::temp_directory_path() / ("nightlab-watch-" + std::to_string(::getpid()));
-    std::string cmd = game().string() + " --headless --data-dir " + data.string() + " " + args + " 2>&1";
+    std::string cmd = game().string() + " --headless --seed 1 --data-dir " + data.string() + " " + args + " 2>&1";
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
