@@ -13,6 +13,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "game/player/PlayerActions.h"
 #include "game/player/PlayerBaseState.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStates.h"
@@ -370,6 +371,23 @@ TEST_P(PlayerPlay, FootstepsNameTheGroundAndJumpsAndLandingsSound) {
     tw->key(Key::W, false);
     EXPECT_TRUE(tw->log().contains("footsteps on Grass (layer 10)"));
     EXPECT_TRUE(tw->log().contains("footsteps on Metal (layer 11)"));
+}
+
+TEST_P(PlayerPlay, TheTouchButtonsDashAndSwitchTheLight) {
+    make();
+    int dashes = 0, lights = 0;
+    move->events.OnStartDash.addListener([&] { ++dashes; });
+    auto& light = InputManager::inputActions->GameControls().ToggleFlashLight();
+    light.started.add([&](const InputActionContext&) { ++lights; }, this);
+    for (Vector2 at : {kDashButton, button(400, 280)}) {
+        touch(T::TouchDown, 6, at);
+        tw->frames(3, dt());
+        touch(T::TouchUp, 6, at);
+        tw->frames(3, dt());
+    }
+    light.started.removeOwner(this);
+    EXPECT_EQ(dashes, 1);
+    EXPECT_EQ(lights, 1);
 }
 
 TEST_P(PlayerPlay, TouchControlsShowWhileTouchIsInUse) {
