@@ -20,6 +20,7 @@
 #include "game/player/PlayerStats.h"
 #include "game/player/TouchControls.h"
 #include "game/shell/PauseMenu.h"
+#include "game/shell/SliderController.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 using namespace engine;
@@ -246,6 +247,30 @@ TEST_P(PlayerPlay, LookSensitivityScalesMouseStickAndFinger) {
     EXPECT_NEAR(s14 / s7, 2, 0.2f);
     EXPECT_NEAR(f14 / f7, 2, 0.2f);
     EXPECT_EQ(prefs().getFloat("currentSensitivity", 0), 7);
+}
+
+TEST_P(PlayerPlay, ThePauseMenuSensitivitySliderTurnsThePlayerFaster) {
+    make(R"(, {"template": "PauseMenu"})");
+    auto turn = [&] {
+        captureMouse();
+        float before = yaw();
+        for (int i = 0; i < 10; ++i) {
+            mouseMove({10, 0});
+            tw->step(dt());
+        }
+        return mathf::deltaAngle(before, yaw());
+    };
+    float slow = turn();
+    tw->tap(Key::Escape);  // frees the mouse and opens the pause menu
+    tw->frames(2, dt());
+    ASSERT_TRUE(PauseMenu::isPaused);
+    auto sc = tw->world().findObjectsOfType<SliderController>(true);
+    ASSERT_EQ(sc.size(), 1u);
+    sc[0]->sensitivitySlider->setValue(14);
+    tw->tap(Key::Escape);
+    tw->advance(6, dt());  // the advertisement the pause menu brings up is gone by then
+    ASSERT_FALSE(PauseMenu::isPaused);
+    EXPECT_NEAR(turn() / slow, 2, 0.05f);
 }
 
 TEST_P(PlayerPlay, WallRunsStartOnlyInTheAir) {
