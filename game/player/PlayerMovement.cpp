@@ -5,15 +5,15 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/FixedJoystick.h"
@@ -303,6 +303,7 @@ void PlayerMovement::computeKillHeight() {
         lowest = std::min(lowest, c->bounds().min().y);
     }
     killHeight = lowest - respawnDepth;
+    killHeightKnown_ = true;
 }
 
 bool PlayerMovement::floorBelow() const {
@@ -313,7 +314,8 @@ bool PlayerMovement::floorBelow() const {
 }
 
 bool PlayerMovement::Respawn() {
-    if (transform().position().y >= killHeight) return false;
+    // (The first physics steps come before the first frame has measured the level.)
+    if (!killHeightKnown_ || transform().position().y >= killHeight) return false;
     Vector3 to = lastSafePosition + Vector3(0, 0.1f, 0);
     transform().setPosition(to);
     if (rb) {

@@ -243,6 +243,7 @@ public:
 private:
     engine::Vector3 wallContactNormal_;  // flat normal of the last steep face touched, away from it
     float wallContactTimer_ = 0;         // s that contact still counts
+    bool killHeightKnown_ = false;
     bool bouncedThisPress_ = false;
     bool sliding_ = false;       // the crouch began with a slide that has not slowed to the crouch speed yet
     float safeTimer_ = 0;        // s grounded on floor since the last landing
