@@ -1,5 +1,7 @@
 #include "game/player/TouchControls.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -52,6 +54,9 @@ void TouchControls::seen(const InputEvent& e) {
     case T::GamepadDown: touchInUse = false; break;
     case T::MouseMove:
         if (e.delta != Vector2{}) touchInUse = false;
+        break;
+    case T::GamepadAxisMoved:
+        if (std::fabs(e.value) > 0.5f) touchInUse = false;
         break;
     default: return;
     }
