@@ -267,8 +267,9 @@ TEST_P(PlayerPlay, ThePauseMenuSensitivitySliderTurnsThePlayerFaster) {
     auto sc = tw->world().findObjectsOfType<SliderController>(true);
     ASSERT_EQ(sc.size(), 1u);
     sc[0]->sensitivitySlider->setValue(14);
+    tw->advance(6, dt());  // the advertisement the pause menu brings up holds the pause until it is gone
     tw->tap(Key::Escape);
-    tw->advance(6, dt());  // the advertisement the pause menu brings up is gone by then
+    tw->advance(1, dt());
     ASSERT_FALSE(PauseMenu::isPaused);
     EXPECT_NEAR(turn() / slow, 2, 0.05f);
 }
@@ -444,6 +445,7 @@ TEST_P(PlayerPlay, TouchControlsShowWhileTouchIsInUse) {
     ASSERT_TRUE(PauseMenu::isPaused);
     EXPECT_FALSE(controls->shown()) << "not under the pause menu";
     EXPECT_EQ(tw->get<CanvasGroup>("PlayerRig/PlayerTouchUI/Stamina")->alpha, 0) << "nor the stamina bar";
+    tw->advance(6, dt());  // the pause menu's advertisement holds the pause until it is gone
     tw->tap(Key::Escape);
     tw->frames(2, dt());
     EXPECT_TRUE(controls->shown());
