@@ -146,7 +146,6 @@ NL_REGISTER(Weapon_SO) {
 
 std::vector<std::string> Weapon_SO::problems() const {
     std::vector<std::string> p;
-    if (!weaponObject) p.push_back("weaponObject: no in-hand template");
     if (magazineSize <= 0) p.push_back("magazineSize: " + std::to_string(magazineSize) + " (must be at least 1)");
     if (fireRate < 0) p.push_back("fireRate: negative");
     if (reloadTime < 0) p.push_back("reloadTime: negative");
