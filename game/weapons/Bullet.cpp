@@ -49,13 +49,23 @@ void Bullet::onFirstFrame() {
 }
 
 void Bullet::onFrame() {
-    // 2.
-    transform().setPosition(transform().position() + transform().forward() * (speed * Time::deltaTime()));
+    // 2. A fast projectile would step over a thin wall between two frames; what lies on
+    // this frame's path is met as if it had entered the trigger.
+    Vector3 from = transform().position();
+    Vector3 dir = transform().forward();
+    float step = speed * Time::deltaTime();
+    auto* own = getComponent<Collider>();
+    for (auto& h : physics::raycastAll(from, dir, step, physics::DefaultRaycastLayers, QueryTriggers::Ignore)) {
+        if (!h.collider || h.collider == own) continue;
+        onTriggerEnter(*h.collider);
+        if (gone_) return;
+    }
+    transform().setPosition(from + dir * step);
 }
 
 void Bullet::onTriggerEnter(Collider& other) {
     // 3.
-    if (projectileHasAlreadyHit || gone_) return;
+    if (projectileHasAlreadyHit || gone_ || other.isTrigger) return;
     SceneObject& so = other.sceneObject();
     IDamageable* target = nullptr;
     float d = damage;

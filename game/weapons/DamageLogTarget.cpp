@@ -17,7 +17,7 @@ void DamageLogTarget::Damage(float damage) {
     totalDamage += damage;
     ++hits;
     char line[160];
-    std::snprintf(line, sizeof line, "%s took %.2f damage (%.2f in %d hits)",
+    std::snprintf(line, sizeof line, "%s hit: took %.2f damage (%.2f in %d hits)",
                   (label.empty() ? sceneObject().name() : label).c_str(), damage, totalDamage, hits);
     engine::log::info(line);
 }

@@ -17,7 +17,8 @@ NL_REGISTER(RangeLog) {
     c.field("controller", &RangeLog::controller)
         .op("Shot", &RangeLog::Shot)
         .op("Hit", &RangeLog::Hit)
-        .op("Reloaded", &RangeLog::Reloaded);
+        .op("Reloaded", &RangeLog::Reloaded)
+        .op("ReportReady", &RangeLog::ReportReady);
 }
 
 namespace {
@@ -26,6 +27,7 @@ std::string weaponName(const WeaponController* c) {
 }
 std::string ammo(const WeaponController* c) {
     if (!c || !c->weapon || !c->id) return "";
+    if (c->weapon->infiniteBullets) return " (no ammunition used)";
     char b[96];
     if (c->weapon->reloadStyle == ReloadingStyle::Overheat)
         std::snprintf(b, sizeof b, " (heat %.2f)", c->id->heatRatio);
@@ -44,6 +46,9 @@ void RangeLog::Hit() {
     log::info(weaponName(c) + " hit " + what);
 }
 
-void RangeLog::Reloaded() { log::info(weaponName(controller.get()) + " reloaded" + ammo(controller.get())); }
+// The finish event comes before the magazine is refilled: the line waits for the end of the frame.
+void RangeLog::Reloaded() { invoke("ReportReady", 0); }
+
+void RangeLog::ReportReady() { log::info(weaponName(controller.get()) + " ready again" + ammo(controller.get())); }
 
 }  // namespace holvane

@@ -15,6 +15,7 @@ public:
     void Shot();
     void Hit();
     void Reloaded();
+    void ReportReady();
 };
 
 }  // namespace holvane

@@ -110,7 +110,7 @@ bool WeaponDefaultState::checkFire(WeaponController& c) {
                 }
                 return false;
             }
-            log::info(std::to_string(holdProgress));
+            log::info("holdProgress " + std::to_string(holdProgress));
             holdProgress += dt * c.weapon->holdProgressSpeed;
             c.holding = true;
             return false;

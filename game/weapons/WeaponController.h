@@ -155,6 +155,8 @@ public:
     engine::Animator* currentAnimator() const;
     // The held copy can fire: a record, a muzzle and sane numbers (see WeaponIdentification).
     bool weaponUsable() const;
+    // One tracer per muzzle point of the held weapon toward `to` (the record's tracer).
+    void spawnTracers(const engine::Vector3& to);
 
 private:
     engine::Routine HandleShooting();
@@ -163,7 +165,6 @@ private:
     void GetAttachmentsModifiers();
     void SwapAttachment(Attachment* current, Attachment* next, Attachment* fallback);
     void playClip(const ClipRef& clip, float delay, float pitch);
-    void spawnTracers(const engine::Vector3& to);
     bool actionPressed(int which);
     void selectSlot(int slot);
 
