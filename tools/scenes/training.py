@@ -16,10 +16,10 @@ ANIMS = os.path.join(ROOT, "animations", "weapons")
 CAMERA = "/PlayerRig/CameraHolder/CameraPitch/CameraEffects/Main Camera"
 HOLDER = CAMERA + "/WeaponHolder/Weapons"
 
-GUNMETAL = (0.16, 0.17, 0.18, 1)
-DARK = (0.07, 0.075, 0.08, 1)
-GRIP = (0.1, 0.09, 0.08, 1)
-STEEL = (0.45, 0.47, 0.5, 1)
+GUNMETAL = (0.3, 0.32, 0.34, 1)
+DARK = (0.14, 0.15, 0.16, 1)
+GRIP = (0.22, 0.18, 0.14, 1)
+STEEL = (0.6, 0.62, 0.66, 1)
 
 
 def part(name, primitive, pos, scale, color, emission=None, rotation=None, mesh=None):
@@ -121,9 +121,9 @@ def effects():
     def hole(name, color):
         write(os.path.join(TEMPLATES, name + ".json"),
               obj(name, [{"type": "KillTime", "KillDelayTime": 30}],
-                  [cube("Mark", (0, 0, 0), (0.05, 0.05, 0.004), color)]))
+                  [cube("Mark", (0, 0, 0), (0.07, 0.07, 0.004), color)]))
 
-    hole("BulletHoleMetal", (0.05, 0.05, 0.055, 1))
+    hole("BulletHoleMetal", (0.03, 0.03, 0.035, 1))
     hole("BulletHoleWood", (0.12, 0.07, 0.03, 1))
     hole("BulletHoleMud", (0.06, 0.04, 0.02, 1))
     hole("BulletHoleGrass", (0.08, 0.12, 0.05, 1))
@@ -136,7 +136,7 @@ def effects():
          "gravityModifier": 0, "maxParticles": 20, "emissionRate": 0, "bursts": [{"time": 0, "count": 12}],
          "shape": "Cone", "shapeAngle": 20, "shapeRadius": 0.01, "blend": "Additive", "simulationSpace": "Local"},
         {"type": "Light", "intensity": 3, "range": 5, "color": [1, 0.7, 0.35]},
-        {"type": "KillTime", "KillDelayTime": 0.07}],
+        {"type": "KillTime", "KillDelayTime": 0.09}],
         [part("Glow", "Sphere", (0, 0, 0.02), (0.07, 0.07, 0.1), (1, 0.8, 0.4, 1), (4, 2.6, 0.9, 1))]))
     write(os.path.join(TEMPLATES, "MuzzleFlashEnergy.json"), obj("MuzzleFlashEnergy", [
         {"type": "Light", "intensity": 3, "range": 5, "color": [0.4, 0.8, 1]},
@@ -164,7 +164,7 @@ def effects():
 
 # ---------------------------------------------------------------- the weapons
 
-def in_hand(name, record, model, muzzles, eject, pos=(0.2, -0.2, 0.42)):
+def in_hand(name, record, model, muzzles, eject, pos=(0.17, -0.17, 0.4)):
     """An in-hand weapon: its copy's identity and animator on the root, the moving model below."""
     fire = [{"ref": id} for id, _ in muzzles]
     wid = {"type": "WeaponIdentification", "weapon": "weapons/%s.weapon.json" % record, "FirePoint": fire}
@@ -306,10 +306,10 @@ def touch_ui():
 
     # Beside the player's own buttons, on the right thumb's arc.
     write(os.path.join(TEMPLATES, "WeaponTouchUI.json"), obj("WeaponTouchUI", [canvas(6)], [
-        btn("Fire", "FIRE", "end", (-460, 130), 150),
-        btn("Reload", "RELOAD", "home", (-460, 300)),
-        btn("PreviousWeapon", "<", "page up", (-640, 70), 90),
-        btn("NextWeapon", ">", "page down", (-540, 30), 90),
+        btn("Fire", "FIRE", "end", (-125, 460), 140),
+        btn("Reload", "RELOAD", "home", (-300, 410), 100),
+        btn("PreviousWeapon", "<", "page up", (-340, 570), 80),
+        btn("NextWeapon", ">", "page down", (-245, 590), 80),
     ]))
 
 
@@ -349,9 +349,9 @@ def training():
                 "Steel target behind the screen", damageable="Steel target"),
         sign_plate("Screen sign", (0, 2.45, 6), (1.4, 1.0, 0.5, 1)),
         # To the left, within reach from the start: the knife post.
-        station("Knife post", (-1.0, 1.1, 1.2), (0.35, 1.2, 0.35), (0.35, 0.2, 0.18, 1), "Enemy",
+        station("Knife post", (-1.3, 0.55, 1.0), (0.3, 1.1, 0.3), (0.35, 0.2, 0.18, 1), "Enemy",
                 "Knife post: within reach", damageable="Knife post"),
-        sign_plate("Knife sign", (-1.0, 1.9, 1.2), (1.6, 0.4, 0.3, 1), (0.45, 0.12, 0.03)),
+        sign_plate("Knife sign", (-1.3, 1.2, 1.0), (1.0, 0.25, 0.18, 1), (0.32, 0.08, 0.03)),
         # To the right: a dummy whose head counts double and whose body passes damage on.
         obj("Dummy", [{"type": "DamageLogTarget", "label": "Dummy"},
                       {"type": "RangeSign", "text": "Dummy: head x2, body x1"}], [
@@ -371,7 +371,7 @@ def training():
         sign_plate("Surface sign", (-4.38, 2.4, 12), (0.4, 1.2, 1.4, 1), (0.03, 0.16, 6)),
     ]
     for i, z in enumerate((2, 8, 14, 20)):
-        lane.append(lamp("Lane lamp %d" % (i + 1), (0, 3.2, z), (0.8, 0.85, 0.9), 2.4, 8))
+        lane.append(lamp("Lane lamp %d" % (i + 1), (0, 3.2, z), (0.8, 0.85, 0.9), 3.2, 9))
 
     player = {"template": "Player", "id": "playerRig", "position": [0, 1.02, 0], "set": [
         {"path": "Player", "component": "WeaponController",
@@ -389,7 +389,7 @@ def training():
     guide = ("1-4, wheel, Tab/Q, bumpers: change weapon.  Mouse/RT: fire (hold the launcher and release; "
              "hold the arc caster until it fires).  RMB/LT: aim.  R: reload.  I: inspect.  Esc: menu")
     return {"objects": [
-        env(ambient=(0.07, 0.075, 0.08, 1), fog=(0.01, 0.012, 0.015, 1), density=0.035),
+        env(ambient=(0.1, 0.105, 0.11, 1), fog=(0.01, 0.012, 0.015, 1), density=0.035),
         obj("Range", None, lane),
         player,
         obj("Weapon kit", [{"type": "WeaponKitMount", "player": {"path": "/PlayerRig/Player"}}]),
