@@ -118,10 +118,11 @@ def effects():
                      {"type": "AudioSource", "clip": "sounds/weapon_explosion.ogg", "playOnAwake": True,
                       "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}])
 
+    # One object each: a pull spawns several, and every copy costs.
     def hole(name, color):
         write(os.path.join(TEMPLATES, name + ".json"),
-              obj(name, [{"type": "KillTime", "KillDelayTime": 30}],
-                  [cube("Mark", (0, 0, 0), (0.07, 0.07, 0.004), color)]))
+              obj(name, [{"type": "MeshRenderer", "primitive": "Cube", "colors": [{"name": "_Color", "value": list(color)}]},
+                         {"type": "KillTime", "KillDelayTime": 30}], scale=[0.07, 0.07, 0.004]))
 
     hole("BulletHoleMetal", (0.03, 0.03, 0.035, 1))
     hole("BulletHoleWood", (0.12, 0.07, 0.03, 1))
@@ -131,17 +132,15 @@ def effects():
 
     # The flash sits on the camera for a blink: a glowing ball, sparks and a short light.
     write(os.path.join(TEMPLATES, "MuzzleFlash.json"), obj("MuzzleFlash", [
-        {"type": "ParticleSystem", "duration": 0.05, "loop": False, "playOnAwake": True, "startLifetime": 0.06,
-         "startSpeed": 2, "startSize": 0.06, "variation": 0.5, "startColor": [1, 0.75, 0.35, 1],
-         "gravityModifier": 0, "maxParticles": 20, "emissionRate": 0, "bursts": [{"time": 0, "count": 12}],
-         "shape": "Cone", "shapeAngle": 20, "shapeRadius": 0.01, "blend": "Additive", "simulationSpace": "Local"},
+        {"type": "MeshRenderer", "primitive": "Sphere",
+         "colors": [{"name": "_Color", "value": [1, 0.8, 0.4, 1]}, {"name": "_EmissionColor", "value": [4, 2.6, 0.9, 1]}]},
         {"type": "Light", "intensity": 3, "range": 5, "color": [1, 0.7, 0.35]},
-        {"type": "KillTime", "KillDelayTime": 0.09}],
-        [part("Glow", "Sphere", (0, 0, 0.02), (0.07, 0.07, 0.1), (1, 0.8, 0.4, 1), (4, 2.6, 0.9, 1))]))
+        {"type": "KillTime", "KillDelayTime": 0.09}], scale=[0.07, 0.07, 0.1]))
     write(os.path.join(TEMPLATES, "MuzzleFlashEnergy.json"), obj("MuzzleFlashEnergy", [
+        {"type": "MeshRenderer", "primitive": "Sphere",
+         "colors": [{"name": "_Color", "value": [0.5, 0.85, 1, 1]}, {"name": "_EmissionColor", "value": [1.2, 2.6, 4, 1]}]},
         {"type": "Light", "intensity": 3, "range": 5, "color": [0.4, 0.8, 1]},
-        {"type": "KillTime", "KillDelayTime": 0.09}],
-        [part("Glow", "Sphere", (0, 0, 0.02), (0.09, 0.09, 0.09), (0.5, 0.85, 1, 1), (1.2, 2.6, 4, 1))]))
+        {"type": "KillTime", "KillDelayTime": 0.09}], scale=[0.09, 0.09, 0.09]))
     write(os.path.join(TEMPLATES, "BulletTracer.json"), obj("BulletTracer", [
         {"type": "TrailRenderer", "time": 0.07, "width": 0.012, "endWidth": 0.002, "color": [1, 0.85, 0.5, 0.9],
          "endColor": [1, 0.6, 0.3, 0], "minVertexDistance": 0.05, "additive": True}]))
@@ -149,10 +148,10 @@ def effects():
         {"type": "TrailRenderer", "time": 0.12, "width": 0.03, "endWidth": 0.005, "color": [0.5, 0.9, 1, 1],
          "endColor": [0.3, 0.6, 1, 0], "minVertexDistance": 0.05, "additive": True}]))
     write(os.path.join(TEMPLATES, "BulletShell.json"), obj("BulletShell", [
-        {"type": "BoxCollider", "size": [0.012, 0.012, 0.03]},
+        {"type": "MeshRenderer", "primitive": "Cylinder", "colors": [{"name": "_Color", "value": [0.75, 0.58, 0.25, 1]}]},
+        {"type": "BoxCollider", "size": [1, 2, 1]},
         {"type": "Rigidbody", "mass": 0.01},
-        {"type": "KillTime", "KillDelayTime": 4}],
-        [cyl("Case", (0, 0, 0), (0.012, 0.015, 0.012), (0.75, 0.58, 0.25, 1))], layer="Ignore Raycast"))
+        {"type": "KillTime", "KillDelayTime": 4}], layer="Ignore Raycast", rotation=[90, 0, 0], scale=[0.012, 0.015, 0.012]))
     write(os.path.join(TEMPLATES, "GrenadeProjectile.json"), obj("GrenadeProjectile", [
         {"type": "SphereCollider", "radius": 0.06, "isTrigger": True},
         {"type": "Rigidbody", "mass": 0.2, "isKinematic": True},
