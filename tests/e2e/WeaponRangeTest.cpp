@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Script.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
@@ -121,8 +122,14 @@ TEST(WeaponRange, EveryWeaponFiresHitsAndReloadsAsItsRecordSays) {
     left = wc->id->bulletsLeftInMagazine;
     runTo(16.6);
     EXPECT_LT(wc->id->bulletsLeftInMagazine, left) << "the on-screen fire button fires";
-    runTo(19.0);
+    runTo(18.6);
     EXPECT_EQ(wc->id->bulletsLeftInMagazine, rifle->magazineSize) << "the on-screen reload button reloads";
+    float fov = wc->mainCamera->fieldOfView;
+    // The right button: the holder moves into the record's pose and the view narrows.
+    runTo(19.3);
+    EXPECT_TRUE(wc->isAiming);
+    EXPECT_LT((wc->weaponHolder->localPosition() - rifle->aimingPosition).magnitude(), 0.02f);
+    EXPECT_LT(wc->mainCamera->fieldOfView, fov - 2);
     runTo(20.0);
     EXPECT_FALSE(tw.log().contains("cannot fire"));
     InputManager::resetClassValues();
