@@ -11,10 +11,15 @@ using namespace engine;
 namespace holvane {
 
 NL_REGISTER(WeaponKitMount) {
-    c.field("player", &WeaponKitMount::player).field("inspectionUI", &WeaponKitMount::inspectionUI);
+    c.field("player", &WeaponKitMount::player)
+        .field("inspectionUI", &WeaponKitMount::inspectionUI)
+        .field("camera", &WeaponKitMount::camera)
+        .field("cameraChildren", &WeaponKitMount::cameraChildren);
 }
 
 void WeaponKitMount::onCreate() {
+    for (auto& o : cameraChildren)
+        if (o && camera) o->transform().setParent(camera.get(), false);
     if (!player || !player->getComponent<WeaponController>()) {
         log::error(sceneObject().path() + ": WeaponKitMount.player: no object with a WeaponController");
         return;

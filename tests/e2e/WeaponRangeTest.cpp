@@ -91,10 +91,13 @@ TEST(WeaponRange, EveryWeaponFiresHitsAndReloadsAsItsRecordSays) {
     EXPECT_GT(steel->totalDamage - steelBefore, 0);
     EXPECT_LT(steel->totalDamage - steelBefore, launcher->damagePerBullet);
 
-    // Key 4: the knife's swing reaches the post beside the start.
-    runTo(8.5);
+    // Key 4: the knife's swing reaches the post beside the start; F, the quick knife, too.
+    runTo(8.1);
     ASSERT_EQ(held(), knife);
     EXPECT_FLOAT_EQ(post->totalDamage, knife->damagePerHit);
+    runTo(8.7);
+    EXPECT_FLOAT_EQ(post->totalDamage, knife->damagePerHit + wc->meleeAttackDamage);
+    EXPECT_FALSE(wc->meleeObject->activeSelf()) << "the quick knife is put away";
 
     // The wheel: the arc caster, held, fires each time it is charged until it overheats.
     before = screen->totalDamage;

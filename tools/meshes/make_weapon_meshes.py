@@ -13,8 +13,10 @@ HERE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                      "weapons"))
 
 
-def write(name, verts, faces, comment):
+def write(name, verts, faces, comment, both_sides=False):
     os.makedirs(HERE, exist_ok=True)
+    if both_sides:  # thin parts are seen from either side
+        faces = list(faces) + [tuple(reversed(f)) for f in faces]
     with open(os.path.join(HERE, name), "w") as f:
         f.write("# %s\n" % comment)
         for v in verts:
@@ -41,7 +43,7 @@ def knife_blade():
     # Stand it on its edge: the blade's flat faces to the sides.
     v = [(y, x, z) for x, y, z in v]
     f = [tuple(reversed(face)) for face in f]
-    write("knife_blade.obj", v, f, "range knife: blade, 16 cm, edge down, tip toward -z")
+    write("knife_blade.obj", v, f, "range knife: blade, 16 cm, edge down, tip toward -z, both sides", True)
 
 
 def drum(name, radius, length, sides, comment):

@@ -68,6 +68,20 @@ def clips():
                               ("position.x", [[0, -0.1], [0.35, 0]])])
     clip("Unholster", 0.35, [("position.y", [[0, -0.25], [0.35, 0]]), ("rotation.x", [[0, 35], [0.35, 0]])])
     clip("Holster", 0.3, [("position.y", [[0, 0], [0.3, -0.25]]), ("rotation.x", [[0, 0], [0.3, 35]])])
+    # The quick-melee knife the controller carries itself (the melee input, F).
+    write(os.path.join(ANIMS, "QuickSwing.clip.json"), {"length": 0.35, "curves": [
+        {"path": "Blade", "property": p, "interpolation": "smooth", "keys": k} for p, k in [
+            ("rotation.y", [[0, 50], [0.12, -30], [0.35, -40]]),
+            ("rotation.x", [[0, -20], [0.12, 10], [0.35, 15]]),
+            ("position.x", [[0, 0.25], [0.12, -0.05], [0.35, -0.1]])]]})
+    write(os.path.join(ANIMS, "QuickKnife.controller.json"), {
+        "parameters": [{"name": "hit", "type": "Trigger"}, {"name": "finished", "type": "Trigger"}],
+        "layers": [{"name": "Base Layer", "entry": "Ready",
+                    "states": [{"name": "Ready"},
+                               {"name": "Swing", "clip": "animations/weapons/QuickSwing.clip.json"}],
+                    "transitions": [
+                        {"from": "Any State", "to": "Swing", "conditions": [{"param": "hit", "mode": "If"}]},
+                        {"from": "Swing", "to": "Ready", "conditions": [{"param": "finished", "mode": "If"}]}]}]})
     triggers = ["shooting", "reloading", "inspect", "finishedInspect", "unholster", "holster"]
     a = "animations/weapons/"
     write(os.path.join(ANIMS, "WeaponInHand.controller.json"), {
@@ -257,7 +271,7 @@ def weapons():
 
     # A knife-like melee weapon: a swing, then the hit a moment later.
     in_hand("Knife", "Knife", [
-        part("Blade", None, (0, 0.02, 0.14), 1, STEEL, mesh="meshes/weapons/knife_blade.obj"),
+        part("Blade", None, (0, 0.01, 0.01), 1, STEEL, mesh="meshes/weapons/knife_blade.obj", rotation=(0, -35, 0)),
         cube("Guard", (0, 0.0, 0.0), (0.05, 0.012, 0.02), DARK),
         cube("Handle", (0, -0.005, -0.06), (0.022, 0.028, 0.11), GRIP),
     ], [("tip", (0, 0.02, 0.3))], None, pos=(0.22, -0.22, 0.38))
@@ -383,15 +397,27 @@ def training():
                     "OnHit": [call("rangeLog", "RangeLog", "Hit")],
                     "OnFinishReload": [call("rangeLog", "RangeLog", "Reloaded")]},
          "customShot": [{"weapon": "weapons/Marker.weapon.json",
-                         "OnShoot": [call("rangeLog", "RangeCustomShot", "Fire")]}]},
+                         "OnShoot": [call("rangeLog", "RangeCustomShot", "Fire")]}],
+         "canMelee": True, "meleeObject": {"ref": "quickBlade"},
+         "holsterMotionObject": {"ref": "quickKnife", "component": "Animator"}, "meleeDelay": 0.12,
+         "meleeDuration": 0.35, "reEnableMeleeAfterAction": 0.3, "meleeAttackDamage": 25, "meleeRange": 1.5,
+         "meleeCamShakeAmount": 0.2},
     ]}
     guide = ("1-4, wheel, Tab/Q, bumpers: change weapon.  Mouse/RT: fire (hold the launcher and release; "
-             "hold the arc caster until it fires).  RMB/LT: aim.  R: reload.  I: inspect.  Esc: menu")
+             "hold the arc caster until it fires).  RMB/LT: aim.  R: reload.  F: quick knife.  I: inspect.  Esc: menu")
     return {"objects": [
         env(ambient=(0.1, 0.105, 0.11, 1), fog=(0.01, 0.012, 0.015, 1), density=0.035),
         obj("Range", None, lane),
         player,
-        obj("Weapon kit", [{"type": "WeaponKitMount", "player": {"path": "/PlayerRig/Player"}}]),
+        obj("Weapon kit", [{"type": "WeaponKitMount", "player": {"path": "/PlayerRig/Player"},
+                            "camera": {"path": CAMERA}, "cameraChildren": [{"ref": "quickKnife"}]}], [
+            obj("Quick knife", [{"type": "Animator", "controller": "animations/weapons/QuickKnife.controller.json"}], [
+                obj("Blade", None, [
+                    part("Edge", None, (0, 0, 0.0), 1, STEEL, mesh="meshes/weapons/knife_blade.obj",
+                         rotation=(0, 35, 0)),
+                    cube("Handle", (0, -0.005, -0.05), (0.022, 0.028, 0.1), GRIP)],
+                    id="quickBlade", active=False, position=[0.1, -0.15, 0.35])],
+                id="quickKnife", layer="Weapon", position=[-0.05, 0, 0])]),
         obj("Range log", [{"type": "RangeLog", "controller": {"path": "/PlayerRig/Player"}},
                           {"type": "RangeCustomShot", "controller": {"path": "/PlayerRig/Player"}, "damage": 5,
                            "range": 60}], id="rangeLog"),
