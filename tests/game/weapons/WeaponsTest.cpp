@@ -135,6 +135,17 @@ TEST(WeaponRecords, BadRecordsAreNamedOnceAndCannotFire) {
         EXPECT_EQ(r.log().count(std::string("weapons/TestRifle.json: Player/Cam/Holder/Gun: ") + c.field), 1);
         EXPECT_TRUE(r.find("Player"));
     }
+    // A record without its in-hand template is named and left out of the inventory.
+    {
+        Range r;
+        auto w = rifle();
+        r.wc->initialWeapons = {w};
+        r.wc->onFirstFrame();
+        EXPECT_EQ(r.log().count("weapons/TestRifle.json: Player: weaponObject: no in-hand template"), 1);
+        EXPECT_FALSE(r.wc->inventory[0]);
+        EXPECT_FALSE(r.wc->weapon);
+        r.hold(0.2f);
+    }
     Range r("", 0);
     r.gun->FirePoint.clear();
     r.hold(rifle());
@@ -349,8 +360,14 @@ TEST(WeaponController, CustomShotsNeedTheirBinding) {
     r.wc->SelectWeapon();
     r.advance(0.6f);
     r.hold(0.05f);
-    r.release(0.2f);
+    r.release(0.5f);
     EXPECT_EQ(calls, 1);
+    // Firing with the reload input held leaves toward the reload once: one pull, not two.
+    IM::reloading = true;
+    r.hold(0.05f);
+    IM::reloading = false;
+    r.release(0.2f);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(WeaponController, SlotChangesDoNotWrapOrLeaveTheInventory) {
