@@ -89,7 +89,8 @@ void BM_WeaponsHitscanPullWithPenetrationAndEffects(benchmark::State& state) {
         gun->bulletsLeftInMagazine = 30;
         wc->HandleHitscanProjectileShot();
         ++pulls;
-        // The holes, effects and tracers of a pull go before the next, off the clock.
+        // In play a frame (with its physics step) passes between two pulls: the pull's
+        // holes, effects and tracers go and the world steps, off the clock.
         state.PauseTiming();
         for (auto* root : {w.find("Wall"), w.find("Plate")})
             for (Transform* c : root->transform().children()) w.destroy(c->sceneObject());
