@@ -112,9 +112,11 @@ TEST(WeaponRange, EveryWeaponFiresHitsAndReloadsAsItsRecordSays) {
 
     // Tab: the marker pistol's own shot, twice.
     before = screen->totalDamage;
-    runTo(13.9);
+    runTo(13.68);
     ASSERT_EQ(held(), marker);
     EXPECT_FLOAT_EQ(screen->totalDamage - before, 2 * 5.f);
+    runTo(13.98);
+    EXPECT_EQ(held(), arc) << "the on-screen previous-weapon button";
 
     // Key 1, the right trigger, then the on-screen fire and reload buttons.
     runTo(14.7);
