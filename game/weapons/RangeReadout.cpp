@@ -60,8 +60,11 @@ void RangeReadout::onDisable() {
     UIEvents::disableWeaponUI.removeOwner(this);
 }
 
+// The hub repeats its events every frame; the label changes only when its words do.
 void RangeReadout::show() {
-    if (weaponText) weaponText->text = counter_.empty() ? name_ : name_ + "   " + counter_;
+    if (!weaponText) return;
+    std::string line = counter_.empty() ? name_ : name_ + "   " + counter_;
+    if (weaponText->text != line) weaponText->text = std::move(line);
 }
 
 void RangeReadout::onFrame() {
