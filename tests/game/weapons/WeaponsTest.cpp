@@ -431,3 +431,31 @@ TEST(WeaponStates, MeleeInputAndInspectionTiming) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WeaponController, AttachmentsAddOnTheRecordAndScopesSetTheAim) {
+    Range r(R"(,
+      {"name": "Iron", "components": [{"type": "Scope", "aimingPosition": [1, 1, 1]}]},
+      {"name": "Optic", "components": [{"type": "Scope", "aimingPosition": [0, 0.2, 0], "damageIncrease": 0.1}]},
+      {"name": "Can", "components": [{"type": "Barrel", "damageIncrease": 0.2, "fireRateIncrease": 0.5}]},
+      {"name": "Foregrip", "components": [{"type": "Grip", "damageIncrease": 0.2}]})");
+    auto w = rifle();
+    w->aimingPosition = Vector3(-0.2f, 0.1f, 0);
+    r.hold(w);
+    auto* iron = r.get<Scope>("Iron");
+    r.gun->defaultAttachments.defaultScope = iron;
+    r.gun->scope = iron;
+    r.wc->UnHolster(&r.gun->sceneObject(), false);
+    EXPECT_EQ(r.wc->aimPos, w->aimingPosition) << "the default scope keeps the record's pose";
+    r.gun->scope = r.get<Scope>("Optic");
+    r.gun->barrel = r.get<Barrel>("Can");
+    r.gun->grip = r.get<Grip>("Foregrip");
+    r.wc->UnHolster(&r.gun->sceneObject(), false);
+    EXPECT_EQ(r.wc->aimPos, Vector3(0, 0.2f, 0));
+    EXPECT_FLOAT_EQ(r.wc->damagePerBullet, 10 * (1 + 0.1f + 0.2f + 0.2f)) << "added on the base, not compounded";
+    EXPECT_FLOAT_EQ(r.wc->fireRate, 0.1f * 1.5f);
+    EXPECT_FALSE(r.wc->fireSFX) << "a fitted barrel's own fire sound, even none";
+}
+
+}  // namespace
