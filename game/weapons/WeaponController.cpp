@@ -218,9 +218,10 @@ void WeaponController::onFrame() {
     }
     // Aiming field of view.
     aimingOutSpeed = weapon ? aimingSpeed : 2.f;
-    if (isAiming && weapon && mainCamera)
-        mainCamera->fieldOfView +=
-            (weapon->aimingFOV - mainCamera->fieldOfView) * mathf::clamp01(aimingSpeed * dt);
+    if (isAiming && weapon && mainCamera) {
+        float fov = id && id->scope && id->scope->aimingFOV > 0 ? id->scope->aimingFOV : weapon->aimingFOV;
+        mainCamera->fieldOfView += (fov - mainCamera->fieldOfView) * mathf::clamp01(aimingSpeed * dt);
+    }
     // Fire-input release.
     if (!IM::shooting) holding = false;
     HandleRecoil();
