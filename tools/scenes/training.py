@@ -646,19 +646,21 @@ def kit_walk_motion():
 
 def kit_templates():
     """Pick-up, crate and barrel templates."""
-    def pickup(name, kind, fields, size=(0.5, 0.35, 0.5), dynamic=True):
+    def pickup(name, kind, fields, size=(0.5, 0.35, 0.5), dynamic=True, scale=1):
         comp = {"type": kind, "rotates": True, "translates": True, "rotationSpeed": 40, "translationSpeed": 2,
                 "graphics": {"ref": "gfx"}}
         comp.update(fields)
         comps = [{"type": "BoxCollider", "size": list(size)},
                  {"type": "Rigidbody", "mass": 2, "isKinematic": not dynamic}, comp]
         write(os.path.join(TEMPLATES, name + ".json"),
-              obj(name, comps, [obj("Graphics", None, None, id="gfx")], layer="Interactable"))
+              obj(name, comps, [obj("Graphics", None, None, id="gfx", scale=scale)], layer="Interactable"))
     # Thrown out of the hand: a body that falls and rolls. Placed on plinths: held still.
     pickup("WeaponPickup", "WeaponPickeable", {"rotates": False, "translates": False}, (0.7, 0.25, 0.35))
-    pickup("AttachmentPickup", "AttachmentPickeable", {"rotates": False, "translates": False}, (0.3, 0.2, 0.3))
+    # Attachments are a few centimetres long: shown three times their size, as on a shelf.
+    pickup("AttachmentPickup", "AttachmentPickeable", {"rotates": False, "translates": False}, (0.3, 0.2, 0.3),
+           scale=3)
     pickup("WeaponPlinthPickup", "WeaponPickeable", {}, (0.7, 0.35, 0.5), dynamic=False)
-    pickup("AttachmentPlinthPickup", "AttachmentPickeable", {}, (0.4, 0.35, 0.4), dynamic=False)
+    pickup("AttachmentPlinthPickup", "AttachmentPickeable", {}, (0.4, 0.35, 0.4), dynamic=False, scale=3)
     write(os.path.join(TEMPLATES, "AmmoBox.json"), obj("AmmoBox", None, [
         cube("Box", (0, 0, 0), (0.22, 0.12, 0.14), (0.22, 0.26, 0.16, 1)),
         cube("Lid", (0, 0.065, 0), (0.23, 0.015, 0.15), (0.5, 0.42, 0.18, 1))]))
