@@ -160,6 +160,25 @@ TEST_F(NightLevel, Ending6TheThingInTheContainmentCore) {
     expectOnly(6);
 }
 
+// Once an ending has started the player stands still: the staff exit used, W and a
+// jump carry them nowhere, so the freight car a few rooms on is out of reach, and the
+// credits come with ending 1 alone.
+TEST_F(NightLevel, AStartedEndingStopsThePlayerAndClosesTheOthers) {
+    ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}}));
+    tap("Level UI/Prompts/Use the staff exit");
+    Vector2 at = flat();
+    key(Key::W, true);
+    key(Key::Space, true);
+    tw.advance(3.f, kDt);
+    key(Key::Space, false);
+    key(Key::W, false);
+    EXPECT_LT((flat() - at).magnitude(), 0.05f) << "the player walked on after the ending started";
+    float t = untilCredits(16);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_NEAR(t + 3.f, 18, 0.3f);
+    expectOnly(1);
+}
+
 // The exit button, the intercom and the lift panel also take a click or a tap on the
 // thing itself, for a player who does not use the prompt.
 TEST_F(NightLevel, PanelsInTheWorldTakeAClick) {
