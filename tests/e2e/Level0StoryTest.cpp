@@ -15,6 +15,9 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Text.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -50,46 +53,79 @@ protected:
         return -1;
     }
 
-    // Turns the view (yaw on the holder, pitch below it) onto a thing, and clicks it with the
-    // crosshair: the middle of the screen.
-    void aimAt(const char* path) {
-        SceneObject* o = tw.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        Vector3 target = o->transform().position();
-        for (int i = 0; i < 2; ++i) {
-            Vector3 d = target - Camera::main()->transform().position();
-            float y = std::atan2(d.x, d.z) * mathf::Rad2Deg;
-            float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * mathf::Rad2Deg;
-            holder->setLocalEulerAngles({0, y, 0});
-            tw.find("Player/CameraHolder/CameraPitch")->transform().setLocalEulerAngles({pitch, 0, 0});
-            tw.frames(2, kDt);
-        }
-    }
+    // Levels the view again, the way it faces.
     void lookLevel() {
-        tw.find("Player/CameraHolder/CameraPitch")->transform().setLocalEulerAngles({0, 0, 0});
-        tw.frames(2, kDt);
-    }
-    void click() {
-        feed(InputEvent::Type::MouseMove, {640, 360});
-        feed(InputEvent::Type::MouseDown, {640, 360});
-        tw.step(kDt);
-        feed(InputEvent::Type::MouseUp, {640, 360});
-        tw.step(kDt);
+        Vector3 eye = Camera::main()->transform().position();
+        float y = yaw() * mathf::Deg2Rad;
+        ASSERT_TRUE(aimAt(eye + Vector3(std::sin(y), 0, std::cos(y)) * 5.f));
     }
     void clickOn(const char* path) {
-        aimAt(path);
-        click();
+        ASSERT_TRUE(aimAt(path)) << path;
+        clickCentre();
     }
 
     // From the lift past the steam leak, through the locker room, to inside the coded door.
     void intoTheLab() {
         ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}, {0.4f, 3.1f}}));
-        for (const char* k : {"4", "0", "7", "1", "Enter"}) clickOn((std::string("Keypad/Key ") + k).c_str());
+        // One finger turns the view from key to key, the mouse presses each. A new touch
+        // presses what the crosshair is on, so the finger goes down short of the keypad.
+        ASSERT_TRUE(face(65));
+        for (const char* k : {"4", "0", "7", "1", "Enter"}) {
+            ASSERT_TRUE(aimAt((std::string("Keypad/Key ") + k).c_str(), true)) << k;
+            clickCentre();
+        }
+        lift();
         lookLevel();
         tw.advance(3.f, kDt);  // the security door slides open
         ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}}));
     }
 };
+
+// The shift starts in the lift: its doors hold the player in until 8 s, then slide open
+// onto the corridor where the scientist waits, in plain view, and greets the day shift.
+TEST_F(Level0Story, TheLiftDoorsOpenAtEightSecondsOntoTheScientist) {
+    key(Key::W, true);
+    tw.advance(7.6f - now(), kDt);
+    EXPECT_LT(body->position().z, -8.1f) << "the shut doors hold the player in the lift";
+    EXPECT_FALSE(shown("Scientist"));
+    tw.advance(0.5f, kDt);
+    key(Key::W, false);
+    EXPECT_TRUE(shown("Scientist"));
+    tw.advance(1.5f, kDt);
+    // Nothing stands between the player and the scientist once the doors are open.
+    Vector3 eye = Camera::main()->transform().position();
+    Vector3 chest = tw.find("Scientist")->transform().position() + Vector3(0, 1.3f, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast(eye, (chest - eye).normalized(), hit, 10, ~(1 << 2) & ~(1 << 6)));
+    EXPECT_NE(hit.transform->sceneObject().path().find("Scientist"), std::string::npos)
+        << "the view is blocked by " << hit.transform->sceneObject().path();
+    key(Key::W, true);
+    tw.advance(2.f, kDt);
+    key(Key::W, false);
+    EXPECT_GT(body->position().z, -7.5f) << "out into the corridor";
+    auto* line = tw.get<Text>("Scientist talk/Box/Line");
+    ASSERT_NE(line, nullptr);
+    tw.advance(2.f, kDt);
+    EXPECT_EQ(line->text.find("Evening"), std::string::npos) << line->text;
+    EXPECT_NE(line->text.find("Morning"), std::string::npos) << "the day shift is greeted as such: " << line->text;
+}
+
+// A few lamps flicker; the rest hum steadily (a whole level of strobing lamps is no mood).
+TEST_F(Level0Story, OnlyAFewLampsFlicker) {
+    std::vector<std::pair<Light*, float>> lights;
+    for (auto& o : tw.world().objects())
+        if (auto* l = o->getComponent<Light>(); l && o->activeInHierarchy()) lights.push_back({l, l->intensity});
+    ASSERT_GT(lights.size(), 12u);
+    int changed = 0;
+    for (int i = 0; i < 50; ++i) {
+        tw.step(kDt);
+        for (auto& [l, first] : lights)
+            if (l->intensity != first) first = -1;
+    }
+    for (auto& [l, first] : lights) changed += first < 0;
+    EXPECT_GE(changed, 1) << "some lamps flicker";
+    EXPECT_LE(changed, 4) << "of " << lights.size() << " lamps";
+}
 
 TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
     ASSERT_TRUE(route({{0, -6.5f}, {0, -2.f}}));
@@ -155,6 +191,10 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     EXPECT_EQ(door5->currentStateName(), "Shut");
     tw.advance(1.2f, kDt);
     EXPECT_EQ(door5->currentStateName(), "Open");
+    // The emergency red of the power failure stays: the day's slower darkening, still
+    // under way when the power fails early, does not paint over it.
+    Color ambient = RenderSettings::ambientLight();
+    EXPECT_GT(ambient.r, 2.5f * ambient.b) << ambient.toHex();
 
     // Through door 5 and the back corridor to the laid table in the canteen.
     EXPECT_EQ(scene(), "Level0");

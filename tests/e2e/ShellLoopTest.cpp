@@ -1,6 +1,6 @@
 // The whole shell loop as a new player meets it, from a clean data folder: consent,
-// splash, menu (settings changed and saved), new game, intro, a level that reaches an
-// ending, credits, and the menu again with that ending's indicator lit; then a restart
+// splash, menu (settings changed and saved), new game, intro, the day shift played through
+// to the night, the staff exit's ending, credits, and the menu again with that ending's indicator lit; then a restart
 // that keeps the settings and skips the consent.
 #include <gtest/gtest.h>
 
@@ -16,16 +16,15 @@
 #include "game/sdk/SdkCanvas.h"
 #include "game/shell/GameSettingsManager.h"
 #include "game/story/EndingsContoller.h"
+#include "tests/e2e/PlayerWalk.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
-class ShellLoop : public ::testing::Test {
+class ShellLoop : public e2e::PlayerWalk {
 protected:
     World& w() { return tw.world(); }
-    std::string scene() { return w().activeScene().name; }
-    bool shown(const char* path) { return w().find(path) != nullptr; }
 
     // A left click in the middle of a widget, as the mouse would make it.
     void click(const char* path) {
@@ -55,13 +54,12 @@ protected:
         o->getComponent<Button>()->Press();
     }
     void run(float seconds) { tw.advance(seconds, 0.02f); }
-
-    test::TestWorld tw;
 };
 }  // namespace
 
 TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     sdk::resetStandIn();
+    Screen::setResolution(1280, 720, false);  // the slide pad where a finger finds it
     ASSERT_TRUE(tw.loadScene("Consent"));
     tw.step(0.02f);
     ASSERT_TRUE(shown("Start UI/AgreeForm"));
@@ -102,8 +100,14 @@ TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     run(0.4f);
     EXPECT_EQ(scene(), "Level0");
 
-    // Clocking out: the ending's text at 8 s, the credits at 18 s, the menu 3.5 s later.
-    press("Level UI/Choices/Clock out");
+    // The day shift on foot, the night, and out through the staff exit: the ending's text
+    // 8 s after the exit is used, the credits at 18 s, the menu 3.5 s later.
+    tw.step(0.02f);
+    ASSERT_NO_FATAL_FAILURE(attach());
+    tw.advance(0.3f, 0.02f);
+    ASSERT_NO_FATAL_FAILURE(playTheDayShift());
+    ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}}));
+    click("Level UI/Prompts/Use the staff exit");
     run(8.1f);
     EXPECT_TRUE(shown("Level UI/GoHomeEndingText"));
     run(10.1f);

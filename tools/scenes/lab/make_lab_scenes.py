@@ -143,9 +143,8 @@ scene = {"objects": [
 save("scenes/LabDevices.scene.json", scene)
 
 # ================================================================ Level0: the day shift's greybox lab
-import copy
-placeholder = json.load(open(os.path.join(ROOT, "scenes", "Level0.scene.json")))
-keep = {o["name"]: o for o in placeholder["objects"]}
+# Every piece of Level0 is built here; no generated scene is read back as input.
+STEEL_DOOR = M + "body.json"
 
 def wall(name, x0, z0, x1, z1, h=3.2, t=0.2, mat="materials/demo/wall.json"):
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
@@ -154,11 +153,12 @@ def wall(name, x0, z0, x1, z1, h=3.2, t=0.2, mat="materials/demo/wall.json"):
              children=[O("Mesh", scale=[sx, h, sz], comps=[mr("Cube", mat)])])
 
 def slab(name, cx, cz, w, d, h=3.2, floor_mat="materials/demo/floor.json"):
+    # The ceiling is solid: no jump leaves the level over a wall.
     return [O(name + " floor", layer="Ground", pos=(cx, -0.05, cz), comps=[{"type": "BoxCollider", "size": [w, 0.1, d]}],
               children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", floor_mat)])]),
-            O(name + " ceiling", pos=(cx, h + 0.05, cz), scale=[w, 0.1, d], comps=[mr("Cube", "materials/demo/ceiling.json")])]
+            O(name + " ceiling", layer="Wall", pos=(cx, h + 0.05, cz), comps=[{"type": "BoxCollider", "size": [w, 0.1, d]}],
+              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", "materials/demo/ceiling.json")])])]
 
-import json as _json
 L0 = {
     "keypad": (1.33, 1.45, 3.1, 90), "keypad screen": (0, 2.78, 3.86), "security door": (0, 0, 4.0),
     "bench": (-5.2, 0, 8.2), "sorting": (-1.6, 0, 8.6), "centrifuge": (1.6, 0, 8.2),
@@ -167,39 +167,69 @@ L0 = {
 }
 lab = devices(L0)
 
-# The shell's placeholder pieces that reach the next scene and the ending stay as they were;
-# the lift doors and the scientist now stand at the elevator.
-door4 = copy.deepcopy(keep["Door4"]); door4["position"] = [0, 1.2, -7.9]
-scientist = copy.deepcopy(keep["Scientist"]); scientist["position"] = [-0.8, 0.9, -6.6]
-for arrival in (door4, scientist):
-    if not any(c["type"] == "ActivityLog" for c in arrival.get("components", [])):
-        arrival.setdefault("components", []).append({"type": "ActivityLog"})
-level_ui = copy.deepcopy(keep["Level UI"])
-# The player's touch interface brings its own pause button.
-level_ui["children"] = [ch for ch in level_ui["children"] if ch["name"] != "Pause"]
-for ch in level_ui["children"]:
-    if ch["name"] == "Choices":
-        ch["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [200, -220]})
-    if ch["name"] == "Where":
-        ch["components"][1]["text"] = "Day shift. Sublevel 6. Lab 6 is through the coded door."
+def steady_lamp(name, pos, intensity=1.2, rng=7):
+    """A ceiling tube that hums steadily (the flickering ones are the LabLamp template)."""
+    return O(name, pos=pos, comps=[{"type": "Light", "intensity": intensity, "range": rng, "color": [0.82, 0.95, 0.9, 1]}], children=[
+        O("Tube", scale=[1.2, 0.05, 0.14], comps=[{"type": "MeshRenderer", "primitive": "Cube", "castShadows": False,
+                                                   "colors": [{"name": "_EmissionColor", "value": [0.7, 0.95, 0.86, 1]}],
+                                                   "floats": [{"name": "_Emission", "value": 0.9}]}]),
+        box("Housing", (0, 0.05, 0), (1.3, 0.05, 0.24), color=(0.2, 0.21, 0.22))])
 
-exit_door = copy.deepcopy(keep["Exit door"]) if "Exit door" in keep else None
-replaced = {"Door4": door4, "Scientist": scientist, "Level UI": level_ui}
-if exit_door:
-    exit_door["position"] = [1.42, 0, -6.0]
-    exit_door["rotation"] = [0, -90, 0]
-    replaced["Exit door"] = exit_door
-SHELL = ("Shift radio", "Lab ambience", "Door4", "Scientist", "Elevator", "Stairs", "Lift", "Exit door", "Exit", "Pause menu", "Level UI")
-shell_parts = [replaced.get(o["name"], o) for o in placeholder["objects"] if o["name"] in SHELL]
+# Beat 1: the lift. Its doors stay shut (and solid) until the scientist arrives 8 s in; then
+# `Door4` shows the leaves sliding apart into the corridor walls and the shut pair goes.
+LIFT_OPEN = 1.12  # the leaves' x once open: tucked against the corridor walls
+save("animations/LiftDoorsOpen.clip.json", {"length": 1.6, "curves": [
+    {"path": "Left leaf", "property": "position.x", "interpolation": "smooth", "keys": [[0, -0.375], [1.6, -LIFT_OPEN]]},
+    {"path": "Right leaf", "property": "position.x", "interpolation": "smooth", "keys": [[0, 0.375], [1.6, LIFT_OPEN]]}]})
+save("animations/LiftDoors.controller.json", {"parameters": [], "layers": [{
+    "name": "Base Layer", "entry": "Open", "states": [{"name": "Open", "clip": "animations/LiftDoorsOpen.clip.json"}], "transitions": []}]})
+
+def lift_leaves(name, x):
+    return O(name, layer="Wall", pos=(x, 1.2, -7.83), comps=[{"type": "BoxCollider", "size": [0.75, 2.4, 0.06]}], children=[
+        O("Mesh", scale=[0.75, 2.4, 0.06], comps=[mr("Cube", M + "body.json")]),
+        box("Stripe", (0, 0.5, 0.035), (0.7, 0.05, 0.01), color=(0.7, 0.5, 0.1), emission=(0.4, 0.25, 0.04))])
+
+lift_shut = O("Lift doors shut", id="liftShut", children=[lift_leaves("Left leaf", -0.375), lift_leaves("Right leaf", 0.375)])
+door4 = O("Door4", id="door4", active=False, comps=[
+    {"type": "Animator", "controller": "animations/LiftDoors.controller.json"},
+    {"type": "DeactivateAfterTime", "objectToDeactivate": ref("liftShut"), "deactivateTime": 0},
+    {"type": "ActivityLog"}], children=[lift_leaves("Left leaf", -0.375), lift_leaves("Right leaf", 0.375)])
+scientist = O("Scientist", id="scientist", active=False, pos=(-0.95, 0, -6.4), rot=(0, 160, 0),
+              comps=[{"type": "ActivityLog"}], children=[O("Figure", template="PersonScientist")])
+elevator = O("Elevator", id="elevator", comps=[{"type": "StartScript", "Door4": ref("door4"), "Scientist": ref("scientist")}])
+
+where = O("Where", comps=[{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [600, 36], "anchoredPosition": [320, -40]},
+                          {"type": "Text", "text": "Day shift. Sublevel 6. Lab 6 is through the coded door.", "fontSize": 24,
+                           "color": [0.8, 0.84, 0.84, 1], "alignment": "MiddleLeft"}])
+
+def level0_player(pos):
+    """The lab's player (see player() above) with the level's label in its HUD."""
+    p = player(pos, in_hand=[spoon_in_hand])
+    for ch in p["children"]:
+        if ch.get("name") == "Lab UI":
+            ch["id"] = "levelUI"
+            ch["children"].append(where)
+    return p
+
+shell_parts = [
+    O("Shift radio", comps=[{"type": "DontDestroy"}]),
+    O("Lab ambience", comps=[{"type": "AudioSource", "clip": "sounds/ambience_lab.ogg", "loop": True, "playOnAwake": True,
+                              "volume": 0.6, "outputAudioMixerGroup": "Ambience"}]),
+    lift_shut, door4, scientist, elevator,
+    # The pause panel hides the HUD and the held items under it.
+    O("Pause menu", template="PauseMenu", id="pauseMenu", set=[{"component": "PauseMenu", "playerUI": ref("levelUI"),
+        "Weapons": ref("player", CAM + "/WeaponHolder/Weapons"), "disablePlayerUIWhilePaused": True, "disableWeapons": True}]),
+]
 
 geometry = O("Greybox", children=
-    slab("Elevator", 0, -9, 2.4, 2.4) + slab("Corridor", 0, -2, 3, 12) + slab("Locker room", -4.5, -3, 6, 6) + slab("Lab", 0, 11, 16, 14) +
+    slab("Elevator", 0, -9, 2.4, 2.4) + slab("Corridor", 0, -2, 3, 12) + slab("Locker room", -4.5, -3, 6, 6) + slab("Lab", -0.5, 11, 15, 14) +
     [wall("Elevator back", -1.2, -10.2, 1.2, -10.2), wall("Elevator left", -1.2, -10.2, -1.2, -7.8), wall("Elevator right", 1.2, -10.2, 1.2, -7.8),
      wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.6), wall("Corridor west north", -1.5, -1.4, -1.5, 4),
-     wall("Corridor south left", -1.5, -8, -0.9, -8), wall("Corridor south right", 0.9, -8, 1.5, -8),
+     wall("Corridor south left", -1.5, -8, -0.75, -8), wall("Corridor south right", 0.75, -8, 1.5, -8),
+     wall("Lift lintel", -0.75, -8, 0.75, -8, h=0.8, mat="materials/demo/wall.json") | {"position": [0, 2.8, -8]},
      wall("Locker north", -7.5, 0, -1.5, 0), wall("Locker south", -7.5, -6, -1.5, -6), wall("Locker west", -7.5, -6, -7.5, 0),
-     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 8, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 8, 18),
-     wall("Lab west", -8, 4, -8, 18), wall("Lab east", 8, 4, 8, 18),
+     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 7, 18),
+     wall("Lab west", -8, 4, -8, 18), wall("Lab east south", 6.85, 4, 6.85, 4.6), wall("Lab east north", 6.85, 6.4, 6.85, 18),
      O("Lockers", pos=(-7.1, 0, -3), children=[box("Locker %d" % i, (0, 1.0, -2 + i * 0.62), (0.55, 2.0, 0.6), material=M + "body.json", collider=True)
                                                for i in range(7)]),
      O("Locker bench", template="LabBench", pos=(-5.2, 0, -3.4), rot=(0, 0, 0)),
@@ -215,6 +245,21 @@ geometry["children"] += (
      wall("Back corridor north", -8, 24.5, -4, 24.5), wall("Back corridor south", -8, 21.5, -4, 21.5),
      wall("Canteen west", -14, 12, -14, 25), wall("Canteen south", -14, 12, -8, 12), wall("Canteen north", -14, 25, -8, 25),
      wall("Canteen east south", -8, 18, -8, 21.5), wall("Canteen east north", -8, 24.5, -8, 25)])
+
+# The power room's way in and out (the room itself is power_room()'s): a passage east from the
+# lab to its south gap at (11, 0, 7), and from its north door at (11, 0, 15) a passage north
+# and west into the containment lab's east side.
+geometry["children"] += (
+    slab("Power passage", 9.75, 5.6, 5.5, 2.4) + slab("Power exit", 11, 17.55, 2, 4.9) + slab("Service corridor", 8, 21.2, 8, 2.4) +
+    [wall("Power passage south", 6.85, 4.4, 12.5, 4.4), wall("Power passage east", 12.5, 4.4, 12.5, 6.8),
+     wall("Power passage north west", 7, 6.8, 10, 6.8), wall("Power passage north east", 12, 6.8, 12.5, 6.8),
+     wall("Power exit west", 10, 15.1, 10, 20), wall("Power exit east", 12, 15.1, 12, 22.4),
+     wall("Service corridor north", 4, 22.4, 12, 22.4), wall("Service corridor south", 4, 20, 10, 20)])
+for w in geometry["children"]:
+    if w.get("name") == "Containment east":
+        geometry["children"].remove(w)
+        break
+geometry["children"] += [wall("Containment east south", 4, 18, 4, 20.2), wall("Containment east north", 4, 22.2, 4, 26)]
 
 IGNORE = "Ignore Raycast"  # trigger volumes: rays (clicks, looks) pass through them
 
@@ -261,7 +306,9 @@ containment = O("Containment lab", children=[
     O("Power", template="PowerDown", id="power", pos=(0, 0, 22), rot=(0, 180, 0), set=[
         {"component": "AlienCrawlingAround", "Door5": {"ref": "door5", "component": "Animator"}}]),
     once("Entry", (0, 1.0, 18.7), (2.0, 2.0, 0.8), extra=[{"type": "ActivityLog", "label": "containment entry"}], calls=[
-        call(ref("alien"), "AlienTriggerWithGlass", "AlienTrigger"), call(ref("power"), "AlienActivate", "AlienCrawlingAround")]),
+        call(ref("alien"), "AlienTriggerWithGlass", "AlienTrigger"), call(ref("power"), "AlienActivate", "AlienCrawlingAround"),
+        # The day's slow darkening ends here: the emergency red that follows must not be undone by it.
+        call(ref("mood"), "SetActive", arg=False)]),
     O("Lab tech", pos=(-2.7, 0, 20.5), children=[
         box("Body", (0, 0.14, 0), (0.5, 0.28, 1.7), color=(0.7, 0.72, 0.7), collider=True, id="techBody"),
         box("Stain", (0.2, 0.005, -0.3), (1.3, 0.01, 1.1), color=(0.25, 0.01, 0.01)),
@@ -283,7 +330,7 @@ containment = O("Containment lab", children=[
 # Beat 8: the canteen. Sitting down at the laid table eats: the spoon comes to hand, the screen
 # fades and the night begins ("Level1").
 canteen = O("Canteen", children=[
-    lamp("Canteen lamp north", (-11, 3.1, 21), 1.2, 8), lamp("Canteen lamp south", (-11, 3.1, 15), 1.3, 8),
+    steady_lamp("Canteen lamp north", (-11, 3.1, 21), 1.2, 8), steady_lamp("Canteen lamp south", (-11, 3.1, 15), 1.3, 8),
     O("Counter", pos=(-13.4, 0, 18.5), children=[box("Top", (0, 0.5, 0), (0.8, 1.0, 4.0), material=M + "body.json", collider=True)]),
     O("Table", pos=(-11, 0, 19.5), children=[box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True)]),
     O("Meal table", pos=(-11, 0, 14), children=[
@@ -311,20 +358,25 @@ anchors = O("Story anchors", children=[
     O("Health pack", pos=(-3.0, 0.95, -5.4)), O("Steam leak", pos=(1.2, 0.5, -1.0)),
     O("Power room", pos=(11, 0, 11)), O("Containment lab", pos=(0, 0, 21)), O("Canteen spoon scene", pos=(-11, 0, 14))])
 
-lamps = [lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate((-6, -1.5, 2.5))] + \
-        [lamp("Locker lamp", (-4.5, 3.1, -3), 1.2, 7)] + \
-        [lamp("Lab lamp %d" % i, (x, 3.1, z), 1.5, 8) for i, (x, z) in enumerate(((-4, 8), (0, 8), (4, 8), (-3, 13), (2, 13), (5, 14)))]
+lamps = [steady_lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate((-6, -1.5, 2.5))] + \
+        [steady_lamp("Locker lamp", (-4.5, 3.1, -3), 1.2, 7)] + \
+        [steady_lamp("Lab lamp %d" % i, (x, 3.1, z), 1.5, 8) for i, (x, z) in enumerate(((-4, 8), (0, 8), (4, 8), (-3, 13), (2, 13), (5, 14)))] + \
+        [steady_lamp("Passage lamp", (9.5, 3.1, 5.6), 1.0, 6), steady_lamp("Service lamp", (8, 3.1, 21.2), 0.9, 6)]
 
-# The day shift's mood: humming lamps that flicker, an ambience that slowly darkens, the
+# The day shift's mood: humming lamps, two that flicker, an ambience that slowly darkens, the
 # scientist's first words a few seconds after the lift, and machine sounds at random.
 story_beats = [
     # Beat 1: the shift starts in the lift; its doors open and the scientist steps in 8 s later.
     once("Lift arrival", (0, 1.0, -9.0), (2.4, 2.0, 2.4), [call(ref("elevator"), "StartElevator", "StartScript")]),
     O("Flickering lamp A", template="LabLamp", pos=(-2, 2.95, -4)),
     O("Flickering lamp B", template="LabLamp", pos=(2, 2.95, 6)),
-    O("Mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 30,
+    O("Mood", id="mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 30,
                       "delayBeforeFade": 20}]),
-    O("Scientist talk", id="talk", template="DialoguePanel", active=False),
+    O("Scientist talk", id="talk", template="DialoguePanel", active=False, set=[{"component": "dialogue", "lines": [
+        "Morning. You must be the new day assistant.", "I'm Doctor Veyl. I run containment on this floor.",
+        "Samples first: microscope bench, then the sample line. Log what you see, nothing more.",
+        "If the lights act up, ignore them. The generators are older than both of us.",
+        "And whatever you hear from the containment lab... it's just the pumps."]}]),
     O("Talk timer", comps=[{"type": "ActivateAfterTime", "objectToActivate": {"ref": "talk"}, "activateTime": 9}]),
     O("Drip", id="drip", pos=(-3, 2.8, 6), comps=[{"type": "AudioSource", "clip": "sounds/insect_chitter.ogg",
                                                    "playOnAwake": False, "spatialBlend": 1}]),
@@ -339,6 +391,6 @@ level0 = {"objects": [
                              "fogMode": "Exponential", "fogColor": [0.01, 0.012, 0.016, 1], "fogDensity": 0.045}]),
     geometry, anchors, O("Lighting", children=lamps),
 ] + story_beats + [steam] + health_pack + [containment, canteen] + shell_parts + [
-    player((0, 1.02, -9.0), in_hand=[spoon_in_hand]),
+    level0_player((0, 1.02, -9.0)),
 ] + lab + power_room((11, 0, 7))}
 save("scenes/Level0.scene.json", level0)
