@@ -106,7 +106,7 @@ TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     ASSERT_NO_FATAL_FAILURE(attach());
     tw.advance(0.3f, 0.02f);
     ASSERT_NO_FATAL_FAILURE(playTheDayShift());
-    ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}}));
+    ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}, {7.3f, 7.5f}}));
     click("Level UI/Prompts/Use the staff exit");
     run(8.1f);
     EXPECT_TRUE(shown("Level UI/GoHomeEndingText"));

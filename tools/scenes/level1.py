@@ -7,6 +7,7 @@
 # it) and a collider that takes a mouse or touch click.
 #
 #   python3 tools/scenes/level1.py [ASSETS_DIR]
+import json
 import os
 import sys
 
@@ -71,7 +72,8 @@ def floor(name, x0, x1, z0, z1, color=FLOOR):
     cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
     return obj(name, None, [
         solid("Floor", (cx, -0.25, cz), (sx, 0.5, sz), color, layer="Ground"),
-        prop("Ceiling", (cx, H + 0.05, cz), (sx, 0.1, sz), CEIL),
+        # Solid: no jump clears a wall into the dark above.
+        solid("Ceiling", (cx, H + 0.05, cz), (sx, 0.1, sz), CEIL),
     ])
 
 
@@ -203,10 +205,11 @@ def canteen():
 
 def corridor():
     """x -1.5..1.5, z 4..40; openings: west 6.5-8.5 office, west 14.5-16.5 lab, west 23-25
-    vent, east 6.5-8.5 staff exit, east 14.5-16.5 factory, east 27-29.5 core; the freight
+    vent, west 31-33 the west wing, east 6.5-8.5 staff exit, east 14.5-16.5 factory, east 27-29.5 core; the freight
     elevator at the north end."""
     parts = [floor("Corridor floor", -1.5, 1.5, 4, 40)]
-    parts += wall_z("Corridor west wall", -1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (23, 25)])
+    # z 31..33 west: the doorway into the west wing (level1_wing.py builds what lies beyond).
+    parts += wall_z("Corridor west wall", -1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (23, 25), (31, 33)])
     parts += wall_z("Corridor east wall", 1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (27, 29.5)])
     for i, z in enumerate(range(6, 40, 4)):
         parts.append(prop("Rib %d" % (i + 1), (0, H - 0.15, z + 1), (3, 0.3, 0.25), (0.11, 0.12, 0.12, 1)))
@@ -266,7 +269,7 @@ def lab_shell():
 
 
 def staff_exit_shell():
-    """Staff exit vestibule, east: x 1.5..6, z 5..10; the door on the east wall."""
+    """Staff exit vestibule, east: x 1.5..6, z 5..10; the staff lift beyond its east wall."""
     parts = [floor("Exit floor", 1.5, 6, 5, 10)]
     parts += wall_x("Exit south wall", 5, 1.5, 6)
     parts += wall_x("Exit north wall", 10, 1.5, 6)
@@ -276,6 +279,12 @@ def staff_exit_shell():
         sign("Exit sign", (5.88, 2.6, 7.5), GREEN_GLOW, (0.04, 0.25, 0.8), light=(1.0, 5)),
         solid("Locker row", (3.8, 1.0, 9.6), (3.4, 2.0, 0.6), (0.2, 0.24, 0.22, 1)),
     ]
+    # Through the doorway the staff lift: its car has a floor, a lamp and the call panel.
+    parts += [floor("Staff lift floor", 6, 8.6, 6.2, 8.8, STEEL)]
+    parts += wall_x("Staff lift south wall", 6.2, 6, 8.6, color=STEEL)
+    parts += wall_x("Staff lift north wall", 8.8, 6, 8.6, color=STEEL)
+    parts += wall_z("Staff lift back wall", 8.6, 6.2, 8.8, color=STEEL)
+    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 0.9, 4)]
     return parts
 
 
@@ -324,6 +333,37 @@ def core_shell():
 
 # ---------------------------------------------------------------- the level
 
+# The staff lift's leaves: open (tucked into the wall either side) and shut (meeting at 7.5).
+STAFF_DOOR_OPEN, STAFF_DOOR_SHUT = (6.55, 8.45), (7.19, 7.81)
+
+
+def animations():
+    """The clips the level's set pieces play (written beside the scene)."""
+    def save(rel, data):
+        path = os.path.join(ROOT, rel)
+        with open(path, "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+    save("animations/StaffLiftDoorsClose.clip.json", {"length": 1.4, "curves": [
+        {"path": "Left leaf", "property": "position.z", "interpolation": "smooth",
+         "keys": [[0, STAFF_DOOR_OPEN[0]], [1.4, STAFF_DOOR_SHUT[0]]]},
+        {"path": "Right leaf", "property": "position.z", "interpolation": "smooth",
+         "keys": [[0, STAFF_DOOR_OPEN[1]], [1.4, STAFF_DOOR_SHUT[1]]]}]})
+    save("animations/StaffLiftDoors.controller.json", {"parameters": [{"name": "Close", "type": "Trigger"}], "layers": [{
+        "name": "Base Layer", "entry": "Open", "states": [
+            {"name": "Open"}, {"name": "Closing", "clip": "animations/StaffLiftDoorsClose.clip.json"}],
+        "transitions": [{"from": "Open", "to": "Closing", "conditions": [{"param": "Close", "mode": "If"}]}]}]})
+    # The head in the jar turns to face whoever looks at it, and the lid lifts a little.
+    save("animations/SpecimenJarLook.clip.json", {"length": 1.5, "curves": [
+        {"path": "Head", "property": "rotation.y", "interpolation": "smooth", "keys": [[0, 0], [1.5, 160]]},
+        {"path": "Head", "property": "position.y", "interpolation": "smooth", "keys": [[0, -0.02], [1.5, 0.04]]},
+        {"path": "Lid", "property": "position.y", "interpolation": "smooth", "keys": [[0, 0.36], [0.3, 0.38], [0.5, 0.36]]}]})
+    save("animations/SpecimenJar.controller.json", {"parameters": [{"name": "LookedAt", "type": "Trigger"}], "layers": [{
+        "name": "Base Layer", "entry": "Still", "states": [
+            {"name": "Still"}, {"name": "Turned", "clip": "animations/SpecimenJarLook.clip.json"}],
+        "transitions": [{"from": "Still", "to": "Turned", "conditions": [{"param": "LookedAt", "mode": "If"}]}]}]})
+
+
 def level1():
     facility = obj("Facility", None, canteen() + corridor() + office_shell() + lab_shell() + staff_exit_shell()
                    + factory_shell() + vent_shell() + core_shell() + west_wing(), id="facility")
@@ -334,20 +374,25 @@ def level1():
     shot = [call("shot", "ShotEnding", "Shot")]
     escape = [call("escape", "EscapeEnding", "ElevatorDown"), call("escape", "EscapeEnding", "Escape")]
 
+    # Ending 1: in the staff lift the panel calls GoHome(); its doors close on the night.
     staff_exit = obj("Staff exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
-                                     "targetAnimator": {"ref": "exitDoor"}, "animationTriggerName": "Open"}], [
-        volume("Exit volume", (4.8, 1, 7.5), (2.2, 2, 2.6), prompt="homePrompt"),
-        clickable("Exit button", (5.88, 1.62, 8.5), (0.06, 0.3, 0.3), (0.1, 0.3, 0.1, 1), GREEN_GLOW, go_home),
-        hinge_door("Staff exit door", "exitDoor", (5.95, 0, 6.9), (0.25, 0.35, 0.28, 1), rotation=(0, -90, 0)),
+                                     "targetAnimator": {"ref": "liftDoors"}, "animationTriggerName": "Close"}], [
+        volume("Exit volume", (7.4, 1, 7.5), (2.2, 2, 2.4), prompt="homePrompt"),
+        clickable("Exit button", (8.48, 1.62, 8.1), (0.06, 0.3, 0.3), (0.1, 0.3, 0.1, 1), GREEN_GLOW, go_home),
+        obj("Staff lift doors", [{"type": "Animator", "controller": "animations/StaffLiftDoors.controller.json"}], [
+            solid("Left leaf", (6.1, 1.125, STAFF_DOOR_OPEN[0]), (0.05, 2.25, 0.62), (0.25, 0.35, 0.28, 1)),
+            solid("Right leaf", (6.1, 1.125, STAFF_DOOR_OPEN[1]), (0.05, 2.25, 0.62), (0.25, 0.35, 0.28, 1)),
+        ], id="liftDoors"),
     ], id="goHome")
 
+    # Ending 3: the supervisor answers from behind the desk and points the player out.
     intercom = obj("Intercom", [{"type": "FiredEnding", "FiredEndingText": {"ref": "firedText"},
-                                 "targetAnimator": {"ref": "officeDoor"}, "animationTriggerName": "Open"}], [
+                                 "targetAnimator": {"ref": "supervisor"}, "animationTriggerName": "Fire"}], [
         volume("Intercom volume", (-5.5, 1, 9.8), (2.6, 2, 1.8), prompt="firedPrompt"),
         clickable("Intercom panel", (-5.5, 1.62, 10.88), (0.3, 0.4, 0.06), (0.2, 0.15, 0.05, 1), AMBER_GLOW, fired),
         obj("Intercom light", [{"type": "Light", "intensity": 0.8, "range": 3, "color": [1, 0.6, 0.2]}],
             position=[-5.5, 1.9, 10.5]),
-        hinge_door("Supervisor door", "officeDoor", (-1.5, 0, 6.5), (0.35, 0.25, 0.2, 1), rotation=(0, -90, 0)),
+        obj("Supervisor", None, id="supervisor", position=[-6.3, 0, 6.9], rotation=[0, 90, 0], template="PersonSupervisor"),
     ], id="fired")
 
     # Ending 4: hidden until the head in the jar has been seen. The guard waits in the hall
@@ -443,10 +488,10 @@ def level1():
         # The specimen jar: looking at the head opens the factory route and closes exits 1 and 3.
         obj("Specimen jar", [
             {"type": "BoxCollider", "size": [0.6, 0.8, 0.6]},
-            {"type": "Animator", "controller": "animations/SlidingDoor.controller.json"},
+            {"type": "Animator", "controller": "animations/SpecimenJar.controller.json"},
             {"type": "ObjectLookAnimation", "detectionRange": 10, "ShotEnding": {"ref": "shot"},
              "FiredEnding": {"ref": "fired"}, "GoHomeEnding": {"ref": "goHome"},
-             "HeadInHandSound": {"ref": "jarSound"}, "animator": {"ref": "jar"}, "animationTrigger": "Door"},
+             "HeadInHandSound": {"ref": "jarSound"}, "animator": {"ref": "jar"}, "animationTrigger": "LookedAt"},
         ], [mesh((0.46, 0.66, 0.46), (0.25, 0.45, 0.4, 1), (0.12, 0.35, 0.28, 1), name="Glass"),
             mesh((0.2, 0.24, 0.2), (0.55, 0.45, 0.38, 1), (0.1, 0.08, 0.06, 1), (0, -0.02, 0), "Head"),
             mesh((0.5, 0.05, 0.5), (0.35, 0.35, 0.33, 1), pos=(0, 0.36, 0), name="Lid")],
@@ -466,7 +511,11 @@ def level1():
         # Rides on the player's camera: the look that wakes the thing in the core.
         obj("Night eye", [{"type": "NightLevelEye"},
                           {"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": LOOK_MASK}]),
-        obj("Pause menu", template="PauseMenu", id="pauseMenu"),
+        # The pause panel hides the level's prompts and labels and the held weapons under it.
+        obj("Pause menu", template="PauseMenu", id="pauseMenu", set=[{
+            "component": "PauseMenu", "playerUI": {"ref": "levelUI"}, "disablePlayerUIWhilePaused": True,
+            "Weapons": {"path": "/PlayerRig/CameraHolder/CameraPitch/CameraEffects/Main Camera/WeaponHolder/Weapons"},
+            "disableWeapons": True}]),
         obj("Level UI", [canvas(10)], [
             label("Where", "Night. The canteen lights are out.", (0, 1), (700, 36), (370, -40), 24, TEXT,
                   "MiddleLeft"),
@@ -485,10 +534,11 @@ def level1():
             ending_text("ShotEndingText", "shotText", "In the hazmat suit nobody knows you. The guard fires."),
             ending_text("EscapeEndingText", "escapeText", "The doors open on daylight. You run."),
             ending_text("MutateEndingText", "mutateText", "It looks back. Then you are part of it."),
-        ]),
+        ], id="levelUI"),
     ]}
 
 
 if __name__ == "__main__":
+    animations()
     write(os.path.join(ROOT, "scenes", "Level1.scene.json"), level1())
     print("wrote Level1")
