@@ -212,4 +212,23 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     EXPECT_NEAR(now(), sat + 3.f, 0.1f) << "the fade at 2 s, the night at 3 s";
 }
 
+// The shaft the alien climbed: walking onto the pad throws the player up to its ledge.
+TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
+    intoTheLab();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(route({{0, 19.6f}, {0.5f, 22}, {0.5f, 25.2f}, {3, 25.3f}}));  // round the tank
+    ASSERT_TRUE(face(0));
+    float top = 0;
+    key(Key::W, true);
+    for (float t = 0; t < 3; t += kDt) {
+        tw.step(kDt);
+        top = std::max(top, body->position().y);
+    }
+    key(Key::W, false);
+    tw.advance(0.5f, kDt);
+    EXPECT_GT(top, 4.5f) << "thrown up the shaft";
+    EXPECT_GT(body->position().y, 4.5f) << "and standing on the ledge";
+    EXPECT_LT(body->position().y, 7.9f) << "under the shaft's roof";
+}
+
 }  // namespace

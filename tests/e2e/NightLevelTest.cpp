@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/interaction/UIEvents.h"
@@ -203,6 +204,37 @@ TEST_P(NightLevel, AStartedEndingStopsThePlayerAndClosesTheOthers) {
     EXPECT_EQ(scene(), "Credits");
     EXPECT_NEAR(t + 3.f, 18, 0.3f);
     expectOnly(1);
+}
+
+// The flashlight goes on and off with F and with the Lamp button; at the camera desk in the
+// supervisor's office the security camera's picture shows on the screens.
+TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
+    const char* beam = "Flashlight/Beam";
+    EXPECT_FALSE(shown(beam));
+    key(Key::F, true);
+    tw.step(kDt);
+    key(Key::F, false);
+    tw.step(kDt);
+    EXPECT_TRUE(shown(beam)) << "F lights the flashlight";
+    key(Key::F, true);
+    tw.step(kDt);
+    key(Key::F, false);
+    tw.step(kDt);
+    EXPECT_FALSE(shown(beam));
+    tap("Level UI/Flashlight on");
+    EXPECT_TRUE(shown(beam)) << "and so does the button, for a finger";
+    tap("Level UI/Flashlight off");
+    EXPECT_FALSE(shown(beam));
+
+    EXPECT_FALSE(shown("Level UI/Camera screens"));
+    ASSERT_TRUE(route({{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 6.5f}}));
+    ASSERT_TRUE(shown("Level UI/Camera screens")) << "the screens come on at the desk";
+    tw.advance(0.5f, kDt);
+    auto* feed = tw.get<RawImage>("Level UI/Camera screens/Feed");
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->texture) << "the security camera's picture reaches the screen";
+    ASSERT_TRUE(route({{-3.2f, 8.5f}}));
+    EXPECT_FALSE(shown("Level UI/Camera screens")) << "and go off as the player steps away";
 }
 
 // The exit button, the intercom and the lift panel also take a click or a tap on the

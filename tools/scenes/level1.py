@@ -248,6 +248,9 @@ def office_shell():
         prop("Monitor", (-5.3, 1.05, 8.4), (0.05, 0.4, 0.6), (0.02, 0.04, 0.03, 1), (0.1, 0.45, 0.3, 1)),
         solid("Filing cabinet", (-2.2, 0.7, 10.5), (0.8, 1.4, 0.6), STEEL),
         lamp("Desk lamp", (-5.0, 1.3, 7.3), (1.0, 0.75, 0.45), 0.9, 4, panel=False),
+        # Security's camera desk: the monitors show the freight end of the corridor.
+        solid("Camera desk", (-3.2, 0.4, 5.5), (2.0, 0.8, 0.7), STEEL, layer="Default"),
+        prop("Monitor bank", (-3.2, 1.5, 5.15), (1.8, 0.7, 0.06), (0.02, 0.03, 0.03, 1), (0.08, 0.3, 0.22, 1)),
     ]
     return parts
 
@@ -344,6 +347,9 @@ def animations():
         with open(path, "w") as f:
             json.dump(data, f, indent=1)
             f.write("\n")
+    os.makedirs(os.path.join(ROOT, "materials", "night"), exist_ok=True)
+    save("materials/night/feed_vignette.json", {"shader": "Vignette", "color": "#000000",
+                                                "floats": {"_VignetteIntensity": 0.45}})
     save("animations/StaffLiftDoorsClose.clip.json", {"length": 1.4, "curves": [
         {"path": "Left leaf", "property": "position.z", "interpolation": "smooth",
          "keys": [[0, STAFF_DOOR_OPEN[0]], [1.4, STAFF_DOOR_SHUT[0]]]},
@@ -512,13 +518,58 @@ def level1():
         obj("Night eye", [{"type": "NightLevelEye"},
                           {"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": LOOK_MASK}]),
         # The pause panel hides the level's prompts and labels and the held weapons under it.
+        # The security camera over the freight end; its picture reaches the camera desk's screens
+        # through a render texture, with the retro look (and a wireframe test view) switchable there.
+        obj("Security camera", [{"type": "Camera", "fieldOfView": 70, "clearFlags": "SolidColor",
+                                 "backgroundColor": [0, 0, 0, 1], "farClipPlane": 45}], [
+            obj("PostEffectRetro", template="PostEffectRetro", id="retroFx", set=[
+                {"component": "PostEffects", "vignetteMaterial": "materials/night/feed_vignette.json"}]),
+            obj("PostEffectWireframe", template="PostEffectWireframe", id="wireFx", active=False),
+        ], id="securityCam", position=[0, 2.9, 39.5], rotation=[12, 180, 0]),
+        obj("Security feed", [{"type": "UIRenderTexture", "UICamera": {"ref": "securityCam", "component": "Camera"},
+                               "UIImage": {"ref": "feed", "component": "RawImage"}, "useScreenSize": False, "size": [480, 270]}]),
+        volume("Camera desk volume", (-3.2, 1, 6.4), (2.0, 2, 1.2), prompt="camScreens"),
+        # The flashlight rides on the view: F or the lamp button.
+        obj("Flashlight", [{"type": "FollowView", "target": {"path": CAMERA["path"], "component": "Transform"}},
+                           {"type": "AudioSource", "playOnAwake": False, "outputAudioMixerGroup": "SFX"},
+                           {"type": "FlashlightMask", "Light": {"ref": "beam"}, "src": {"ref": "flashlight", "component": "AudioSource"},
+                            "Sound1": "sounds/ui_click.ogg"}], [
+            obj("Beam", [{"type": "Light", "lightType": "Spot", "spotAngle": 48, "intensity": 2.4, "range": 16,
+                          "color": [1, 0.94, 0.82]}], id="beam", active=False, position=[0.1, -0.1, 0.1]),
+        ], id="flashlight"),
+        # A faded safety poster in the canteen, vignetted by age.
+        obj("Safety poster", [{"type": "SpriteRenderer", "lit": True},
+                              {"type": "VignetteEffect", "sourceTexture": "textures/icon.png", "vignetteColor": [0.05, 0.04, 0.03, 1],
+                               "vignetteIntensity": 1.6}], position=[4.88, 1.7, -1.5], rotation=[0, 90, 0], scale=[0.9, 0.9, 1]),
         obj("Pause menu", template="PauseMenu", id="pauseMenu", set=[{
             "component": "PauseMenu", "playerUI": {"ref": "levelUI"}, "disablePlayerUIWhilePaused": True,
             "Weapons": {"path": "/PlayerRig/CameraHolder/CameraPitch/CameraEffects/Main Camera/WeaponHolder/Weapons"},
             "disableWeapons": True}]),
         obj("Level UI", [canvas(10)], [
-            label("Where", "Night. The canteen lights are out.", (0, 1), (700, 36), (370, -40), 24, TEXT,
+            label("Where", "Night. The canteen lights are out. F (or Lamp) for the flashlight.", (0, 1), (700, 36), (370, -40), 24, TEXT,
                   "MiddleLeft"),
+            # The camera desk's screens: shown while the player stands at the desk.
+            obj("Camera screens", [rect((0.5, 0.5), None, (520, 380), (0, 40)), image([0.02, 0.03, 0.03, 0.92])], [
+                label("Caption", "CAM 2  FREIGHT  NIGHT", (0.5, 1), (480, 28), (0, -20), 18, [0.5, 0.95, 0.75, 1], "MiddleLeft"),
+                obj("Feed", [rect((0.5, 1), None, (480, 270), (0, -175)), {"type": "RawImage"}], id="feed"),
+                # The first time the screens come on, the picture opens out of the dark.
+                obj("Warm-up", [{"type": "VignetteAnimator", "vignetteMaterial": "materials/night/feed_vignette.json",
+                                 "animationDuration": 3, "startIntensity": 3, "targetIntensity": 0.45}]),
+                obj("Switches", [], template="PostEffectSwitches", set=[
+                    {"component": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+                     "anchoredPosition": [0, 6], "sizeDelta": [480, 70]},
+                    {"component": "PostEffectActivat", "objectToToggle": {"ref": "retroFx"}},
+                    {"component": "PostEffectActivator", "objectToToggle": {"ref": "wireFx"}}]),
+            ], id="camScreens", active=False),
+            # The flashlight on a touch: one button lights it, the other puts it out.
+            button("Flashlight on", "Lamp", [call("flashlight", "FlashlightMask", "TurnOnFlashlight"),
+                                            {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": False},
+                                            {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": True}],
+                   (1, 1), (120, 46), (-80, -40), 20, id="lampOn"),
+            button("Flashlight off", "Lamp off", [call("flashlight", "FlashlightMask", "TurnOffFlashlight"),
+                                                 {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": False},
+                                                 {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": True}],
+                   (1, 1), (120, 46), (-80, -40), 20, id="lampOff", active=False),
             obj("Prompts", [fill()], [
                 prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
                 prompt("Answer the intercom", "firedPrompt", "Answer the intercom", fired),
