@@ -43,12 +43,49 @@ COLD = (0.7, 0.9, 0.85)
 RED = (1.0, 0.1, 0.06)
 
 
-def mesh(scale, color, emission=None, pos=(0, 0, 0), name="Mesh", rotation=None):
+# Textured surfaces: one material per texture and tiling, so a tile keeps its size on a long
+# wall and a short one alike. Written beside the scene (materials/night/).
+SURFACES = {"floor": ("textures/floor_tiles.png", 1.6, 1.6, 0.5), "wall": ("textures/wall_panels.png", 2.2, 3.2, 0.35),
+            "ceiling": ("textures/ceiling_tiles.png", 1.2, 1.2, 0.05), "metal": ("textures/metal.png", 1.0, 1.0, 0.6)}
+_written = set()
+
+
+def tiled(kind, w, h):
+    tex, tw, th, smooth = SURFACES[kind]
+    u, v = max(1, round(w / tw)), max(1, round(h / th))
+    rel = "materials/night/%s_%dx%d.json" % (kind, u, v)
+    if rel not in _written:
+        _written.add(rel)
+        path = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            json.dump({"shader": "Lit", "texture": tex, "tiling": [u, v], "color": "#ffffff", "smoothness": smooth}, f)
+            f.write("\n")
+    return rel
+
+
+def surface_for(scale, color, layer):
+    """The texture a box wears: tiles underfoot, panels on walls, brushed steel on steel."""
+    sx, sy, sz = scale
+    if layer == "Ground":
+        return tiled("floor", sx, sz)
+    if layer == "Wall" and sy >= 2:
+        return tiled("wall", max(sx, sz), sy)
+    if layer == "Ceiling":
+        return tiled("ceiling", sx, sz)
+    if color in (STEEL, RUST) or layer == "Wall":
+        return tiled("metal", max(sx, sz), sy)
+    return None
+
+
+def mesh(scale, color, emission=None, pos=(0, 0, 0), name="Mesh", rotation=None, material=None):
     colors = [{"name": "_Color", "value": list(color)}]
     if emission:
         colors.append({"name": "_EmissionColor", "value": list(emission)})
-    o = obj(name, [{"type": "MeshRenderer", "primitive": "Cube", "colors": colors}], position=list(pos),
-            scale=list(scale))
+    mr = {"type": "MeshRenderer", "primitive": "Cube", "colors": colors}
+    if material:
+        mr["material"] = material
+    o = obj(name, [mr], position=list(pos), scale=list(scale))
     if rotation:
         o["rotation"] = list(rotation)
     return o
@@ -62,10 +99,12 @@ def prop(name, pos, scale, color, emission=None, rotation=None):
     return o
 
 
-def solid(name, pos, scale, color, layer="Wall", emission=None, id=None, extra=None):
+def solid(name, pos, scale, color, layer="Wall", emission=None, id=None, extra=None, surface=None):
     """A box the player collides with: the collider on the object, the scaled mesh below."""
     comps = [{"type": "BoxCollider", "size": list(scale)}] + (extra or [])
-    return obj(name, comps, [mesh(scale, color, emission)], id=id, layer=layer, position=list(pos))
+    material = surface_for(scale, color, surface or layer)
+    lit = tuple(min(1, c * 2.2) for c in color[:3]) + (1,) if material else color  # the texture darkens
+    return obj(name, comps, [mesh(scale, lit, emission, material=material)], id=id, layer=layer, position=list(pos))
 
 
 def floor(name, x0, x1, z0, z1, color=FLOOR):
@@ -73,7 +112,7 @@ def floor(name, x0, x1, z0, z1, color=FLOOR):
     return obj(name, None, [
         solid("Floor", (cx, -0.25, cz), (sx, 0.5, sz), color, layer="Ground"),
         # Solid: no jump clears a wall into the dark above.
-        solid("Ceiling", (cx, H + 0.05, cz), (sx, 0.1, sz), CEIL),
+        solid("Ceiling", (cx, H + 0.05, cz), (sx, 0.1, sz), CEIL, surface="Ceiling"),
     ])
 
 
@@ -247,7 +286,7 @@ def office_shell():
         solid("Chair", (-6.1, 0.45, 8), (0.5, 0.9, 0.5), STEEL, layer="Default"),
         prop("Monitor", (-5.3, 1.05, 8.4), (0.05, 0.4, 0.6), (0.02, 0.04, 0.03, 1), (0.1, 0.45, 0.3, 1)),
         solid("Filing cabinet", (-2.2, 0.7, 10.5), (0.8, 1.4, 0.6), STEEL),
-        lamp("Desk lamp", (-5.0, 1.3, 7.3), (1.0, 0.75, 0.45), 0.9, 4, panel=False),
+        lamp("Desk lamp", (-5.0, 1.3, 7.3), (1.0, 0.75, 0.45), 1.3, 5, panel=False),
         # Security's camera desk: the monitors show the freight end of the corridor.
         solid("Camera desk", (-3.2, 0.4, 5.5), (2.0, 0.8, 0.7), STEEL, layer="Default"),
         prop("Monitor bank", (-3.2, 1.5, 5.15), (1.8, 0.7, 0.06), (0.02, 0.03, 0.03, 1), (0.08, 0.3, 0.22, 1)),
@@ -287,7 +326,7 @@ def staff_exit_shell():
     parts += wall_x("Staff lift south wall", 6.2, 6, 8.6, color=STEEL)
     parts += wall_x("Staff lift north wall", 8.8, 6, 8.6, color=STEEL)
     parts += wall_z("Staff lift back wall", 8.6, 6.2, 8.8, color=STEEL)
-    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 0.9, 4)]
+    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 1.4, 5)]
     return parts
 
 
@@ -440,9 +479,8 @@ def level1():
                                      "AlienScareTrigger": {"ref": "creature"}}], [
         volume("Core doorway", (3.2, 1, 28.25), (2.2, 2, 2.5),
                on_enter=[call("core", "AlienEnding", "AlienTriggerActive")]),
-        obj("Worker", None, [mesh((0.5, 1.8, 0.3), (0.5, 0.52, 0.5, 1), pos=(0, 0.9, 0), name="Coat"),
-                             mesh((0.3, 0.3, 0.3), (0.6, 0.5, 0.45, 1), pos=(0, 1.95, 0), name="Head")],
-            id="worker", position=[7, 0, 30.5]),
+        obj("Worker", None, [obj("Figure", template="PersonWorker")], id="worker", position=[7, 0, 30.5],
+            rotation=[0, -120, 0]),
         creature,
         obj("Core flicker", [{"type": "Light", "intensity": 1.3, "range": 7, "color": [0.6, 0.9, 0.8]}],
             [mesh((0.7, 0.04, 0.22), (0.5, 0.5, 0.5, 1), (1.0, 1.4, 1.3, 1), (0, 0.25, 0))],
@@ -480,10 +518,11 @@ def level1():
         obj("Factory hallway", None, [
             lamp("Hall lamp", (11.5, 2.9, 16.5), (1, 0.9, 0.75), 1.8, 8),
         ], id="factoryHall", active=False, position=[0, 0, 0]),
-        obj("Hazmat guard", None, [
-            mesh((0.6, 1.9, 0.4), (0.75, 0.6, 0.1, 1), (0.2, 0.15, 0.02, 1), (0, 0.95, 0), "Suit"),
-            mesh((0.45, 0.4, 0.4), (0.2, 0.2, 0.18, 1), pos=(0, 2.05, 0), name="Mask"),
-        ], id="hazmat", active=False, position=[11.2, 0, 16.5]),
+        obj("Hazmat guard", None, [obj("Figure", template="PersonWorker", set=[
+            {"path": "Body/" + part, "component": "MeshRenderer", "colors": [{"name": "_Color", "value": [0.75, 0.6, 0.1, 1]}]}
+            for part in ("Torso", "Arm L", "Arm R")] + [
+            {"path": "Body/Head", "component": "MeshRenderer", "colors": [{"name": "_Color", "value": [0.15, 0.15, 0.14, 1]}]}])],
+            id="hazmat", active=False, position=[11.2, 0, 16.5], rotation=[0, -90, 0]),
         other_endings,
         # Ending 2: the lair at the far end of the crawlspace; whoever crawls in is held.
         obj("Lair", [{"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 1.6]},
@@ -565,11 +604,11 @@ def level1():
             button("Flashlight on", "Lamp", [call("flashlight", "FlashlightMask", "TurnOnFlashlight"),
                                             {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": False},
                                             {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": True}],
-                   (1, 1), (120, 46), (-80, -40), 20, id="lampOn"),
+                   (1, 1), (120, 46), (-210, -40), 20, id="lampOn"),
             button("Flashlight off", "Lamp off", [call("flashlight", "FlashlightMask", "TurnOffFlashlight"),
                                                  {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": False},
                                                  {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": True}],
-                   (1, 1), (120, 46), (-80, -40), 20, id="lampOff", active=False),
+                   (1, 1), (120, 46), (-210, -40), 20, id="lampOff", active=False),
             obj("Prompts", [fill()], [
                 prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
                 prompt("Answer the intercom", "firedPrompt", "Answer the intercom", fired),
@@ -590,6 +629,11 @@ def level1():
 
 
 if __name__ == "__main__":
+    # The tiled materials are written afresh with the scene.
+    night = os.path.join(ROOT, "materials", "night")
+    for name in os.listdir(night) if os.path.isdir(night) else ():
+        if name.split("_")[0] in SURFACES:
+            os.remove(os.path.join(night, name))
     animations()
     write(os.path.join(ROOT, "scenes", "Level1.scene.json"), level1())
     print("wrote Level1")

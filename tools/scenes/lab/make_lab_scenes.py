@@ -491,6 +491,7 @@ set_pieces = O("Set pieces", children=[
           children=[O("Mesh", scale=[2, 0.2, 1], comps=[mr("Cube", M + "body_dark.json")])]),
         box("Slime on the ledge", (3, 4.01, 27.9), (1.2, 0.01, 0.8), color=(0.05, 0.2, 0.05), emission=(0.05, 0.35, 0.08)),
         steady_lamp("Shaft lamp", (3, 7.9, 27.2), 0.8, 9),
+        O("Shaft glow", pos=(3, 2.2, 27.6), comps=[{"type": "Light", "intensity": 0.9, "range": 5, "color": [0.4, 1, 0.5, 1]}]),
         volume("Jump pad", (3, 0.5, 26.9), (1.2, 1.0, 1.2), [{"type": "JumpPad", "jumpForce": 10.5, "jumpDuration": 0.3}]),
         box("Pad", (3, 0.03, 26.9), (1.1, 0.06, 1.1), color=(0.3, 0.25, 0.05), emission=(0.8, 0.6, 0.05))]),
     # A line of red light from the tank to door 5: the way out.
