@@ -16,25 +16,25 @@ using e2e::kDt;
 
 class LevelsClosed : public e2e::PlayerWalk {
 protected:
-    void press(Key k, float hold = 0.1f) {
+    void press(Key k, float hold = 0.1f, float dt = kDt) {
         key(k, true);
-        tw.advance(hold, kDt);
+        tw.advance(hold, dt);
         key(k, false);
     }
     // Runs at the wall ahead: W held, a jump and a second jump at the top, strafing left and
-    // right, for a few seconds.
-    void jumpAtTheWall() {
+    // right, for a few seconds, at `dt` seconds a frame.
+    void jumpAtTheWall(float dt) {
         key(Key::W, true);
         for (Key side : {Key::A, Key::D, Key::A}) {
             key(side, true);
-            press(Key::Space);
-            tw.advance(0.4f, kDt);  // the second jump near the top of the first
-            press(Key::Space);
-            tw.advance(0.9f, kDt);
+            press(Key::Space, 0.1f, dt);
+            tw.advance(0.4f, dt);  // the second jump near the top of the first
+            press(Key::Space, 0.1f, dt);
+            tw.advance(0.9f, dt);
             key(side, false);
         }
         key(Key::W, false);
-        tw.advance(1.f, kDt);
+        tw.advance(1.f, dt);
     }
 };
 
@@ -58,15 +58,16 @@ TEST_F(LevelsClosed, DoubleJumpsAtTheWallsStayInside) {
         {"Level1", {{0, 3}, {0, 38}}, 90, {-1.5f, 4}, {1.5f, 44}},
         {"Level1", {{0, 3}, {0, 42}}, 0, {-2, 4}, {2, 44}},  // the freight car
     };
-    for (const Spot& s : spots) {
+    for (const Spot& s : spots)
+    for (float fps : {30.f, 60.f, 120.f}) {
         SCOPED_TRACE(std::string(s.level) + " facing " + std::to_string(s.heading) + " from (" +
                      std::to_string(s.route.empty() ? 0 : s.route.back().x) + ", " +
-                     std::to_string(s.route.empty() ? 0 : s.route.back().y) + ")");
+                     std::to_string(s.route.empty() ? 0 : s.route.back().y) + ") at " + std::to_string(int(fps)) + " fps");
         ASSERT_NO_FATAL_FAILURE(startIn(s.level));
         tw.advance(s.wait, kDt);
         for (Vector2 at : s.route) ASSERT_TRUE(walkTo(at.x, at.y));
         ASSERT_TRUE(face(s.heading));
-        jumpAtTheWall();
+        jumpAtTheWall(1.f / fps);
         Vector3 p = body->position();
         EXPECT_GT(p.x, s.lo.x);
         EXPECT_LT(p.x, s.hi.x);

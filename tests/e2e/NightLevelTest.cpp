@@ -206,6 +206,17 @@ TEST_P(NightLevel, AStartedEndingStopsThePlayerAndClosesTheOthers) {
     expectOnly(1);
 }
 
+// The canteen's terminal saves the night: the scene a continue after death comes back to.
+TEST_P(NightLevel, TheTerminalSavesTheNight) {
+    EXPECT_FALSE(prefs().hasKey("CurrentScene"));
+    ASSERT_TRUE(route({{-3.9f, -1.5f}}));
+    ASSERT_TRUE(shown("Level UI/Prompts/Save at the terminal"));
+    tap("Level UI/Prompts/Save at the terminal");
+    EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1");
+    openPreferenceStores(tw.dataDir());
+    EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1") << "saved to disk at once";
+}
+
 // The flashlight goes on and off with F and with the Lamp button; at the camera desk in the
 // supervisor's office the security camera's picture shows on the screens.
 TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {

@@ -418,6 +418,7 @@ def level1():
     fired = [call("fired", "FiredEnding", "Fired")]
     shot = [call("shot", "ShotEnding", "Shot")]
     escape = [call("escape", "EscapeEnding", "ElevatorDown"), call("escape", "EscapeEnding", "Escape")]
+    save_here = [{"target": PLAYER_BODY, "component": "PlayerStats", "op": "SaveLevel", "arg": 1}]
 
     # Ending 1: in the staff lift the panel calls GoHome(); its doors close on the night.
     staff_exit = obj("Staff exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
@@ -568,6 +569,13 @@ def level1():
         obj("Security feed", [{"type": "UIRenderTexture", "UICamera": {"ref": "securityCam", "component": "Camera"},
                                "UIImage": {"ref": "feed", "component": "RawImage"}, "useScreenSize": False, "size": [480, 270]}]),
         volume("Camera desk volume", (-3.2, 1, 6.4), (2.0, 2, 1.2), prompt="camScreens"),
+        # The canteen's save terminal: the night resumes here after a death.
+        obj("Save terminal", None, [
+            solid("Terminal", (-4.75, 0.6, -1.5), (0.4, 1.2, 0.7), STEEL),
+            prop("Terminal screen", (-4.54, 1.05, -1.5), (0.02, 0.3, 0.45), (0.02, 0.05, 0.04, 1), (0.1, 0.6, 0.4, 1)),
+            clickable("Save key", (-4.53, 0.8, -1.5), (0.03, 0.1, 0.25), (0.1, 0.3, 0.2, 1), (0.2, 0.9, 0.5, 1), save_here),
+            volume("Terminal volume", (-3.9, 1, -1.5), (1.6, 2, 1.6), prompt="savePrompt"),
+        ]),
         # The flashlight rides on the view: F or the lamp button.
         obj("Flashlight", [{"type": "FollowView", "target": {"path": CAMERA["path"], "component": "Transform"}},
                            {"type": "AudioSource", "playOnAwake": False, "outputAudioMixerGroup": "SFX"},
@@ -610,6 +618,7 @@ def level1():
                                                  {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": True}],
                    (1, 1), (120, 46), (-210, -40), 20, id="lampOff", active=False),
             obj("Prompts", [fill()], [
+                prompt("Save at the terminal", "savePrompt", "Save at the terminal", save_here),
                 prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
                 prompt("Answer the intercom", "firedPrompt", "Answer the intercom", fired),
                 prompt("Cross the factory floor", "shotPrompt", "Put on the suit, cross the factory floor", shot),
