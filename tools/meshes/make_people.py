@@ -147,7 +147,7 @@ def figure(name, torso, cloth, trousers, skin, controller, extra=()):
     body = {"name": "Body", "position": [0, hip, 0], "children": [
         part("Torso", torso, (0, -0.02 if torso == "coat.obj" else -0.3, 0), cloth),
         part("Head", "head.obj", (0, 1.04, 0), skin, [
-            {"name": "Eyes", "position": [0, 0.15, -0.1], "scale": [0.12, 0.02, 0.01], "components": [
+            {"name": "Eyes", "position": [0, 0.15, 0.1], "scale": [0.12, 0.02, 0.01], "components": [
                 {"type": "MeshRenderer", "primitive": "Cube", "colors": [{"name": "_Color", "value": [0.05, 0.05, 0.05, 1]}]}]}]),
         part("Arm L", "arm.obj", (-0.25, 0.98, 0), cloth),
         part("Arm R", "arm.obj", (0.25, 0.98, 0), cloth)] + list(extra)}
@@ -158,7 +158,7 @@ def figure(name, torso, cloth, trousers, skin, controller, extra=()):
 
 def templates():
     A = "animations/people/"
-    badge = {"name": "Badge", "position": [0.12, 0.85, -0.16], "scale": [0.06, 0.08, 0.01], "components": [
+    badge = {"name": "Badge", "position": [0.12, 0.85, 0.16], "scale": [0.06, 0.08, 0.01], "components": [
         {"type": "MeshRenderer", "primitive": "Cube", "colors": [{"name": "_Color", "value": [0.2, 0.4, 0.5, 1]},
                                                                  {"name": "_EmissionColor", "value": [0.05, 0.2, 0.25, 1]}]}]}
     save("templates/PersonScientist.json", figure("Scientist", "coat.obj", (0.78, 0.8, 0.78), (0.16, 0.17, 0.2),
@@ -167,6 +167,25 @@ def templates():
                                                    (0.65, 0.52, 0.45), A + "Supervisor.controller.json"))
     save("templates/PersonWorker.json", figure("Worker", "suit.obj", (0.42, 0.44, 0.38), (0.25, 0.25, 0.22),
                                                (0.6, 0.5, 0.44), A + "Idle.controller.json"))
+    # What grew in the core: a person's frame stretched thin, with a long skull and two eyes
+    # that glow through the fog.
+    eye = lambda x: {"name": "Eye", "position": [x, 0.17, 0.1], "scale": [0.045, 0.025, 0.01], "components": [
+        {"type": "MeshRenderer", "primitive": "Cube", "castShadows": False,
+         "colors": [{"name": "_Color", "value": [0.2, 1, 0.3, 1]}, {"name": "_EmissionColor", "value": [0.6, 3, 0.8, 1]}]}]}
+    alien = figure("Grown alien", "suit.obj", (0.05, 0.07, 0.05), (0.04, 0.05, 0.04), (0.08, 0.11, 0.08), A + "Idle.controller.json")
+    body = alien["children"][0]
+    body["position"] = [0, 1.05, 0]
+    for part in body["children"]:
+        if part["name"] == "Head":
+            part["scale"] = [0.9, 1.6, 1.2]
+            part["children"] = [eye(-0.045), eye(0.045)]
+        if part["name"].startswith("Arm"):
+            part["scale"] = [0.8, 1.45, 0.8]
+    for leg in alien["children"][1:]:
+        leg["position"][1] = 1.05
+        leg["scale"] = [0.8, 1.2, 0.8]
+    alien["components"] = alien["components"][:1]  # the ending's own collider stands around it
+    save("templates/GrownAlien.json", alien)
     save("templates/Specimen.json", {"name": "Specimen", "components": [
         {"type": "MeshRenderer", "mesh": "meshes/people/specimen.obj", "material": "materials/lab/body.json",
          "colors": [{"name": "_Color", "value": [0.62, 0.5, 0.42, 1]}, {"name": "_EmissionColor", "value": [0.06, 0.1, 0.05, 1]}]},

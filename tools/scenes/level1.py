@@ -469,10 +469,7 @@ def level1():
          "CameraTransform": CAMERA, "Player": PLAYER_BODY, "moveSpeed": 1.2, "FlickerLight": {"ref": "coreFlicker"},
          "targetAnimator": {"ref": "mutateFlash"}, "animationTriggerName": "Fade"},
     ], [
-        mesh((0.9, 2.2, 0.5), (0.03, 0.04, 0.03, 1), name="Body"),
-        mesh((0.5, 0.5, 0.5), (0.05, 0.08, 0.05, 1), pos=(0, 1.25, 0), name="Head"),
-        mesh((0.1, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1), (-0.13, 1.3, -0.26), "Eye L"),
-        mesh((0.1, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1), (0.13, 1.3, -0.26), "Eye R"),
+        obj("Figure", template="GrownAlien", position=[0, -1.1, 0]),
         obj("Creature glow", [{"type": "Light", "intensity": 1.2, "range": 4, "color": [0.3, 1, 0.4]}],
             position=[0, 1.2, -0.8]),
     ], id="creature", active=False, position=[8.5, 1.1, 28.25], rotation=[0, -90, 0])

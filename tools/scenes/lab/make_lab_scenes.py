@@ -146,18 +146,40 @@ save("scenes/LabDevices.scene.json", scene)
 # Every piece of Level0 is built here; no generated scene is read back as input.
 STEEL_DOOR = M + "body.json"
 
-def wall(name, x0, z0, x1, z1, h=3.2, t=0.2, mat="materials/demo/wall.json"):
+# Level0's surfaces: the lab's tiles and panels, one material per tiling so a tile keeps its
+# size on a long wall and a short one alike (materials/level0/, written with the scene).
+L0_SURFACES = {
+    "floor": ({"shader": "Lit", "texture": "textures/floor_tiles.png", "color": "#c8ccc8", "smoothness": 0.55}, 1.5),
+    "wall": ({"shader": "Lit", "texture": "textures/wall_panels.png", "color": "#b8c0c4", "smoothness": 0.35}, 1.6),
+    "ceiling": ({"shader": "Lit", "texture": "textures/ceiling_tiles.png", "color": "#a0a0a0", "smoothness": 0.05}, 1.0)}
+_l0_written = set()
+for _old in (os.listdir(os.path.join(ROOT, "materials", "level0")) if os.path.isdir(os.path.join(ROOT, "materials", "level0")) else []):
+    os.remove(os.path.join(ROOT, "materials", "level0", _old))
+
+def surface(kind, w, h):
+    base, size = L0_SURFACES[kind]
+    m = dict(base)
+    u, v = max(1, round(w / size)), max(1, round(h / (3.2 / 2 if kind == "wall" else size)))
+    rel = "materials/level0/%s_%dx%d.json" % (kind, u, v)
+    if rel not in _l0_written:
+        _l0_written.add(rel)
+        m["tiling"] = [u, v]
+        save(rel, m)
+    return rel
+
+def wall(name, x0, z0, x1, z1, h=3.2, t=0.2, mat=None):
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     sx, sz = max(abs(x1 - x0), t), max(abs(z1 - z0), t)
+    mat = mat or surface("wall", max(sx, sz), h)
     return O(name, layer="Wall", pos=(cx, h / 2, cz), comps=[{"type": "BoxCollider", "size": [sx, h, sz]}],
              children=[O("Mesh", scale=[sx, h, sz], comps=[mr("Cube", mat)])])
 
-def slab(name, cx, cz, w, d, h=3.2, floor_mat="materials/demo/floor.json"):
+def slab(name, cx, cz, w, d, h=3.2, floor_mat=None):
     # The ceiling is solid: no jump leaves the level over a wall.
     return [O(name + " floor", layer="Ground", pos=(cx, -0.05, cz), comps=[{"type": "BoxCollider", "size": [w, 0.1, d]}],
-              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", floor_mat)])]),
+              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", floor_mat or surface("floor", w, d))])]),
             O(name + " ceiling", layer="Wall", pos=(cx, h + 0.05, cz), comps=[{"type": "BoxCollider", "size": [w, 0.1, d]}],
-              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", "materials/demo/ceiling.json")])])]
+              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", surface("ceiling", w, d))])])]
 
 L0 = {
     "keypad": (1.33, 1.45, 3.1, 90), "keypad screen": (0, 2.78, 3.86), "security door": (0, 0, 4.0),
@@ -228,7 +250,7 @@ geometry = O("Greybox", children=
     [wall("Elevator back", -1.2, -10.2, 1.2, -10.2), wall("Elevator left", -1.2, -10.2, -1.2, -7.8), wall("Elevator right", 1.2, -10.2, 1.2, -7.8),
      wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.6), wall("Corridor west north", -1.5, -1.4, -1.5, 4),
      wall("Corridor south left", -1.5, -8, -0.75, -8), wall("Corridor south right", 0.75, -8, 1.5, -8),
-     wall("Lift lintel", -0.75, -8, 0.75, -8, h=0.8, mat="materials/demo/wall.json") | {"position": [0, 2.8, -8]},
+     wall("Lift lintel", -0.75, -8, 0.75, -8, h=0.8) | {"position": [0, 2.8, -8]},
      wall("Locker north", -7.5, 0, -1.5, 0), wall("Locker south", -7.5, -6, -1.5, -6), wall("Locker west", -7.5, -6, -7.5, 0),
      wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 7, 18),
      wall("Lab west", -8, 4, -8, 18), wall("Lab east south", 6.85, 4, 6.85, 4.6), wall("Lab east north", 6.85, 6.4, 6.85, 18),
