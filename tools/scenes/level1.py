@@ -73,9 +73,8 @@ def surface_for(scale, color, layer):
         return tiled("wall", max(sx, sz), sy)
     if layer == "Ceiling":
         return tiled("ceiling", sx, sz)
-    if color in (STEEL, RUST) or layer == "Wall":
-        return tiled("metal", max(sx, sz), sy)
-    return None
+    # Furniture and fittings: brushed metal, tinted by their colour (wood is painted board here).
+    return tiled("metal", max(sx, sz), sy)
 
 
 def mesh(scale, color, emission=None, pos=(0, 0, 0), name="Mesh", rotation=None, material=None):
@@ -92,8 +91,10 @@ def mesh(scale, color, emission=None, pos=(0, 0, 0), name="Mesh", rotation=None,
 
 
 def prop(name, pos, scale, color, emission=None, rotation=None):
-    """Decoration without a collider."""
-    o = mesh(scale, color, emission, pos, name)
+    """Decoration without a collider; glowing ones stay plain, the rest wear metal."""
+    material = None if emission else surface_for(scale, color, "Default")
+    tint = tuple(min(1, c * 2.2) for c in color[:3]) + (1,) if material else color
+    o = mesh(scale, tint, emission, pos, name, material=material)
     if rotation:
         o["rotation"] = list(rotation)
     return o
