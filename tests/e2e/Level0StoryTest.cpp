@@ -169,6 +169,10 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     EXPECT_TRUE(shown("Containment lab/Alien tank/Console/ButtonsOff"));
     EXPECT_TRUE(shown("Containment lab/Alien tank/MicroTrigger"));
     EXPECT_TRUE(shown("Containment lab/Power/LampOn")) << "the lights hold for now";
+    // The room answers: the alarm beacon turns, the tank's lid is up, the vent cover is gone.
+    EXPECT_TRUE(shown("Set pieces/Alarm beacon"));
+    EXPECT_GT(tw.find("Set pieces/Tank lid")->transform().position().y, 2.95f);
+    EXPECT_FALSE(shown("Set pieces/Vent cover")) << "slid into the vent";
 
     // Looking down at the body reveals the scrawl on the wall; walking up to it, it sprays.
     EXPECT_FALSE(shown("Containment lab/Lab tech/Scrawl"));
