@@ -108,6 +108,9 @@ TEST_F(Level0Story, TheLiftDoorsOpenAtEightSecondsOntoTheScientist) {
     tw.advance(2.f, kDt);
     EXPECT_EQ(line->text.find("Evening"), std::string::npos) << line->text;
     EXPECT_NE(line->text.find("Morning"), std::string::npos) << "the day shift is greeted as such: " << line->text;
+    // He has come down the corridor to the lift and talks.
+    EXPECT_NEAR(tw.find("Scientist")->transform().position().z, -6.4f, 0.05f);
+    EXPECT_EQ(tw.get<Animator>("Scientist/Figure")->currentStateName(), "Talk");
 }
 
 // A few lamps flicker; the rest hum steadily (a whole level of strobing lamps is no mood).

@@ -125,6 +125,11 @@ def clips():
     for name in ("Idle", "Talk", "Walk"):
         save(A + name + ".controller.json", {"parameters": [], "layers": [{
             "name": "Base Layer", "entry": name, "states": [{"name": name, "clip": A + name + ".clip.json"}], "transitions": []}]})
+    # Arriving: three strides, then talking.
+    save(A + "Arrive.controller.json", {"parameters": [], "layers": [{
+        "name": "Base Layer", "entry": "Walk", "states": [
+            {"name": "Walk", "clip": A + "Walk.clip.json"}, {"name": "Talk", "clip": A + "Talk.clip.json"}],
+        "transitions": [{"from": "Walk", "to": "Talk", "hasExitTime": True, "exitTime": 3}]}]})
     save(A + "Supervisor.controller.json", {"parameters": [{"name": "Fire", "type": "Trigger"}], "layers": [{
         "name": "Base Layer", "entry": "Talk", "states": [
             {"name": "Talk", "clip": A + "Talk.clip.json"}, {"name": "Dismiss", "clip": A + "Dismiss.clip.json"}],

@@ -216,9 +216,12 @@ door4 = O("Door4", id="door4", active=False, comps=[
     {"type": "Animator", "controller": "animations/LiftDoors.controller.json"},
     {"type": "DeactivateAfterTime", "objectToDeactivate": ref("liftShut"), "deactivateTime": 0},
     {"type": "ActivityLog"}], children=[lift_leaves("Left leaf", -0.375), lift_leaves("Right leaf", 0.375)])
-scientist = O("Scientist", id="scientist", active=False, pos=(-0.95, 0, -6.4), rot=(0, 160, 0),
-              comps=[{"type": "ActivityLog"}, {"type": "LookAtTarget", "target": {"ref": "player", "component": "Transform"}}],
-              children=[O("Figure", template="PersonScientist", set=[{"component": "Animator", "controller": "animations/people/Talk.controller.json"}])])
+# He comes down the corridor to meet the lift (three strides), then turns to talk.
+scientist = O("Scientist", id="scientist", active=False, pos=(-0.95, 0, -3.0), rot=(0, 180, 0),
+              comps=[{"type": "ActivityLog"}, {"type": "LookAtTarget", "target": {"ref": "player", "component": "Transform"}},
+                     {"type": "MoveTowardsTarget", "target": {"ref": "meetLift", "component": "Transform"}, "speed": 1.15}],
+              children=[O("Figure", template="PersonScientist", set=[{"component": "Animator", "controller": "animations/people/Arrive.controller.json"}])])
+meet_lift = O("Scientist's spot", id="meetLift", pos=(-0.95, 0, -6.4))
 elevator = O("Elevator", id="elevator", comps=[{"type": "StartScript", "Door4": ref("door4"), "Scientist": ref("scientist")}])
 
 where = O("Where", comps=[{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [600, 36], "anchoredPosition": [320, -40]},
@@ -239,7 +242,7 @@ shell_parts = [
     O("Lab ambience", id="labHum", comps=[{"type": "AudioSource", "clip": "sounds/ambience_lab.ogg", "loop": True, "playOnAwake": True,
                                           "volume": 0.6, "outputAudioMixerGroup": "Ambience"},
                                          {"type": "AudioFadeOut", "soundSource": {"ref": "labHum", "component": "AudioSource"}, "fadeDuration": 12}]),
-    lift_shut, door4, scientist, elevator,
+    lift_shut, door4, scientist, meet_lift, elevator,
     # The pause panel hides the HUD and the held items under it.
     O("Pause menu", template="PauseMenu", id="pauseMenu", set=[{"component": "PauseMenu", "playerUI": ref("levelUI"),
         "Weapons": ref("player", CAM + "/WeaponHolder/Weapons"), "disablePlayerUIWhilePaused": True, "disableWeapons": True}]),
