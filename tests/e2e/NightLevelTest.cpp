@@ -244,6 +244,12 @@ TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     auto* feed = tw.get<RawImage>("Level UI/Camera screens/Feed");
     ASSERT_NE(feed, nullptr);
     EXPECT_TRUE(feed->texture) << "the security camera's picture reaches the screen";
+    // The switches beside the picture: the wireframe test view on, and off again.
+    EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
+    tap("Level UI/Camera screens/Switches/Wireframe/Box");
+    EXPECT_TRUE(shown("Security camera/PostEffectWireframe"));
+    tap("Level UI/Camera screens/Switches/Wireframe/Box");
+    EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
     ASSERT_TRUE(route({{-3.2f, 8.5f}}));
     EXPECT_FALSE(shown("Level UI/Camera screens")) << "and go off as the player steps away";
 }
