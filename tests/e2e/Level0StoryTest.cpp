@@ -219,6 +219,46 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     EXPECT_NEAR(now(), sat + 3.f, 0.1f) << "the fade at 2 s, the night at 3 s";
 }
 
+// Past the coded door too, double jumps and strafing at the walls keep the player in the room.
+TEST_F(Level0Story, DoubleJumpsInTheLabAndTheContainmentLabStayInside) {
+    intoTheLab();
+    if (HasFatalFailure()) return;
+    struct Spot {
+        Vector2 at;
+        float heading;
+        Vector2 lo, hi;
+    };
+    const Spot spots[] = {
+        {{-6.2f, 16.5f}, -90, {-8, 4}, {6.85f, 18}},     // the lab's west wall
+        {{-4, 16.8f}, 0, {-8, 4}, {6.85f, 26}},          // its north wall, the containment doorway along it
+        {{0, 22}, 0, {-4, 18}, {4, 28.4f}},              // the containment lab, the shaft off its north wall
+        {{0, 22}, -90, {-8, 18}, {4, 26}},               // its west wall, door 5 shut
+    };
+    for (const Spot& s : spots) {
+        SCOPED_TRACE("facing " + std::to_string(s.heading) + " from (" + std::to_string(s.at.x) + ", " + std::to_string(s.at.y) + ")");
+        if (s.at.y > 18 && body->position().z < 18) ASSERT_TRUE(walkTo(0, 17.2f));  // through the doorway
+        ASSERT_TRUE(walkTo(s.at.x, s.at.y, 20));
+        ASSERT_TRUE(face(s.heading));
+        key(Key::W, true);
+        for (Key side : {Key::A, Key::D}) {
+            key(side, true);
+            for (int jump = 0; jump < 2; ++jump) {
+                key(Key::Space, true);
+                tw.advance(0.1f, kDt);
+                key(Key::Space, false);
+                tw.advance(jump ? 0.9f : 0.3f, kDt);
+            }
+            key(side, false);
+        }
+        key(Key::W, false);
+        tw.advance(1, kDt);
+        Vector3 p = body->position();
+        EXPECT_TRUE(p.x > s.lo.x && p.x < s.hi.x && p.z > s.lo.y && p.z < s.hi.y) << "at (" << p.x << ", " << p.z << ")";
+        EXPECT_GT(p.y, 0.5f);
+        EXPECT_LT(p.y, 3.2f);
+    }
+}
+
 // The shaft the alien climbed: walking onto the pad throws the player up to its ledge.
 TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
     intoTheLab();
