@@ -442,7 +442,9 @@ def hint(name, id, text, comps, active=True):
 
 # The first hints: walking, then looking, then they go.
 hints = [
-    hint("Walk hint", "walkHint", "W or the left stick walks (the lift opens soon).", [{"type": "DestroyOnKeyPress", "destroyKey": "w", "NextObject": ref("lookHint")}]),
+    # A finger on the joystick presses no key: the hint then goes by itself once the lift is open.
+    hint("Walk hint", "walkHint", "W or the left stick walks (the lift opens soon).", [{"type": "DestroyOnKeyPress", "destroyKey": "w", "NextObject": ref("lookHint")},
+                                                                                       {"type": "DestroyAfterTime", "destroyTime": 14}]),
     hint("Look hint", "lookHint", "Drag on the right half of the screen, or move the mouse, to look around.",
          [{"type": "DestroyOnMouseMove", "NextObject": ref("doneHint")}], active=False),
     hint("Done hint", "doneHint", "Find the lab through the coded door.", [{"type": "DestroyAfterTime", "destroyTime": 6}], active=False),
