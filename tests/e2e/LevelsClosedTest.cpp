@@ -99,6 +99,7 @@ TEST_F(LevelsClosed, ThePausePanelHidesTheLevelsInterface) {
         tw.advance(0.2f, kDt);
         EXPECT_FALSE(shown(c.ui));
         EXPECT_FALSE(shown(c.weapons));
+        tw.advance(6, kDt);  // the pause menu's advertisement holds the pause until it is gone
         press(Key::Escape, kDt);
         tw.advance(0.2f, kDt);
         EXPECT_TRUE(shown(c.ui));

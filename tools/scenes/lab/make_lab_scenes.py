@@ -511,12 +511,15 @@ set_pieces = O("Set pieces", children=[
       children=[O("Second", id="intercomB", comps=[{"type": "AudioSource", "clip": "sounds/keypad_ok.ogg", "playOnAwake": False}])]),
     O("Screens blink", comps=[{"type": "BlinkingManager", "objectsToBlink": [ref("power", "Monitors/Screen1"), ref("power", "Monitors/Screen3")]}]),
     # The shaft behind the vent: a jump pad throws the player up to the ledge the alien left by.
-    O("Shaft", children=slab("Shaft", 3, 27.2, 2, 2.4, h=8) + [
-        wall("Shaft east", 4, 26, 4, 28.4, h=8), wall("Shaft west", 2, 26, 2, 28.4, h=8), wall("Shaft north", 2, 28.4, 4, 28.4, h=8),
+    # The ledge is a step back in the north wall: a player pushing forward while thrown up
+    # rides the lower wall and is carried onto it, never under it.
+    O("Shaft", children=slab("Shaft", 3, 27.7, 2, 3.4, h=8) + [
+        wall("Shaft east", 4, 26, 4, 29.4, h=8), wall("Shaft west", 2, 26, 2, 29.4, h=8),
+        wall("Shaft north (below the ledge)", 2, 28.4, 4, 28.4, h=3.8), wall("Shaft north", 2, 29.4, 4, 29.4, h=8),
         wall("Shaft over the doorway", 2, 26, 4, 26, h=4.8) | {"position": [3, 5.6, 26]},
-        O("Ledge", layer="Ground", pos=(3, 3.9, 27.9), comps=[{"type": "BoxCollider", "size": [2, 0.2, 1]}],
+        O("Ledge", layer="Ground", pos=(3, 3.9, 28.9), comps=[{"type": "BoxCollider", "size": [2, 0.2, 1]}],
           children=[O("Mesh", scale=[2, 0.2, 1], comps=[mr("Cube", M + "body_dark.json")])]),
-        box("Slime on the ledge", (3, 4.01, 27.9), (1.2, 0.01, 0.8), color=(0.05, 0.2, 0.05), emission=(0.05, 0.35, 0.08)),
+        box("Slime on the ledge", (3, 4.01, 28.9), (1.2, 0.01, 0.8), color=(0.05, 0.2, 0.05), emission=(0.05, 0.35, 0.08)),
         steady_lamp("Shaft lamp", (3, 7.9, 27.2), 0.8, 9),
         O("Shaft glow", pos=(3, 2.2, 27.6), comps=[{"type": "Light", "intensity": 0.9, "range": 5, "color": [0.4, 1, 0.5, 1]}]),
         volume("Jump pad", (3, 0.5, 26.9), (1.2, 1.0, 1.2), [{"type": "JumpPad", "jumpForce": 10.5, "jumpDuration": 0.3}]),
