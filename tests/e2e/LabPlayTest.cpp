@@ -137,7 +137,7 @@ TEST_P(LabPlay, TheKeypadCodeOpensTheDoor) {
     EXPECT_EQ(door->currentStateName(), "Opening");
     EXPECT_GT(std::abs(must("Security door/Left panel").transform().localPosition().x), 1.2f) << "the door slid open";
     run(3.f);
-    EXPECT_EQ(pad->currentPasswordIndex, 1) << "the keypad moved on to its next code";
+    EXPECT_EQ(pad->currentPasswordIndex, 0) << "the door keypad has one code";
 }
 
 TEST_P(LabPlay, TheMicroscopeViewPansZoomsAndReturns) {

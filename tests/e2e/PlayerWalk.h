@@ -29,6 +29,7 @@ protected:
     engine::Transform* holder = nullptr;
     float fingerX = kPad.x;
     bool fingerDown = false;
+    float fingerHeld = 0;  // seconds the steering finger has been down
 
     // Loads the level from a clean store and lets the player settle on the floor.
     void startIn(const char* level) {
@@ -85,15 +86,23 @@ protected:
             fingerX = kPad.x;
             feed(InputEvent::Type::TouchDown, {fingerX, kPad.y}, engine::Key::None, 2);
             fingerDown = true;
+            fingerHeld = 0;
             tw.step(kDt);
+            fingerHeld += kDt;
         }
         fingerX += engine::mathf::clamp(off * 0.8f, -12.f, 12.f);
         feed(InputEvent::Type::TouchMove, {fingerX, kPad.y}, engine::Key::None, 2);
         tw.step(kDt);
+        fingerHeld += kDt;
         return false;
     }
+    // A finger that only nudged the view rests a moment before it lifts, as a careful turn
+    // does: a quick touch and lift on the pad is a tap on what lies under it.
     void lift() {
-        if (fingerDown) feed(engine::InputEvent::Type::TouchUp, {fingerX, kPad.y}, engine::Key::None, 2);
+        if (fingerDown) {
+            for (; fingerHeld < 0.4f; fingerHeld += kDt) tw.step(kDt);
+            feed(engine::InputEvent::Type::TouchUp, {fingerX, kPad.y}, engine::Key::None, 2);
+        }
         fingerDown = false;
         tw.step(kDt);
     }

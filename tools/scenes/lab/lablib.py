@@ -99,3 +99,8 @@ def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=
         hover["TextObject"] = ref(key + "_text")
     comps = [{"type": "BoxCollider", "size": [w, h, 0.04]}, hover]
     return O(name, pos=pos, comps=comps, children=looks, layer="Interactable", id=key, active=active)
+
+# What a right code does: the sound, the display turns green, the step resets; then `more`.
+def keypad_right(*more):
+    return [call(ref("ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "Right", "KeypadSignal"),
+            call(ref("keypad"), "WaitAndClearTwo", "KeypadController")] + list(more)

@@ -48,10 +48,13 @@ def keypad():
             O("Cap", scale=[0.075, 0.06, 0.025], comps=[mr(mesh="meshes/lab/keycap.obj", color=tint, material=M + "body_dark.json")]),
             display("Label", label, (0, 0, -0.0135), (0.05, 0.04), res=(64, 48), font=30 if len(label) == 1 else 20,
                     color=(0.9, 0.95, 0.95), bg=tint)]))
+    # One code: a right code entered again (unsure it took) is right again, never the next step.
     return O("Keypad", id="keypad", comps=[{
-        "type": "KeypadController", "passwordLimit": 4, "passwordText": ref("line"),
-        "OnCorrectPassword": [call(ref("ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "WaitAndClearTwo", "KeypadController")],
-        "OnWrongPassword": [call(ref("err"), "PlayOneShot", "AudioSource")]}], children=children)
+        "type": "KeypadController", "passwords": ["4071"], "passwordLimit": 4, "passwordText": ref("line"),
+        "OnCorrectPassword": keypad_right(),
+        "OnWrongPassword": [call(ref("err"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "Wrong", "KeypadSignal")]},
+        {"type": "KeypadSignal", "line": ref("line"), "screen": ref("line")}], children=children)
+
 save("templates/Keypad.json", keypad())
 
 save("templates/KeypadScreen.json", O("KeypadScreen", children=[
@@ -63,23 +66,26 @@ save("templates/KeypadScreen.json", O("KeypadScreen", children=[
 save(A + "SecurityDoor.controller.json", trig_controller(["Open"], "Shut", [
     {"name": "Shut"}, {"name": "Opening", "clip": A + "SecurityDoorOpen.clip.json"},
     {"name": "Closing", "clip": A + "SecurityDoorClose.clip.json"}], [
-    {"from": "Shut", "to": "Opening", "conditions": [{"param": "Open", "mode": "If"}]},
-    {"from": "Opening", "to": "Closing", "conditions": [{"param": "Open", "mode": "If"}], "hasExitTime": True, "exitTime": 1},
-    {"from": "Closing", "to": "Opening", "conditions": [{"param": "Open", "mode": "If"}], "hasExitTime": True, "exitTime": 1}]))
+    # Opened by its keypad, it stays open: a second right code changes nothing.
+    {"from": "Shut", "to": "Opening", "conditions": [{"param": "Open", "mode": "If"}]}]))
 save(A + "SecurityDoorOpen.clip.json", {"length": 1.4, "curves": [
     {"path": "Left panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, -0.5], [1.4, -1.35]]},
     {"path": "Right panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, 0.5], [1.4, 1.35]]}]})
 save(A + "SecurityDoorClose.clip.json", {"length": 1.4, "curves": [
     {"path": "Left panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, -1.35], [1.4, -0.5]]},
     {"path": "Right panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, 1.35], [1.4, 0.5]]}]})
+def door_panel(name, side):
+    """One sliding leaf; half of the warning stripe rides on its inner edge."""
+    return O(name, pos=(0.5 * side, 1.1, 0), comps=[{"type": "BoxCollider", "size": [1.0, 2.2, 0.1]}], children=[
+        O("Mesh", scale=[1.0, 2.2, 0.1], comps=[mr("Cube", M + "body.json")]),
+        box("Stripe", (-0.49 * side, 0, -0.056), (0.02, 2.1, 0.01), color=(0.9, 0.6, 0.1), emission=(0.5, 0.3, 0.05))])
+
 save("templates/LabSecurityDoor.json", O("LabSecurityDoor", id="door", comps=[
     {"type": "Animator", "id": "anim", "controller": A + "SecurityDoor.controller.json"},
     {"type": "DoorController", "anim": ref("anim"), "lockedByPassword": False},
     {"type": "AudioSource", "clip": "sounds/door_open.ogg", "playOnAwake": False, "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}], children=[
     box("Frame top", (0, 2.3, 0), (2.2, 0.2, 0.3), material=M + "body_dark.json", collider=True),
-    box("Left panel", (-0.5, 1.1, 0), (1.0, 2.2, 0.1), material=M + "body.json", collider=True),
-    box("Right panel", (0.5, 1.1, 0), (1.0, 2.2, 0.1), material=M + "body.json", collider=True),
-    box("Stripe", (0, 1.1, -0.06), (0.04, 2.1, 0.01), color=(0.9, 0.6, 0.1), emission=(0.5, 0.3, 0.05)),
+    door_panel("Left panel", -1), door_panel("Right panel", 1),
     display("Sign", "LAB 6 - AUTHORISED STAFF", (0, 2.3, -0.16), (1.4, 0.12), res=(512, 44), font=30, color=(0.95, 0.75, 0.3), bg=(0.06, 0.05, 0.03))]))
 
 # The note in the locker room with the door code on it.
@@ -322,15 +328,20 @@ save("templates/SortingStation.json", O("SortingStation", id="sorting", comps=[
     display("Question", "ORGANISM 7\nFiled as: Plantae, inert.\nDoes the sample match its file?", (0, 1.5, 0.27),
             (1.1, 0.36), res=(440, 144), font=24, color=(0.75, 0.95, 0.85), align="MiddleCenter"),
     # The jar: the specimen inside turns in 30 degree steps with A / D (or the arrow keys).
-    O("Jar", pos=(-0.45, 0.93, -0.12), children=[
+    # Looking at the jar from the desk is standing at it: only then do the keys turn it.
+    O("Jar", id="jar", pos=(-0.45, 0.93, -0.12), comps=[{"type": "BoxCollider", "size": [0.24, 0.36, 0.24], "center": [0, 0.17, 0]}], children=[
         box("Glass", (0, 0.16, 0), (0.2, 0.16, 0.2), prim="Cylinder", material=M + "glass.json"),
         box("Lid", (0, 0.33, 0), (0.22, 0.02, 0.22), prim="Cylinder", material=M + "body_dark.json"),
-        O("Specimen", pos=(0, 0.14, 0), comps=[{"type": "RotateObject"}], children=[
+        O("Specimen", id="specimen", pos=(0, 0.14, 0), comps=[{"type": "RotateObject", "station": ref("jar")}], children=[
             box("Body", (0, 0, 0), (0.09, 0.12, 0.09), prim="Sphere", color=(0.25, 0.15, 0.22), emission=(0.05, 0.02, 0.04)),
             box("Tendril A", (0.06, 0.03, 0), (0.1, 0.015, 0.015), color=(0.3, 0.15, 0.25)),
             box("Tendril B", (-0.03, -0.02, 0.05), (0.015, 0.015, 0.11), color=(0.3, 0.15, 0.25)),
             box("Eye", (0.0, 0.03, -0.045), (0.02, 0.02, 0.01), prim="Sphere", color=(0.2, 1, 0.9), emission=(0.4, 2.5, 2.2))]),
-        display("Hint", "A / D  turn", (0, 0.04, -0.13), (0.16, 0.035), res=(160, 36), font=20, color=(0.6, 0.7, 0.7), bg=(0.05, 0.06, 0.06))]),
+        display("Hint", "A / D  TURN", (0, 0.05, -0.135), (0.2, 0.05), res=(200, 50), font=30, color=(0.75, 0.85, 0.85), bg=(0.05, 0.06, 0.06)),
+        click_button("turn_left", "Turn left", "<", (-0.17, 0.05, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=-30.0)],
+                     size=(0.08, 0.06)),
+        click_button("turn_right", "Turn right", ">", (0.17, 0.05, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=30.0)],
+                     size=(0.08, 0.06))]),
     O("Lamps", pos=(-0.12, 1.1, 0.27), children=[
         box("Right lamp", (-0.12, 0, 0), (0.1, 0.1, 0.04), prim="Sphere", color=(0.1, 0.9, 0.3), emission=(0.3, 2.5, 0.8), active=False, id="right"),
         box("Wrong lamp", (0.12, 0, 0), (0.1, 0.1, 0.04), prim="Sphere", color=(0.9, 0.15, 0.1), emission=(2.5, 0.3, 0.2), active=False, id="wrong"),
@@ -492,9 +503,10 @@ def item(name, label, color):
              children=[O("Swatch", comps=[rect((0, 0.5), (0, 0.5), (34, 34), (28, 0)), {"type": "Image", "color": list(color) + [1]}]),
                        ui_text("Name", label, (0, 0), (1, 1), (-64, 0), (22, 0), font=22, align="MiddleLeft", color=(0.88, 0.95, 0.92))])
 
-def toast(name, text):
+def toast(name, text, row):
+    """A "picked up" panel; each item has its own row, so two pick-ups in a row both read."""
     return O(name, id=name.replace(" ", "_").lower(), active=False, comps=[
-        rect((0.5, 0), (0.5, 0), (420, 56), (0, 150)), {"type": "Image", "color": [0.05, 0.08, 0.08, 0.92]},
+        rect((0.5, 0), (0.5, 0), (420, 56), (0, 150 + 66 * row)), {"type": "Image", "color": [0.05, 0.08, 0.08, 0.92]},
         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}, {"type": "Animator", "controller": A + "Toast.controller.json"}],
              children=[ui_text("Text", text, (0, 0), (1, 1), (0, 0), (0, 0), font=24, color=(0.75, 1, 0.85))])
 
@@ -502,15 +514,17 @@ save("templates/Inventory.json", O("Inventory", comps=[{"type": "Canvas", "refer
                                                          "sortingOrder": 3}], children=[
     O("Items", id="items", tag="Inventory", comps=[
         rect((1, 0.62), (1, 0.62), (250, 120), (-150, 0)),
-        {"type": "InventoryList", "ChangeSound": ref("click"), "KnifeInventory": ref("knife"), "BlasterInventory": ref("blaster"),
+        {"type": "InventoryList", "letterKeys": False, "ChangeSound": ref("click"), "KnifeInventory": ref("knife"), "BlasterInventory": ref("blaster"),
          "HelmetInventory": ref("helmet"), "KnifePickUpUI": ref("knife_picked_up"), "BlasterPickUpUI": ref("blaster_picked_up")},
         {"type": "InventoryManager", "inventoryList": ref("items"), "HelmetPickUpUI": ref("helmet_picked_up")},
         {"type": "AudioSource", "id": "click", "clip": "sounds/ui_click.ogg", "playOnAwake": False, "outputAudioMixerGroup": "SFX"}], children=[
-        ui_text("Header", "CARRYING    A / D", (0, 1), (1, 1), (0, 28), (0, -14), font=17, align="MiddleLeft", color=(0.55, 0.68, 0.68)),
+        ui_text("Header", "CARRYING", (0, 1), (1, 1), (0, 28), (0, -14), font=17, align="MiddleLeft", color=(0.55, 0.68, 0.68)),
+        ui_button("Previous", "<", (1, 1), (-62, -14), [call(ref("items"), "SelectPreviousItem", "InventoryList")], size=(44, 36)),
+        ui_button("Next", ">", (1, 1), (-14, -14), [call(ref("items"), "SelectNextItem", "InventoryList")], size=(44, 36)),
         item("Knife", "Utility knife", (0.7, 0.72, 0.75)), item("Blaster", "Sample blaster", (0.3, 0.6, 0.9)),
         item("Helmet", "Hard hat", (0.95, 0.75, 0.1))]),
-    toast("Knife picked up", "Picked up: utility knife"), toast("Blaster picked up", "Picked up: sample blaster"),
-    toast("Helmet picked up", "Picked up: hard hat")]))
+    toast("Knife picked up", "Picked up: utility knife", 0), toast("Blaster picked up", "Picked up: sample blaster", 1),
+    toast("Helmet picked up", "Picked up: hard hat", 2)]))
 
 save("templates/InventoryHelmetPickup.json", O("InventoryHelmetPickup", id="pickup", layer="Interactable", comps=[
     {"type": "BoxCollider", "size": [0.34, 0.2, 0.38], "center": [0, 0.1, 0]},

@@ -42,12 +42,13 @@ def devices(p):
                                                                "MicroscopeObj": ref("scope"), "ani": ref("fade", "Fade")}]))
     # Keypad, its mirror and the door it opens.
     pos, rot = at("keypad")
+    right = keypad_right(call(ref("secdoor"), "OpenClose", "DoorController"))
+    right[0]["target"] = ref("keypad", "Ok")
     objs.append(O("Keypad", template="Keypad", id="keypad", pos=pos, rot=rot, set=[
-        {"component": "KeypadController", "PasteInText": ref("kscreen", "Screen"),
-         "OnCorrectPassword": [call(ref("keypad", "Ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "WaitAndClearTwo", "KeypadController"),
-                               call(ref("secdoor"), "OpenClose", "DoorController")]}]))
-    pos, rot = at("keypad screen")
-    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", pos=pos, rot=rot))
+        {"component": "KeypadController", "PasteInText": ref("kscreen", "Screen"), "OnCorrectPassword": right}]))
+    # The mirror hangs just above the keypad, where the player reading the keys sees it too.
+    up = 0.43
+    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", pos=(pos[0], pos[1] + up, pos[2]), rot=rot))
     pos, rot = at("security door")
     objs.append(O("Security door", template="LabSecurityDoor", id="secdoor", pos=pos, rot=rot))
     # Microscope bench: the microscope, its view rig (far from the rooms) and the computer.
@@ -86,7 +87,8 @@ def devices(p):
     pos, rot = at("sorting")
     objs.append(O("Sorting station", template="SortingStation", id="sorting", pos=pos, rot=rot, set=[
         {"path": "Panel/Anomaly", "component": "HoverObject", "onClickEvent": [
-            call(ref("sorting"), "Organism7Correct", "WrongOrRightManager"), call(ref("counter"), "IncrementCount", "CounterScript")]}], children=[
+            call(ref("sorting"), "Organism7Correct", "WrongOrRightManager"), call(ref("counter"), "IncrementCount", "CounterScript")]}] + [
+        {"path": "Jar/" + b, "component": "ClickAction", "raycastCamera": cam()} for b in ("Turn left", "Turn right")], children=[
         O("Counter", template="Counter", id="counter", pos=(0.36, 1.13, 0.26))]))
     pos, rot = at("centrifuge")
     objs.append(O("Centrifuge", template="Centrifuge", pos=pos, rot=rot))
@@ -126,7 +128,7 @@ def lamp(name, pos, intensity=1.1, rng=7):
 
 # ================================================================ LabDevices: every device working in one room
 lab_pos = {
-    "security door": (-4.6, 0, 5.85), "keypad": (-3.1, 1.45, 5.82), "keypad screen": (-3.1, 2.15, 5.82),
+    "security door": (-4.6, 0, 5.85), "keypad": (-2.3, 1.45, 5.82),
     "bench": (-4.0, 0, 1.2), "sorting": (-1.2, 0, 1.6), "centrifuge": (1.0, 0, 1.2),
     "conveyor": (0.2, 0, 4.0), "placing": (2.9, 0, 4.0), "scanner": (4.5, 0, 4.0),
     "helmet": (-3.2, 0.93, 1.0), "knife": (-3.6, 0.92, 0.9, 30),
