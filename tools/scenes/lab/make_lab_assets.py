@@ -128,12 +128,13 @@ save("templates/Conveyor.json", O("Conveyor", id="belt", comps=[
     O("Motor", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "loop": True, "playOnAwake": True, "volume": 0, "pitch": 1.6,
                        "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     # The start button: its ready and pressed looks, and the clickable part that goes while the belt runs.
-    O("Control", pos=(-1.45, 0.9, -0.38), rot=(-30, 0, 0), children=[
-        box("Box", (0, 0, 0.03), (0.34, 0.2, 0.06), material=M + "body_dark.json"),
-        box("Ready light", (0.12, 0.06, -0.005), (0.03, 0.03, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="btn_ready_look"),
-        box("Busy light", (0.12, 0.06, -0.005), (0.03, 0.03, 0.01), color=(0.9, 0.4, 0.1), emission=(1.8, 0.7, 0.1), active=False, id="btn_pressed_look"),
-        hover_button("start", "Start", "START BELT", (-0.03, -0.015, -0.01), [
-            call(ref("belt"), "SetTrigger", "Animator", "Run")], size=(0.22, 0.08), text="Belt running", caption_size=(0.3, 0.06))])]))
+    # Tilted up towards the player standing at the belt.
+    O("Control", pos=(-1.45, 0.9, -0.38), rot=(40, 0, 0), children=[
+        box("Box", (0, 0, 0.03), (0.44, 0.24, 0.06), material=M + "body_dark.json"),
+        box("Ready light", (0.16, 0.08, -0.005), (0.03, 0.03, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="btn_ready_look"),
+        box("Busy light", (0.16, 0.08, -0.005), (0.03, 0.03, 0.01), color=(0.9, 0.4, 0.1), emission=(1.8, 0.7, 0.1), active=False, id="btn_pressed_look"),
+        hover_button("start", "Start", "START BELT", (-0.04, -0.02, -0.01), [
+            call(ref("belt"), "SetTrigger", "Animator", "Run")], size=(0.3, 0.11), text="Belt running", caption_size=(0.3, 0.06))])]))
 
 # ---------------------------------------------------------------- turntable and plant-placing station
 save("templates/Turntable.json", O("Turntable", children=[
@@ -151,15 +152,15 @@ save("templates/PlacingStation.json", O("PlacingStation", id="station", comps=[
     plant_container("Container on turntable", id="onrot", active=False, pos=(0, 1.02, 0)),
     O("Motor", id="motor", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "playOnAwake": False, "volume": 0.35, "pitch": 2.2,
                                    "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
-    O("Panel", pos=(0, 0.78, -0.42), rot=(-25, 0, 0), children=[
-        box("Plate", (0, 0, 0.02), (0.74, 0.22, 0.03), material=M + "body_dark.json"),
-        hover_button("take", "Take", "TAKE", (-0.27, 0, -0.01), [call(ref("station"), "Take", "PlacingManager")], size=(0.14, 0.08), active=False),
-        hover_button("place", "Place", "PLACE", (-0.09, 0, -0.01), [
-            call(ref("station"), "Place", "PlacingManager"), call(ref("station"), "StartAllRotations", "RotateManager")], size=(0.14, 0.08), active=False),
-        hover_button("back", "PlaceBack", "BACK", (0.09, 0, -0.01), [call(ref("station"), "PlaceBack", "PlacingManager")],
-                     size=(0.14, 0.08), active=False, color=(0.5, 0.45, 0.2)),
-        hover_button("grabplant", "GrabPlant", "GRAB", (0.27, 0, -0.01), [
-            call(ref("station"), "StopAllRotations", "RotateManager"), call(ref("station"), "Grab", "PlacingManager")], size=(0.14, 0.08), active=False)])]))
+    O("Panel", pos=(0, 0.8, -0.42), rot=(35, 0, 0), children=[
+        box("Plate", (0, 0, 0.02), (0.78, 0.24, 0.03), material=M + "body_dark.json"),
+        hover_button("take", "Take", "TAKE", (-0.285, 0, -0.01), [call(ref("station"), "Take", "PlacingManager")], size=(0.18, 0.11), active=False),
+        hover_button("place", "Place", "PLACE", (-0.095, 0, -0.01), [
+            call(ref("station"), "Place", "PlacingManager"), call(ref("station"), "StartAllRotations", "RotateManager")], size=(0.18, 0.11), active=False),
+        hover_button("back", "PlaceBack", "BACK", (0.095, 0, -0.01), [call(ref("station"), "PlaceBack", "PlacingManager")],
+                     size=(0.18, 0.11), active=False, color=(0.5, 0.45, 0.2)),
+        hover_button("grabplant", "GrabPlant", "GRAB", (0.285, 0, -0.01), [
+            call(ref("station"), "StopAllRotations", "RotateManager"), call(ref("station"), "Grab", "PlacingManager")], size=(0.18, 0.11), active=False)])]))
 
 # ---------------------------------------------------------------- grabber arm with its glass cover
 save(A + "Grabber.controller.json", trig_controller(["Lift", "Lower"], "Up", [
@@ -203,14 +204,14 @@ save("templates/Grabber.json", O("Grabber", children=[
     display("Sealed", "SEALED", (0, 0.42, -0.33), (0.18, 0.05), res=(144, 40), font=24, color=(0.4, 1, 0.6), active=False, id="sealed"),
     audio("Servo", "sounds/hum.ogg", volume=0.0),
     O("Panel", pos=(0.62, 0.72, -0.3), rot=(-20, -30, 0), children=[
-        box("Plate", (0, 0, 0.02), (0.3, 0.28, 0.03), material=M + "body_dark.json"),
-        display("Title", "GRABBER", (0, 0.11, -0.001), (0.26, 0.04), res=(208, 32), font=22, color=(0.7, 0.8, 0.82), bg=(0.06, 0.07, 0.08)),
-        box("Green", (-0.1, 0.06, -0.004), (0.025, 0.025, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="green"),
-        box("Busy", (-0.06, 0.06, -0.004), (0.025, 0.025, 0.01), color=(0.9, 0.35, 0.1), emission=(1.8, 0.6, 0.1), active=False, id="busy"),
-        hover_button("lift", "Lift", "LIFT COVER", (0, 0.0, -0.01), [call(ref("lift"), "SetActive", arg=False),
-                     call(ref("grabber"), "SetTrigger", "Animator", "Lift")], size=(0.24, 0.06), active=False),
-        hover_button("lower", "Lower", "LOWER COVER", (0, -0.08, -0.01), [call(ref("lower"), "SetActive", arg=False),
-                     call(ref("grabber"), "SetTrigger", "Animator", "Lower")], size=(0.24, 0.06), active=False, color=(0.5, 0.45, 0.2))])]))
+        box("Plate", (0, -0.02, 0.02), (0.36, 0.34, 0.03), material=M + "body_dark.json"),
+        display("Title", "GRABBER", (0, 0.11, -0.001), (0.26, 0.05), res=(208, 40), font=30, color=(0.7, 0.8, 0.82), bg=(0.06, 0.07, 0.08)),
+        box("Green", (-0.15, 0.11, -0.004), (0.025, 0.025, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="green"),
+        box("Busy", (0.15, 0.11, -0.004), (0.025, 0.025, 0.01), color=(0.9, 0.35, 0.1), emission=(1.8, 0.6, 0.1), active=False, id="busy"),
+        hover_button("lift", "Lift", "LIFT COVER", (0, 0.02, -0.01), [call(ref("lift"), "SetActive", arg=False),
+                     call(ref("grabber"), "SetTrigger", "Animator", "Lift")], size=(0.32, 0.1), active=False),
+        hover_button("lower", "Lower", "LOWER COVER", (0, -0.1, -0.01), [call(ref("lower"), "SetActive", arg=False),
+                     call(ref("grabber"), "SetTrigger", "Animator", "Lower")], size=(0.32, 0.1), active=False, color=(0.5, 0.45, 0.2))])]))
 
 # ---------------------------------------------------------------- scanner
 save(A + "Scanner.controller.json", trig_controller(["Scan"], "Idle", [
@@ -257,8 +258,8 @@ save("templates/Scanner.json", O("Scanner", id="scanner", comps=[
     O("Controls", id="controls", pos=(0.32, 1.0, -0.27), active=False, children=[
         box("Ready lamp", (-0.1, 0.0, 0), (0.025, 0.025, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="ready"),
         box("Busy lamp", (-0.1, 0.0, 0), (0.025, 0.025, 0.01), color=(0.9, 0.35, 0.1), emission=(1.8, 0.6, 0.1), active=False, id="busy"),
-        hover_button("scan", "Scan", "SCAN", (0.01, 0, -0.01), [call(ref("scanner"), "SetTrigger", "Animator", "Scan")],
-                     size=(0.14, 0.07), text="Scanning...", caption_size=(0.24, 0.05))])]))
+        hover_button("scan", "Scan", "SCAN", (0.03, -0.02, -0.01), [call(ref("scanner"), "SetTrigger", "Animator", "Scan")],
+                     size=(0.2, 0.1), text="Scanning...", caption_size=(0.26, 0.06))])]))
 
 # ---------------------------------------------------------------- computer
 pages = [("Page P-14", "leaf", "SPECIMEN P-14  leaf tissue (declared)"),
@@ -337,11 +338,11 @@ save("templates/SortingStation.json", O("SortingStation", id="sorting", comps=[
             box("Tendril A", (0.06, 0.03, 0), (0.1, 0.015, 0.015), color=(0.3, 0.15, 0.25)),
             box("Tendril B", (-0.03, -0.02, 0.05), (0.015, 0.015, 0.11), color=(0.3, 0.15, 0.25)),
             box("Eye", (0.0, 0.03, -0.045), (0.02, 0.02, 0.01), prim="Sphere", color=(0.2, 1, 0.9), emission=(0.4, 2.5, 2.2))]),
-        display("Hint", "A / D  TURN", (0, 0.05, -0.135), (0.2, 0.05), res=(200, 50), font=30, color=(0.75, 0.85, 0.85), bg=(0.05, 0.06, 0.06)),
-        click_button("turn_left", "Turn left", "<", (-0.17, 0.05, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=-30.0)],
-                     size=(0.08, 0.06)),
-        click_button("turn_right", "Turn right", ">", (0.17, 0.05, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=30.0)],
-                     size=(0.08, 0.06))]),
+        display("Hint", "A / D\nTURN", (0, 0.06, -0.135), (0.12, 0.08), res=(120, 80), font=28, color=(0.75, 0.85, 0.85), bg=(0.05, 0.06, 0.06)),
+        click_button("turn_left", "Turn left", "<", (-0.15, 0.06, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=-30.0)],
+                     size=(0.1, 0.08)),
+        click_button("turn_right", "Turn right", ">", (0.15, 0.06, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=30.0)],
+                     size=(0.1, 0.08))]),
     O("Lamps", pos=(-0.12, 1.1, 0.27), children=[
         box("Right lamp", (-0.12, 0, 0), (0.1, 0.1, 0.04), prim="Sphere", color=(0.1, 0.9, 0.3), emission=(0.3, 2.5, 0.8), active=False, id="right"),
         box("Wrong lamp", (0.12, 0, 0), (0.1, 0.1, 0.04), prim="Sphere", color=(0.9, 0.15, 0.1), emission=(2.5, 0.3, 0.2), active=False, id="wrong"),
@@ -349,12 +350,12 @@ save("templates/SortingStation.json", O("SortingStation", id="sorting", comps=[
         O("Bell", active=False, comps=[{"type": "AudioSource", "clip": "sounds/ui_click.ogg", "playOnAwake": True, "spatialBlend": 1,
                                         "outputAudioMixerGroup": "SFX"}])]),
     O("Panel", pos=(0.25, 0.93, -0.2), rot=(60, 0, 0), children=[
-        hover_button("match", "Matches", "MATCHES FILE", (-0.2, 0, 0), [call(ref("sorting"), "Organism7Wrong", "WrongOrRightManager")],
-                     size=(0.22, 0.08), color=(0.45, 0.45, 0.2), cooldown=1),
+        hover_button("match", "Matches", "MATCHES\nFILE", (-0.2, 0, 0), [call(ref("sorting"), "Organism7Wrong", "WrongOrRightManager")],
+                     size=(0.22, 0.12), color=(0.45, 0.45, 0.2), cooldown=1),
         hover_button("anomaly", "Anomaly", "ANOMALY", (0.05, 0, 0), [call(ref("sorting"), "Organism7Correct", "WrongOrRightManager")],
-                     size=(0.22, 0.08), color=(0.55, 0.2, 0.2), cooldown=1),
-        hover_button("reset", "Reset", "RESET", (0.27, 0, 0), [call(ref("sorting"), "CorrectButton", "WrongOrRightManager")],
-                     size=(0.14, 0.08), color=(0.25, 0.35, 0.4), cooldown=1)])]))
+                     size=(0.24, 0.12), color=(0.55, 0.2, 0.2), cooldown=1),
+        hover_button("reset", "Reset", "RESET", (0.28, 0, 0), [call(ref("sorting"), "CorrectButton", "WrongOrRightManager")],
+                     size=(0.18, 0.12), color=(0.25, 0.35, 0.4), cooldown=1)])]))
 
 # ---------------------------------------------------------------- counter
 lines = ["SAMPLES LOGGED\n0 / 3", "SAMPLES LOGGED\n1 / 3", "SAMPLES LOGGED\n2 / 3", "QUOTA MET  3 / 3\nReport to containment"]
@@ -368,8 +369,8 @@ save("templates/Counter.json", O("Counter", id="counter", comps=[
     O("Readout", children=[display("Count %d" % i, t, (0, 0.05, -0.002), (0.44, 0.18), res=(352, 144), font=36 if i < 3 else 28,
                                    color=(0.45, 1, 0.75) if i < 3 else (1, 0.55, 0.3), active=(i == 0), id="c%d" % i)
                            for i, t in enumerate(lines)]),
-    hover_button("log", "Log sample", "LOG SAMPLE", (0, -0.11, -0.01), [call(ref("counter"), "IncrementCount", "CounterScript")],
-                 size=(0.24, 0.07), color=(0.2, 0.45, 0.55), cooldown=1),
+    hover_button("log", "Log sample", "LOG SAMPLE", (0, -0.12, -0.01), [call(ref("counter"), "IncrementCount", "CounterScript")],
+                 size=(0.32, 0.1), color=(0.2, 0.45, 0.55), cooldown=1),
     O("Sound", id="sound", active=False, comps=[{"type": "AudioSource", "clip": "sounds/keypad_ok.ogg", "playOnAwake": True,
                                                   "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     O("Alarm", id="alarm", active=False, pos=(0, 0.22, 0), children=[
@@ -391,7 +392,7 @@ save("templates/Centrifuge.json", O("Centrifuge", id="centrifuge", comps=[
     O("Whine", id="whine", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "playOnAwake": False, "volume": 0.5, "pitch": 2.8,
                                    "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     # The hold button: gazed at by the player's gaze ray, held with E or the pointer.
-    O("Hold button", pos=(0, 0.55, -0.37), rot=(-15, 0, 0), layer="Interactable", comps=[
+    O("Hold button", pos=(0, 0.55, -0.37), rot=(30, 0, 0), layer="Interactable", comps=[
         {"type": "BoxCollider", "size": [0.36, 0.18, 0.06]},
         {"type": "OnHold", "onInteractHold": [call(ref("centrifuge"), "StartAllRotations", "RotateManager")],
          "onInteractRelease": [call(ref("centrifuge"), "StopAllRotations", "RotateManager")]}], children=[
