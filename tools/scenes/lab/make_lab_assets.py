@@ -500,7 +500,8 @@ save(A + "Toast.controller.json", {"parameters": [], "layers": [{"name": "Base L
     "transitions": []}]})
 
 def item(name, label, color):
-    return O(name, id=name.lower(), active=False, comps=[rect((0, 0), (1, 0), (0, 52), (0, 34)), {"type": "Image", "color": [0.08, 0.11, 0.12, 0.9]}],
+    return O(name, id=name.lower(), active=False, comps=[rect((0, 0), (1, 0), (0, 52), (0, 34)),
+                                                         {"type": "Image", "color": [0.08, 0.11, 0.12, 0.9], "raycastTarget": False}],
              children=[O("Swatch", comps=[rect((0, 0.5), (0, 0.5), (34, 34), (28, 0)), {"type": "Image", "color": list(color) + [1]}]),
                        ui_text("Name", label, (0, 0), (1, 1), (-64, 0), (22, 0), font=22, align="MiddleLeft", color=(0.88, 0.95, 0.92))])
 
@@ -511,8 +512,9 @@ def toast(name, text, row):
         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}, {"type": "Animator", "controller": A + "Toast.controller.json"}],
              children=[ui_text("Text", text, (0, 0), (1, 1), (0, 0), (0, 0), font=24, color=(0.75, 1, 0.85))])
 
+# Above the touch controls, so the list's own buttons take presses; the rest lets them through.
 save("templates/Inventory.json", O("Inventory", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                                                         "sortingOrder": 3}], children=[
+                                                         "sortingOrder": 6}], children=[
     O("Items", id="items", tag="Inventory", comps=[
         rect((1, 0.62), (1, 0.62), (250, 120), (-150, 0)),
         {"type": "InventoryList", "letterKeys": False, "ChangeSound": ref("click"), "KnifeInventory": ref("knife"), "BlasterInventory": ref("blaster"),
