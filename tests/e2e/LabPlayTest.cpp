@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Script.h"
+#include "engine/input/ScriptInput.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
@@ -20,15 +24,20 @@
 #include "tests/e2e/PlayerWalk.h"
 
 using namespace engine;
-using e2e::kDt;
 
 namespace {
 enum class Way { Tap, FreeCursor, Crosshair };
 const char* nameOf(Way w) { return w == Way::Tap ? "Tap" : w == Way::FreeCursor ? "FreeCursor" : "Crosshair"; }
 
-class LabPlay : public e2e::PlayerWalk, public ::testing::WithParamInterface<Way> {
+struct Play {
+    Way way;
+    float dt;  // frame time
+};
+
+class LabPlay : public e2e::PlayerWalk, public ::testing::WithParamInterface<Play> {
 protected:
     void SetUp() override {
+        dt = GetParam().dt;
         HoverObject::globalCooldown = false;
         VirtualInput::reset();
         startIn("LabDevices");
@@ -37,7 +46,7 @@ protected:
         HoverObject::globalCooldown = false;
         PlayerWalk::TearDown();
     }
-    Way way() const { return GetParam(); }
+    Way way() const { return GetParam().way; }
     InputSystem& in() { return InputSystem::of(tw.world()); }
     SceneObject& must(const char* path) {
         SceneObject* o = tw.find(path);
@@ -53,22 +62,22 @@ protected:
     // Tilts the view with a finger dragged up or down the look pad until `path` sits level
     // with the crosshair; the finger rests before it lifts, so it taps nothing.
     void tiltOnto(const char* path) {
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 0; round < 10; ++round) {
             float dy = onScreen(path).y - 360;
             if (std::fabs(dy) < 12) return;
             Vector2 f = e2e::kPad;
             feed(InputEvent::Type::TouchDown, f, Key::None, 3);
-            tw.step(kDt);
+            tw.step(dt);
             for (int i = 0; i < 12; ++i) {
-                float step = mathf::clamp((onScreen(path).y - 360) * 0.25f, -10.f, 10.f);
+                float step = mathf::clamp((onScreen(path).y - 360) * 0.15f, -10.f, 10.f);
                 if (std::fabs(step) < 0.5f) break;
                 f.y += step;
                 feed(InputEvent::Type::TouchMove, f, Key::None, 3);
-                tw.step(kDt);
+                tw.step(dt);
             }
-            tw.advance(0.4f, kDt);
+            tw.advance(0.4f, dt);
             feed(InputEvent::Type::TouchUp, f, Key::None, 3);
-            tw.step(kDt);
+            tw.step(dt);
         }
     }
     // Walks to (x, z) and turns the view onto the device at `path`.
@@ -84,7 +93,7 @@ protected:
     void freeCursor() {
         if (!in().pointerCaptured()) return;
         in().tapKey(Key::Escape);
-        tw.frames(3, kDt);
+        tw.frames(3, dt);
     }
     // Takes the mouse for looking with a click on the bare floor, then moves it until the
     // crosshair rests on `path`.
@@ -93,9 +102,9 @@ protected:
             Vector2 floor(1100, 340);  // the look pad, on the floor at the player's feet
             feed(InputEvent::Type::MouseMove, floor);
             feed(InputEvent::Type::MouseDown, floor);
-            tw.step(kDt);
+            tw.step(dt);
             feed(InputEvent::Type::MouseUp, floor);
-            tw.step(kDt);
+            tw.step(dt);
         }
         for (int i = 0; i < 60; ++i) {
             Vector2 off = onScreen(path) - Vector2(640, 360);
@@ -104,7 +113,7 @@ protected:
             look.type = InputEvent::Type::MouseMove;
             look.delta = Vector2(mathf::clamp(off.x * 0.4f, -25.f, 25.f), mathf::clamp(off.y * 0.4f, -25.f, 25.f));
             in().feed(look);
-            tw.step(kDt);
+            tw.step(dt);
         }
     }
 
@@ -115,24 +124,24 @@ protected:
         if (way() == Way::Tap) {
             Vector2 at = onScreen(path);
             feed(InputEvent::Type::TouchDown, at, Key::None, 1);
-            tw.frames(3, kDt);
+            tw.frames(3, dt);
             feed(InputEvent::Type::TouchUp, at, Key::None, 1);
-            tw.frames(2, kDt);
+            tw.frames(2, dt);
         } else if (way() == Way::FreeCursor) {
             freeCursor();
             Vector2 at = onScreen(path);
             feed(InputEvent::Type::MouseMove, at);
             feed(InputEvent::Type::MouseDown, at);
-            tw.step(kDt);
+            tw.step(dt);
             feed(InputEvent::Type::MouseUp, at);
-            tw.step(kDt);
+            tw.step(dt);
             EXPECT_FALSE(in().pointerCaptured()) << "the cursor stays free after using a device";
         } else {
             aimMouse(path);
             feed(InputEvent::Type::MouseDown);
-            tw.step(kDt);
+            tw.step(dt);
             feed(InputEvent::Type::MouseUp);
-            tw.step(kDt);
+            tw.step(dt);
         }
     }
     void enter(const std::string& code) {
@@ -146,24 +155,31 @@ protected:
 }  // namespace
 
 TEST_P(LabPlay, TheRightCodeOpensTheDoorForGoodAndTheKeypadShowsEachVerdict) {
+    // NIGHTLAB_RECORD_LAB=FILE writes this play (by touch) as a script: the source of
+    // tests/e2e/LabDevices.script.json, with its frames turned into seconds.
+    InputRecorder recorder;
+    if (const char* file = std::getenv("NIGHTLAB_RECORD_LAB"); file && way() == Way::Tap) {
+        std::string error;
+        ASSERT_TRUE(recorder.start(tw.world(), file, error)) << error;
+    }
     ASSERT_TRUE(route({{0.05f, 0.3f}, {0.05f, 2.6f}, {-2.3f, 2.8f}}));
     goTo(-2.3f, 4.9f, "Keypad/Key 5");
     enter("4071");
     EXPECT_EQ(mirror(), "4071");
     EXPECT_EQ(verdict(), 1) << "green";
-    tw.advance(1.6f, kDt);
+    tw.advance(1.6f, dt);
     EXPECT_GT(doorGap(), 1.2f) << "the door slid open";
     // Unsure it took, the player types it again at once: still right, the door stays open.
     enter("4071");
     EXPECT_EQ(verdict(), 1);
-    tw.advance(3.5f, kDt);  // the mirror empties 3 s after a right code
+    tw.advance(3.5f, dt);  // the mirror empties 3 s after a right code
     enter("1234");
     EXPECT_EQ(mirror(), "1234");
     EXPECT_EQ(verdict(), -1) << "red";
-    tw.advance(4.f, kDt);
+    tw.advance(4.f, dt);
     enter("4071");
     EXPECT_EQ(verdict(), 1) << "the note's code is still the code";
-    tw.advance(2.f, kDt);
+    tw.advance(2.f, dt);
     EXPECT_GT(doorGap(), 1.2f) << "no right code shuts the door";
     EXPECT_EQ(must("Security door").getComponent<Animator>()->currentStateName(), "Opening");
 }
@@ -173,30 +189,30 @@ TEST_P(LabPlay, TheSampleLineRunsFromTheBeltThroughTheScanner) {
     goTo(-1.25f, 2.8f, "Conveyor/Control/Start");
     press("Conveyor/Control/Start");
     EXPECT_FALSE(shown("Conveyor/Control/Start")) << "locked while the belt runs";
-    tw.advance(4.4f, kDt);
+    tw.advance(4.4f, dt);
     ASSERT_TRUE(shown("Placing station/Panel/Take")) << "the sample arrived";
     EXPECT_TRUE(shown("Scanner/In line")) << "the stations unlocked together";
     goTo(2.9f, 2.8f, "Placing station/Panel/Take");
-    tw.advance(0.5f, kDt);
+    tw.advance(0.5f, dt);
     press("Placing station/Panel/Take");
     ASSERT_TRUE(shown("Player/View mount/Hand/Container in hand"));
-    tw.advance(1.6f, kDt);
+    tw.advance(1.6f, dt);
     tiltOnto("Placing station/Grabber/Panel/Lift");
     press("Placing station/Grabber/Panel/Lift");
-    tw.advance(2.6f, kDt);
+    tw.advance(2.6f, dt);
     ASSERT_TRUE(shown("Placing station/Grabber/Panel/Lower"));
     tiltOnto("Placing station/Panel/Place");
     press("Placing station/Panel/Place");
     EXPECT_TRUE(shown("Placing station/Container on turntable"));
-    tw.advance(1.6f, kDt);
+    tw.advance(1.6f, dt);
     tiltOnto("Placing station/Grabber/Panel/Lower");
     press("Placing station/Grabber/Panel/Lower");
-    tw.advance(2.6f, kDt);
+    tw.advance(2.6f, dt);
     ASSERT_TRUE(shown("Scanner/Controls/Scan")) << "the lowered cover frees the scanner";
     goTo(4.6f, 2.9f, "Scanner/Controls/Scan");
     press("Scanner/Controls/Scan");
     EXPECT_FALSE(shown("Scanner/Controls/Scan")) << "locked while scanning";
-    tw.advance(4.2f, kDt);
+    tw.advance(4.2f, dt);
     EXPECT_TRUE(shown("Scanner/Results/Verdict"));
 }
 
@@ -204,9 +220,9 @@ TEST_P(LabPlay, OrganismSevenIsJudgedTurnedAndLogged) {
     goTo(-0.95f, 0.6f, "Sorting station/Panel/Anomaly");
     press("Sorting station/Panel/Anomaly");
     EXPECT_TRUE(shown("Sorting station/Lamps/Right lamp"));
-    tw.advance(1.2f, kDt);
+    tw.advance(1.2f, dt);
     press("Sorting station/Counter/Log sample");
-    tw.advance(1.2f, kDt);
+    tw.advance(1.2f, dt);
     press("Sorting station/Counter/Log sample");
     EXPECT_TRUE(shown("Sorting station/Counter/Readout/Count 3"));
     // The specimen's own buttons turn it.
@@ -215,6 +231,23 @@ TEST_P(LabPlay, OrganismSevenIsJudgedTurnedAndLogged) {
     tiltOnto("Sorting station/Jar/Turn right");
     press("Sorting station/Jar/Turn right");
     EXPECT_NEAR(mathf::deltaAngle(before, specimen.eulerAngles().y), 30, 0.5f);
+    // Looking at the jar, D turns it too; walked away, D only strafes.
+    Vector3 jar = must("Sorting station/Jar").transform().position();
+    face(bearing(jar.x, jar.z));
+    tiltOnto("Sorting station/Jar/Specimen");
+    key(Key::D, true);
+    tw.step(dt);
+    key(Key::D, false);
+    tw.frames(2, dt);
+    EXPECT_NEAR(mathf::deltaAngle(before, specimen.eulerAngles().y), 60, 0.5f);
+    ASSERT_TRUE(walkTo(0.05f, -1.5f));
+    Vector2 at = flat();
+    key(Key::D, true);
+    tw.advance(0.3f, dt);
+    key(Key::D, false);
+    tw.frames(2, dt);
+    EXPECT_NEAR(mathf::deltaAngle(before, specimen.eulerAngles().y), 60, 0.5f) << "away from the jar";
+    EXPECT_GT((flat() - at).magnitude(), 0.2f) << "D strafed";
 }
 
 TEST_P(LabPlay, TheBenchPagesTheComputerAndTheMicroscopeViewComesBack) {
@@ -222,15 +255,24 @@ TEST_P(LabPlay, TheBenchPagesTheComputerAndTheMicroscopeViewComesBack) {
     goTo(-3.7f, 0.25f, "Microscope bench/Computer/Buttons/Off buttons/On");
     press("Microscope bench/Computer/Buttons/Off buttons/On");
     EXPECT_TRUE(shown("Microscope bench/Computer/Screen/On/Page P-14"));
-    tw.advance(0.3f, kDt);
+    tw.advance(0.3f, dt);
     press("Microscope bench/Computer/Buttons/On buttons/Next");
     EXPECT_TRUE(shown("Microscope bench/Computer/Screen/On/Page blood"));
     tiltOnto("Microscope bench/Microscope/Eyepiece");
     press("Microscope bench/Microscope/Eyepiece");
-    tw.advance(0.6f, kDt);
+    tw.advance(0.6f, dt);
     ASSERT_TRUE(shown("Microscope view"));
-    in().tapKey(Key::R);
-    tw.advance(0.8f, kDt);
+    // Back with the on-screen R under a finger, once the fade has cleared; or the R key.
+    if (way() == Way::Tap) {
+        tw.advance(1.f, dt);
+        Rect back = must("Microscope view/View UI/Back").getComponent<RectTransform>()->rect();
+        feed(InputEvent::Type::TouchDown, back.center(), Key::None, 1);
+        tw.frames(2, dt);
+        feed(InputEvent::Type::TouchUp, back.center(), Key::None, 1);
+    } else {
+        in().tapKey(Key::R);
+    }
+    tw.advance(0.8f, dt);
     EXPECT_FALSE(shown("Microscope view"));
     EXPECT_TRUE(shown("Player"));
 }
@@ -250,23 +292,23 @@ TEST_P(LabPlay, PickedUpThingsGoToTheItemListAndItsButtonsStepIt) {
     EXPECT_TRUE(both.width <= 0 || both.height <= 0) << "both panels read";
     // A and D walk here; the list's own button steps it.
     key(Key::A, true);
-    tw.step(kDt);
+    tw.step(dt);
     key(Key::A, false);
-    tw.step(kDt);
+    tw.step(dt);
     EXPECT_TRUE(shown("Player/Inventory/Items/Knife"));
     Rect prev = must("Player/Inventory/Items/Previous").getComponent<RectTransform>()->rect();
     if (way() == Way::Tap) {
         feed(InputEvent::Type::TouchDown, prev.center(), Key::None, 1);
-        tw.step(kDt);
+        tw.step(dt);
         feed(InputEvent::Type::TouchUp, prev.center(), Key::None, 1);
     } else {
         freeCursor();
         feed(InputEvent::Type::MouseMove, prev.center());
         feed(InputEvent::Type::MouseDown, prev.center());
-        tw.step(kDt);
+        tw.step(dt);
         feed(InputEvent::Type::MouseUp, prev.center());
     }
-    tw.frames(2, kDt);
+    tw.frames(2, dt);
     EXPECT_TRUE(shown("Player/Inventory/Items/Helmet"));
 }
 
@@ -277,13 +319,53 @@ TEST_P(LabPlay, TheCentrifugeSpinsWhileUseIsHeld) {
     Rect use = must("Player/PlayerTouchUI/Interact").getComponent<RectTransform>()->rect();
     if (way() == Way::Tap) feed(InputEvent::Type::TouchDown, use.center(), Key::None, 1);
     else key(Key::E, true);
-    tw.advance(0.5f, kDt);
+    tw.advance(0.5f, dt);
     EXPECT_TRUE(rotor->isRotating);
     if (way() == Way::Tap) feed(InputEvent::Type::TouchUp, use.center(), Key::None, 1);
     else key(Key::E, false);
-    tw.frames(2, kDt);
+    tw.frames(2, dt);
     EXPECT_FALSE(rotor->isRotating);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LabPlay, ::testing::Values(Way::Tap, Way::FreeCursor, Way::Crosshair),
-                         [](const auto& info) { return std::string(nameOf(info.param)); });
+namespace {
+std::string playName(const ::testing::TestParamInfo<Play>& info) {
+    return std::string(nameOf(info.param.way)) + std::to_string(static_cast<int>(std::lround(1 / info.param.dt))) + "fps";
+}
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Ways, LabPlay, ::testing::Values(Play{Way::Tap, 0.02f}, Play{Way::FreeCursor, 0.02f}, Play{Way::Crosshair, 0.02f}),
+                         playName);
+// A finger and the crosshair at 30, 60 and 120 frames a second.
+INSTANTIATE_TEST_SUITE_P(FrameRates, LabPlay,
+                         ::testing::Values(Play{Way::Tap, 1 / 30.f}, Play{Way::Tap, 1 / 60.f}, Play{Way::Tap, 1 / 120.f},
+                                           Play{Way::Crosshair, 1 / 30.f}, Play{Way::Crosshair, 1 / 120.f}),
+                         playName);
+
+// The scripted play of the device room (tests/e2e/LabDevices.script.json: a recording of
+// the touch play above, input only: W held, fingers on the look pad and on the keys), as
+// the runner plays it with --script --fixed-dt 0.02: the code, again at once, a wrong
+// code, the code.
+TEST(LabScript, TheDeviceRoomKeypadByTouch) {
+    const float dt = 0.02f;
+    HoverObject::globalCooldown = false;
+    VirtualInput::reset();
+    holvane::InputManager::resetClassValues();
+    Screen::setResolution(1280, 720, false);
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.loadScene("LabDevices"));
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.load(std::filesystem::path(NIGHTLAB_SOURCE_DIR) / "tests/e2e/LabDevices.script.json", error)) << error;
+    double t = 0;
+    std::uint64_t frame = 0;
+    while (!script.finished() && t < 40) {
+        script.apply(tw.world(), t, frame++);
+        tw.step(dt);
+        t += dt;
+    }
+    EXPECT_TRUE(tw.log().contains("lab: done"));
+    EXPECT_EQ(tw.log().count("111"), 20) << "four codes of four keys and Enter, each key pressed once";
+    EXPECT_EQ(tw.find("Keypad screen/Screen")->getComponent<Text>()->text, "4071");
+    EXPECT_GT(tw.find("Security door/Right panel")->transform().localPosition().x, 1.2f) << "the door stays open";
+    EXPECT_EQ(tw.find("Security door")->getComponent<Animator>()->currentStateName(), "Opening");
+    holvane::InputManager::resetClassValues();
+}
