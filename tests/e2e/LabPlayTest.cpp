@@ -327,6 +327,32 @@ TEST_P(LabPlay, TheCentrifugeSpinsWhileUseIsHeld) {
     EXPECT_FALSE(rotor->isRotating);
 }
 
+// Level0, where the soft-lock was met: the code typed twice by touch leaves the door into
+// Lab 6 open, and the player walks through it.
+namespace {
+class LabLevel0 : public LabPlay {
+protected:
+    void SetUp() override {
+        dt = GetParam().dt;
+        HoverObject::globalCooldown = false;
+        VirtualInput::reset();
+        startIn("Level0");
+    }
+};
+}  // namespace
+
+TEST_P(LabLevel0, TheCodeTypedTwiceLeavesTheDoorIntoTheLabOpen) {
+    ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}}));
+    goTo(0.4f, 3.1f, "Keypad/Key 5");
+    enter("4071");
+    tw.advance(1.f, dt);  // unsure it took, again within the 3 s the keypad takes to reset
+    enter("4071");
+    EXPECT_EQ(verdict(), 1);
+    tw.advance(3.5f, dt);
+    EXPECT_GT(doorGap(), 1.2f);
+    ASSERT_TRUE(route({{0, 3.2f}, {0, 5.5f}})) << "through the open door";
+}
+
 namespace {
 std::string playName(const ::testing::TestParamInfo<Play>& info) {
     return std::string(nameOf(info.param.way)) + std::to_string(static_cast<int>(std::lround(1 / info.param.dt))) + "fps";
@@ -334,6 +360,7 @@ std::string playName(const ::testing::TestParamInfo<Play>& info) {
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Ways, LabPlay, ::testing::Values(Play{Way::Tap, 0.02f}, Play{Way::FreeCursor, 0.02f}, Play{Way::Crosshair, 0.02f}),
                          playName);
+INSTANTIATE_TEST_SUITE_P(Ways, LabLevel0, ::testing::Values(Play{Way::Tap, 0.02f}, Play{Way::Crosshair, 0.02f}), playName);
 // A finger and the crosshair at 30, 60 and 120 frames a second.
 INSTANTIATE_TEST_SUITE_P(FrameRates, LabPlay,
                          ::testing::Values(Play{Way::Tap, 1 / 30.f}, Play{Way::Tap, 1 / 60.f}, Play{Way::Tap, 1 / 120.f},
