@@ -279,10 +279,10 @@ TEST_P(LabPlay, TheBenchPagesTheComputerAndTheMicroscopeViewComesBack) {
 
 TEST_P(LabPlay, PickedUpThingsGoToTheItemListAndItsButtonsStepIt) {
     ASSERT_TRUE(route({{-2.2f, -0.6f}}));
-    goTo(-3.4f, 0.3f, "Hard hat");
+    // From the middle of the bench both lie in view.
+    goTo(-4.0f, 0.2f, "Microscope bench/Microscope/Focus up");
     press("Hard hat");
     EXPECT_TRUE(shown("Player/Inventory/Items/Helmet"));
-    tiltOnto("Utility knife");
     press("Utility knife");
     EXPECT_TRUE(shown("Player/Inventory/Items/Knife"));
     EXPECT_TRUE(shown("Player/Inventory/Helmet picked up") && shown("Player/Inventory/Knife picked up"));

@@ -32,7 +32,7 @@ def keypad():
         box("Housing", (0, 0, 0.03), (0.34, 0.5, 0.05), material=M + "body_dark.json"),
         box("Bezel", (0, 0.165, -0.002), (0.3, 0.085, 0.01), color=(0.05, 0.06, 0.06)),
         display("Display", "", (0, 0.165, -0.008), (0.27, 0.065), res=(256, 64), font=46, id="line", bright=1.2),
-        display("Caption", "ENTER CODE", (0, 0.225, -0.006), (0.2, 0.025), res=(256, 32), font=22, color=(0.7, 0.78, 0.8), bg=(0.09, 0.1, 0.11)),
+        display("Caption", "ENTER CODE", (0, 0.227, -0.006), (0.24, 0.032), res=(240, 32), font=26, color=(0.75, 0.82, 0.85), bg=(0.09, 0.1, 0.11)),
         audio("Beep", "sounds/keypad_beep.ogg", id="beep", volume=0.5),
         audio("Ok", "sounds/keypad_ok.ogg", id="ok"),
         audio("Error", "sounds/keypad_error.ogg", id="err"),
@@ -46,7 +46,7 @@ def keypad():
             {"type": "BoxCollider", "size": [0.075, 0.06, 0.03]},
             {"type": "KeypadKey", "key": k, "pressSound": ref("beep")}], children=[
             O("Cap", scale=[0.075, 0.06, 0.025], comps=[mr(mesh="meshes/lab/keycap.obj", color=tint, material=M + "body_dark.json")]),
-            display("Label", label, (0, 0, -0.0135), (0.05, 0.04), res=(64, 48), font=30 if len(label) == 1 else 20,
+            display("Label", label, (0, 0, -0.0135), (0.06, 0.044), res=(64, 48), font=32 if len(label) == 1 else 24,
                     color=(0.9, 0.95, 0.95), bg=tint)]))
     # One code: a right code entered again (unsure it took) is right again, never the next step.
     return O("Keypad", id="keypad", comps=[{
@@ -275,15 +275,15 @@ page_objs.append(O("Page memo", id="page3", active=False, children=[
             "If the scanner disagrees, report it.\nDo NOT open containment B.", (0, 0, 0), (0.54, 0.32), res=(432, 256), font=22,
             color=(0.75, 0.95, 0.85), align="UpperLeft")]))
 
-def click_button(key, name, label, pos, on_click, size=(0.12, 0.05), color=(0.2, 0.45, 0.5), active=None):
+def click_button(key, name, label, pos, on_click, size=(0.15, 0.07), color=(0.2, 0.45, 0.5), active=None):
     w, h = size
     return O(name, id=key, pos=pos, active=active, layer="Interactable", comps=[
         {"type": "BoxCollider", "size": [w, h, 0.03]},
         {"type": "ClickAction", "raycastCamera": None, "hoverOverObject": ref(key + "_glow"), "onClick": on_click}], children=[
         box("Cap", (0, 0, 0), (w, h, 0.02), color=[c * 0.6 for c in color], emission=[c * 0.3 for c in color]),
         box("Glow", (0, 0, 0.004), (w + 0.02, h + 0.02, 0.012), color=color, emission=[c * 2 for c in color], active=False, id=key + "_glow"),
-        display("Label", label, (0, 0, -0.011), (w * 0.9, h * 0.75), res=(int(64 * w / h), 64),
-                font=30, color=(0.9, 1, 1), bg=[c * 0.25 for c in color])])
+        display("Label", label, (0, 0, -0.011), (w * 0.92, h * 0.8), res=label_res(w, h),
+                font=label_font(label, *label_res(w, h)), color=(0.9, 1, 1), bg=[c * 0.25 for c in color])])
 
 save("templates/Computer.json", O("Computer", id="computer", comps=[
     {"type": "ComputerObjects", "objects": [ref("page%d" % i) for i in range(4)]},
@@ -300,7 +300,8 @@ save("templates/Computer.json", O("Computer", id="computer", comps=[
                 for i, t in enumerate(["SCAN P-14: CELL WALLS ABSENT", "MOTILE STRUCTURES DETECTED", "REPORT TO SUPERVISOR"])])]),
         O("Off", id="off_set", children=[
             display("Standby", "STANDBY", (0, 0, 0), (0.58, 0.36), res=(256, 160), font=30, color=(0.25, 0.32, 0.3), bg=(0.01, 0.015, 0.015))])]),
-    O("Buttons", pos=(0, 0.03, -0.2), rot=(-70, 0, 0), children=[
+    # In front of the keyboard, tilted up towards the player.
+    O("Buttons", pos=(0, 0.05, -0.33), rot=(55, 0, 0), children=[
         O("On buttons", id="on_btns", active=False, children=[
             click_button("next", "Next", "NEXT", (0.1, 0, 0), [call(ref("computer"), "ActivateNextObject", "ComputerObjects")]),
             click_button("off", "Off", "OFF", (-0.1, 0, 0), [call(ref("computer"), "Off", "ComputerButtons"),
@@ -397,7 +398,7 @@ save("templates/Centrifuge.json", O("Centrifuge", id="centrifuge", comps=[
         {"type": "OnHold", "onInteractHold": [call(ref("centrifuge"), "StartAllRotations", "RotateManager")],
          "onInteractRelease": [call(ref("centrifuge"), "StopAllRotations", "RotateManager")]}], children=[
         box("Plate", (0, 0, 0.01), (0.36, 0.18, 0.02), material=M + "body_dark.json"),
-        display("Label", "HOLD TO SPIN\n(E / press)", (0, 0, -0.002), (0.33, 0.15), res=(264, 120), font=34, color=(1, 0.8, 0.4),
+        display("Label", "HOLD TO SPIN\nE  /  USE", (0, 0, -0.002), (0.33, 0.15), res=(264, 120), font=40, color=(1, 0.8, 0.4),
                 bg=(0.07, 0.05, 0.02))])]))
 
 # ---------------------------------------------------------------- microscope (the model in the room)

@@ -131,7 +131,7 @@ lab_pos = {
     "security door": (-4.6, 0, 5.85), "keypad": (-2.3, 1.45, 5.82),
     "bench": (-4.0, 0, 1.2), "sorting": (-1.2, 0, 1.6), "centrifuge": (1.0, 0, 1.2),
     "conveyor": (0.2, 0, 4.0), "placing": (2.9, 0, 4.0), "scanner": (4.5, 0, 4.0),
-    "helmet": (-3.2, 0.93, 1.0), "knife": (-3.6, 0.92, 0.9, 30),
+    "helmet": (-3.2, 0.93, 1.0), "knife": (-4.85, 0.92, 0.95, 30),
 }
 scene = {"objects": [
     O("Environment", comps=[{"type": "RenderSettings", "ambientColor": [0.16, 0.18, 0.2, 1], "ambientIntensity": 1, "fog": True,
