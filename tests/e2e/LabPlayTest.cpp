@@ -6,6 +6,7 @@
 // the player is never placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,17 @@ protected:
         HoverObject::globalCooldown = false;
         VirtualInput::reset();
         startIn("LabDevices");
+        // NIGHTLAB_RECORD_LAB=DIR writes each play as a script for the runner (DIR/<test>.json,
+        // by frame at this frame time): tests/e2e/LabDevices.script.json is the keypad's by
+        // touch, its frames turned into seconds.
+        if (const char* dir = std::getenv("NIGHTLAB_RECORD_LAB")) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            std::string error;
+            ASSERT_TRUE(recorder.start(tw.world(), std::filesystem::path(dir) / (name + ".json"), error)) << error;
+        }
     }
+    InputRecorder recorder;
     void TearDown() override {
         HoverObject::globalCooldown = false;
         PlayerWalk::TearDown();
@@ -80,12 +91,16 @@ protected:
             tw.step(dt);
         }
     }
-    // Walks to (x, z) and turns the view onto the device at `path`.
-    void goTo(float x, float z, const char* path) {
-        ASSERT_TRUE(walkTo(x, z)) << "stopped at " << flat().x << ", " << flat().y;
+    // Turns the view onto the device at `path` where the player stands.
+    void lookAt(const char* path) {
         Vector3 t = must(path).transform().position();
         face(bearing(t.x, t.z));
         tiltOnto(path);
+    }
+    // Walks to (x, z) and turns the view onto the device at `path`.
+    void goTo(float x, float z, const char* path) {
+        ASSERT_TRUE(walkTo(x, z)) << "stopped at " << flat().x << ", " << flat().y;
+        lookAt(path);
     }
 
     void mouseAt(Vector2 at, InputEvent::Type type) { feed(type, at); }
@@ -155,15 +170,8 @@ protected:
 }  // namespace
 
 TEST_P(LabPlay, TheRightCodeOpensTheDoorForGoodAndTheKeypadShowsEachVerdict) {
-    // NIGHTLAB_RECORD_LAB=FILE writes this play (by touch) as a script: the source of
-    // tests/e2e/LabDevices.script.json, with its frames turned into seconds.
-    InputRecorder recorder;
-    if (const char* file = std::getenv("NIGHTLAB_RECORD_LAB"); file && way() == Way::Tap) {
-        std::string error;
-        ASSERT_TRUE(recorder.start(tw.world(), file, error)) << error;
-    }
-    ASSERT_TRUE(route({{0.05f, 0.3f}, {0.05f, 2.6f}, {-2.3f, 2.8f}}));
-    goTo(-2.3f, 4.9f, "Keypad/Key 5");
+    ASSERT_TRUE(route({{0.05f, 0.3f}, {0.05f, 2.6f}, {-2.4f, 2.8f}, {-2.4f, 4.5f}}));
+    goTo(-1.85f, 4.9f, "Keypad/Key 5");
     enter("4071");
     EXPECT_EQ(mirror(), "4071");
     EXPECT_EQ(verdict(), 1) << "green";
@@ -197,15 +205,15 @@ TEST_P(LabPlay, TheSampleLineRunsFromTheBeltThroughTheScanner) {
     press("Placing station/Panel/Take");
     ASSERT_TRUE(shown("Player/View mount/Hand/Container in hand"));
     tw.advance(1.6f, dt);
-    tiltOnto("Placing station/Grabber/Panel/Lift");
+    lookAt("Placing station/Grabber/Panel/Lift");
     press("Placing station/Grabber/Panel/Lift");
     tw.advance(2.6f, dt);
     ASSERT_TRUE(shown("Placing station/Grabber/Panel/Lower"));
-    tiltOnto("Placing station/Panel/Place");
+    lookAt("Placing station/Panel/Place");
     press("Placing station/Panel/Place");
     EXPECT_TRUE(shown("Placing station/Container on turntable"));
     tw.advance(1.6f, dt);
-    tiltOnto("Placing station/Grabber/Panel/Lower");
+    lookAt("Placing station/Grabber/Panel/Lower");
     press("Placing station/Grabber/Panel/Lower");
     tw.advance(2.6f, dt);
     ASSERT_TRUE(shown("Scanner/Controls/Scan")) << "the lowered cover frees the scanner";

@@ -249,10 +249,10 @@ save("templates/Scanner.json", O("Scanner", id="scanner", comps=[
     O("Hum", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "loop": True, "playOnAwake": True, "volume": 0, "pitch": 1.3,
                      "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     display("Title", "BIO-SCANNER  BS-2", (0, 1.02, -0.252), (0.6, 0.06), res=(384, 38), font=24, color=(0.7, 0.82, 0.85), bg=(0.08, 0.09, 0.1)),
-    O("Results", pos=(0, 0.36, -0.252), children=[
-        display(n, t, (0, 0.07 - i * 0.06, 0), (0.6, 0.05), res=(384, 32), font=22, color=(1, 0.8, 0.35) if i == 2 else (0.5, 1, 0.8),
+    O("Results", pos=(0, 0.34, -0.252), children=[
+        display(n, t, (0, 0.09 - i * 0.09, 0), (0.82, 0.08), res=(492, 48), font=32, color=(1, 0.8, 0.35) if i == 2 else (0.5, 1, 0.8),
                 active=False, id="res%d" % i, align="MiddleLeft") for i, (n, t) in enumerate(results)]),
-    display("In line", "SAMPLE IN LINE", (-0.2, 1.0, -0.255), (0.3, 0.045), res=(240, 36), font=20, color=(0.4, 1, 0.6),
+    display("In line", "SAMPLE IN LINE", (-0.14, 0.92, -0.26), (0.3, 0.045), res=(240, 36), font=24, color=(0.4, 1, 0.6),
             active=False, id="inline"),
     # What the grabber's "lower cover" frees: the start button and its two lamps.
     O("Controls", id="controls", pos=(0.32, 1.0, -0.27), active=False, children=[

@@ -3,7 +3,7 @@
 Level0 keeps the shell's pieces (lift, stairs, the ending, the pause menu, the level UI)
 as they stand in the current file and rebuilds everything around them.
 """
-import json, os, sys
+import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lablib import *
 from power_room import power_room  # noqa
@@ -46,9 +46,12 @@ def devices(p):
     right[0]["target"] = ref("keypad", "Ok")
     objs.append(O("Keypad", template="Keypad", id="keypad", pos=pos, rot=rot, set=[
         {"component": "KeypadController", "PasteInText": ref("kscreen", "Screen"), "OnCorrectPassword": right}]))
-    # The mirror hangs just above the keypad, where the player reading the keys sees it too.
-    up = 0.43
-    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", pos=(pos[0], pos[1] + up, pos[2]), rot=rot))
+    # The mirror hangs beside the keypad (to its left, clear of the item list on the right
+    # of the screen) at eye height, in view while the player types.
+    yaw = math.radians(rot[1])
+    side, up = -0.5, 0.15
+    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", rot=rot,
+                  pos=(round(pos[0] + side * math.cos(yaw), 3), round(pos[1] + up, 3), round(pos[2] - side * math.sin(yaw), 3))))
     pos, rot = at("security door")
     objs.append(O("Security door", template="LabSecurityDoor", id="secdoor", pos=pos, rot=rot))
     # Microscope bench: the microscope, its view rig (far from the rooms) and the computer.
@@ -128,7 +131,7 @@ def lamp(name, pos, intensity=1.1, rng=7):
 
 # ================================================================ LabDevices: every device working in one room
 lab_pos = {
-    "security door": (-4.6, 0, 5.85), "keypad": (-2.3, 1.45, 5.82),
+    "security door": (-4.6, 0, 5.85), "keypad": (-1.85, 1.45, 5.82),
     "bench": (-4.0, 0, 1.2), "sorting": (-1.2, 0, 1.6), "centrifuge": (1.0, 0, 1.2),
     "conveyor": (0.2, 0, 4.0), "placing": (2.9, 0, 4.0), "scanner": (4.5, 0, 4.0),
     "helmet": (-3.2, 0.93, 1.0), "knife": (-4.85, 0.92, 0.95, 30),
