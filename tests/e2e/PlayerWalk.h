@@ -30,6 +30,8 @@ protected:
     engine::Transform* holder = nullptr;
     float fingerX = kPad.x, fingerY = kPad.y;
     bool fingerDown = false;
+    float fingerHeld = 0;  // seconds the steering finger has been down
+    float dt = kDt;        // the frame time the walk plays at
 
     // Loads the level from a clean store and lets the player settle on the floor.
     void startIn(const char* level) {
@@ -46,7 +48,7 @@ protected:
         auto* move = p->getComponent<holvane::PlayerMovement>();
         ASSERT_TRUE(move && move->playerCam);
         holder = move->playerCam.get();
-        tw.advance(0.3f, kDt);
+        tw.advance(0.3f, dt);
     }
     // Takes hold of the player of the scene just loaded (after a scene change).
     void attach() {
@@ -92,7 +94,7 @@ protected:
         using engine::InputEvent;
         float off = engine::mathf::deltaAngle(yaw(), target);
         if (std::fabs(off) <= tolerance) {
-            tw.step(kDt);
+            tw.step(dt);
             return true;
         }
         if (!fingerDown || fingerX < 700 * sx() || fingerX > 1230 * sx()) {
@@ -101,21 +103,29 @@ protected:
             fingerY = pad().y;
             feed(InputEvent::Type::TouchDown, {fingerX, fingerY}, engine::Key::None, 2);
             fingerDown = true;
-            tw.step(kDt);
+            fingerHeld = 0;
+            tw.step(dt);
+            fingerHeld += dt;
         }
         fingerX += engine::mathf::clamp(off * 0.8f, -12.f, 12.f);
         feed(InputEvent::Type::TouchMove, {fingerX, fingerY}, engine::Key::None, 2);
-        tw.step(kDt);
+        tw.step(dt);
+        fingerHeld += dt;
         return false;
     }
+    // A finger that only nudged the view rests a moment before it lifts, as a careful turn
+    // does: a quick touch and lift on the pad is a tap on what lies under it.
     void lift() {
-        if (fingerDown) feed(engine::InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
+        if (fingerDown) {
+            for (; fingerHeld < 0.4f; fingerHeld += dt) tw.step(dt);
+            feed(engine::InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
+        }
         fingerDown = false;
-        tw.step(kDt);
+        tw.step(dt);
     }
     // Turns on the spot until the view faces `target` degrees.
     bool face(float target, float seconds = 4) {
-        for (float t = 0; t < seconds; t += kDt)
+        for (float t = 0; t < seconds; t += dt)
             if (steer(target, 1.5f)) {
                 lift();
                 return true;
@@ -133,13 +143,13 @@ protected:
         if (!face(bearing(x, z))) return false;
         key(engine::Key::W, true);
         bool reached = false;
-        for (float t = 0; t < seconds && !reached; t += kDt) {
+        for (float t = 0; t < seconds && !reached; t += dt) {
             if ((engine::Vector2(x, z) - flat()).magnitude() < 0.5f) reached = true;
             else steer(bearing(x, z), 3);
         }
         key(engine::Key::W, false);
         lift();
-        tw.advance(0.3f, kDt);  // come to rest
+        tw.advance(0.3f, dt);  // come to rest
         return reached;
     }
     // The view's pitch in degrees, down positive.

@@ -3,7 +3,7 @@
 Level0 keeps the shell's pieces (lift, stairs, the ending, the pause menu, the level UI)
 as they stand in the current file and rebuilds everything around them.
 """
-import json, os, sys
+import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lablib import *
 from power_room import power_room  # noqa
@@ -42,12 +42,16 @@ def devices(p):
                                                                "MicroscopeObj": ref("scope"), "ani": ref("fade", "Fade")}]))
     # Keypad, its mirror and the door it opens.
     pos, rot = at("keypad")
+    right = keypad_right(call(ref("secdoor"), "OpenClose", "DoorController"))
+    right[0]["target"] = ref("keypad", "Ok")
     objs.append(O("Keypad", template="Keypad", id="keypad", pos=pos, rot=rot, set=[
-        {"component": "KeypadController", "PasteInText": ref("kscreen", "Screen"),
-         "OnCorrectPassword": [call(ref("keypad", "Ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "WaitAndClearTwo", "KeypadController"),
-                               call(ref("secdoor"), "OpenClose", "DoorController")]}]))
-    pos, rot = at("keypad screen")
-    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", pos=pos, rot=rot))
+        {"component": "KeypadController", "PasteInText": ref("kscreen", "Screen"), "OnCorrectPassword": right}]))
+    # The mirror hangs beside the keypad (to its left, clear of the item list on the right
+    # of the screen) at eye height, in view while the player types.
+    yaw = math.radians(rot[1])
+    side, up = -0.5, 0.15
+    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", rot=rot,
+                  pos=(round(pos[0] + side * math.cos(yaw), 3), round(pos[1] + up, 3), round(pos[2] - side * math.sin(yaw), 3))))
     pos, rot = at("security door")
     objs.append(O("Security door", template="LabSecurityDoor", id="secdoor", pos=pos, rot=rot))
     # Microscope bench: the microscope, its view rig (far from the rooms) and the computer.
@@ -86,7 +90,8 @@ def devices(p):
     pos, rot = at("sorting")
     objs.append(O("Sorting station", template="SortingStation", id="sorting", pos=pos, rot=rot, set=[
         {"path": "Panel/Anomaly", "component": "HoverObject", "onClickEvent": [
-            call(ref("sorting"), "Organism7Correct", "WrongOrRightManager"), call(ref("counter"), "IncrementCount", "CounterScript")]}], children=[
+            call(ref("sorting"), "Organism7Correct", "WrongOrRightManager"), call(ref("counter"), "IncrementCount", "CounterScript")]}] + [
+        {"path": "Jar/" + b, "component": "ClickAction", "raycastCamera": cam()} for b in ("Turn left", "Turn right")], children=[
         O("Counter", template="Counter", id="counter", pos=(0.36, 1.13, 0.26))]))
     pos, rot = at("centrifuge")
     objs.append(O("Centrifuge", template="Centrifuge", pos=pos, rot=rot))
@@ -126,10 +131,10 @@ def lamp(name, pos, intensity=1.1, rng=7):
 
 # ================================================================ LabDevices: every device working in one room
 lab_pos = {
-    "security door": (-4.6, 0, 5.85), "keypad": (-3.1, 1.45, 5.82), "keypad screen": (-3.1, 2.15, 5.82),
+    "security door": (-4.6, 0, 5.85), "keypad": (-1.85, 1.45, 5.82),
     "bench": (-4.0, 0, 1.2), "sorting": (-1.2, 0, 1.6), "centrifuge": (1.0, 0, 1.2),
     "conveyor": (0.2, 0, 4.0), "placing": (2.9, 0, 4.0), "scanner": (4.5, 0, 4.0),
-    "helmet": (-3.2, 0.93, 1.0), "knife": (-3.6, 0.92, 0.9, 30),
+    "helmet": (-3.2, 0.93, 1.0), "knife": (-4.85, 0.92, 0.95, 30),
 }
 scene = {"objects": [
     O("Environment", comps=[{"type": "RenderSettings", "ambientColor": [0.16, 0.18, 0.2, 1], "ambientIntensity": 1, "fog": True,
