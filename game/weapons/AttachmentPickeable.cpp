@@ -37,7 +37,7 @@ void AttachmentPickeable::GetVisuals() {
     if (attachmentIdentifier->pickUpGraphics) replaceModel(attachmentIdentifier->pickUpGraphics, true);
 }
 
-void AttachmentPickeable::Drop(WeaponController& wcon, Transform& orientation) {
+void AttachmentPickeable::Drop(WeaponController* wcon, Transform* orientation) {
     Pickeable::Drop(wcon, orientation);
     GetVisuals();
 }

@@ -3,13 +3,14 @@
 // it; otherwise it stays.
 #include <memory>
 
+#include "game/interaction/InteractManager.h"
 #include "game/weapons/Pickeable.h"
 
 namespace holvane {
 
 class Attachment;
 
-class AttachmentPickeable : public Pickeable {
+class AttachmentPickeable : public Pickeable, public IAttachmentPickeable {
     NL_CLASS(AttachmentPickeable, Pickeable)
 public:
     std::shared_ptr<AttachmentIdentifier_SO> attachmentIdentifier;
@@ -18,7 +19,10 @@ public:
 
     void onFirstFrame() override;
     void Interact() override;
-    void Drop(WeaponController& wcon, engine::Transform& orientation) override;
+    void Drop(WeaponController* wcon, engine::Transform* orientation) override;
+    void SetAttachmentIdentifier(std::shared_ptr<AttachmentIdentifier_SO> id) override {
+        attachmentIdentifier = std::move(id);
+    }
     bool CompatibleAttachment(WeaponController& wCon);
     void GetVisuals();
 

@@ -16,13 +16,6 @@ using namespace engine;
 
 namespace holvane {
 
-NL_REGISTER(PickeableTarget) {
-    c.field("player", &PickeableTarget::player)
-        .field("interactable", &PickeableTarget::interactable)
-        .field("interactText", &PickeableTarget::interactText)
-        .op("Interact", &PickeableTarget::Interact);
-}
-
 NL_REGISTER(Pickeable::Events) { c.field("OnPickUp", &Pickeable::Events::OnPickUp); }
 
 NL_REGISTER(Pickeable) {
@@ -43,10 +36,9 @@ NL_REGISTER(Pickeable) {
 void Pickeable::Interact() { events.OnPickUp.invoke(); }
 
 void Pickeable::onFirstFrame() {
+    Interactable::onFirstFrame();
     pickeable = false;
-    interactable = false;
     if (Transform* g = transform().find("Graphics")) obj = g;
-    if (SceneObject* p = world().findWithTag("Player")) player = &p->transform();
 }
 
 void Pickeable::onFrame() {
@@ -62,15 +54,16 @@ void Pickeable::onFrame() {
     }
 }
 
-void Pickeable::Drop(WeaponController&, Transform& orientation) {
+void Pickeable::Drop(WeaponController*, Transform* orientation) {
     dropped = true;
+    if (!orientation) return;
     Rigidbody* rb = getComponent<Rigidbody>();
     if (!rb) {
         log::warning(sceneObject().path() + ": Pickeable.Drop: no Rigidbody; the pick-up is placed, not thrown");
         return;
     }
-    rb->addForce(orientation.forward() * 4.f, ForceMode::Impulse);
-    rb->addForce(orientation.up() * -2.f, ForceMode::Impulse);
+    rb->addForce(orientation->forward() * 4.f, ForceMode::Impulse);
+    rb->addForce(orientation->up() * -2.f, ForceMode::Impulse);
     auto r = [] { return engine::random().range(-1.f, 1.f) * 10.f; };
     rb->addTorque(Vector3(r(), r(), r()), ForceMode::Impulse);
 }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "game/interaction/Interactable.h"
 #include "game/weapons/Weapon_SO.h"
 
 namespace engine {
@@ -18,21 +18,8 @@ namespace holvane {
 
 class WeaponController;
 
-// What the interaction manager needs of a target, until the kit's interactable base is
-// in: the prompt text, the targeted flag, the player, and the two virtual operations.
-class PickeableTarget : public engine::Behaviour {
-    NL_CLASS(PickeableTarget, engine::Behaviour)
-public:
-    engine::Ref<engine::Transform> player;
-    bool interactable = false;
-    std::string interactText;
-
-    virtual void Interact() {}
-    virtual void Highlight() {}
-};
-
-class Pickeable : public PickeableTarget {
-    NL_CLASS(Pickeable, PickeableTarget)
+class Pickeable : public Interactable {
+    NL_CLASS(Pickeable, Interactable)
 public:
     struct Events {
         NL_RECORD(Events)
@@ -55,7 +42,7 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
     // The throw: forward and down from `orientation`, with a random spin.
-    virtual void Drop(WeaponController& wcon, engine::Transform& orientation);
+    virtual void Drop(WeaponController* wcon, engine::Transform* orientation);
 
 protected:
     // The player's weapon controller, or null (logged once per pick-up).

@@ -72,10 +72,9 @@ void WeaponPickeable::SetDefaultAttachments() {
     world().destroy(*probe);
 }
 
-void WeaponPickeable::SetPickeableAttachments(holvane::Attachment* b, holvane::Attachment* sc,
-                                              holvane::Attachment* st, holvane::Attachment* gr,
-                                              holvane::Attachment* mag, holvane::Attachment* fl,
-                                              holvane::Attachment* ls) {
+void WeaponPickeable::SetPickeableAttachments(holvane::Barrel* b, holvane::Scope* sc, holvane::Stock* st,
+                                              holvane::Grip* gr, holvane::Magazine* mag, holvane::Flashlight* fl,
+                                              holvane::Laser* ls) {
     auto idOf = [](holvane::Attachment* a) { return a ? a->attachmentIdentifier : nullptr; };
     Barrel = idOf(b);
     Scope = idOf(sc);
@@ -86,13 +85,14 @@ void WeaponPickeable::SetPickeableAttachments(holvane::Attachment* b, holvane::A
     Laser = idOf(ls);
 }
 
-void WeaponPickeable::Drop(WeaponController& wcon, Transform& orientation) {
+void WeaponPickeable::Drop(WeaponController* wcon, Transform* orientation) {
     Pickeable::Drop(wcon, orientation);
-    if (wcon.id) {
-        currentBullets = wcon.id->bulletsLeftInMagazine;
-        totalBullets = wcon.id->totalBullets;
+    if (!wcon) return;
+    if (wcon->id) {
+        currentBullets = wcon->id->bulletsLeftInMagazine;
+        totalBullets = wcon->id->totalBullets;
     }
-    weapon = wcon.weapon;
+    weapon = wcon->weapon;
     GetVisuals();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "game/interaction/InteractManager.h"
 #include "game/weapons/Pickeable.h"
 
 namespace holvane {
@@ -11,7 +12,7 @@ namespace holvane {
 class Attachment;
 class WeaponIdentification;
 
-class WeaponPickeable : public Pickeable {
+class WeaponPickeable : public Pickeable, public IWeaponPickeable {
     NL_CLASS(WeaponPickeable, Pickeable)
 public:
     std::shared_ptr<Weapon_SO> weapon;
@@ -22,10 +23,9 @@ public:
 
     void onFirstFrame() override;
     void Interact() override;
-    void Drop(WeaponController& wcon, engine::Transform& orientation) override;
-    void SetPickeableAttachments(holvane::Attachment* b, holvane::Attachment* sc, holvane::Attachment* st,
-                                 holvane::Attachment* gr, holvane::Attachment* mag, holvane::Attachment* fl,
-                                 holvane::Attachment* ls);
+    void Drop(WeaponController* wcon, engine::Transform* orientation) override;
+    void SetPickeableAttachments(holvane::Barrel* b, holvane::Scope* sc, holvane::Stock* st, holvane::Grip* gr,
+                                 holvane::Magazine* mag, holvane::Flashlight* fl, holvane::Laser* ls) override;
     void GetVisuals();
     void ApplyAttachments(WeaponController& wc);
 

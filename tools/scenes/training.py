@@ -661,6 +661,13 @@ def kit_templates():
            scale=3)
     pickup("WeaponPlinthPickup", "WeaponPickeable", {}, (0.7, 0.35, 0.5), dynamic=False)
     pickup("AttachmentPlinthPickup", "AttachmentPickeable", {}, (0.4, 0.35, 0.4), dynamic=False, scale=3)
+    write(os.path.join(TEMPLATES, "AttachmentUIElement.json"), obj("AttachmentUIElement", [
+        rect((0.5, 0.5), size=(150, 54)), image([0.1, 0.12, 0.13, 0.92]),
+        {"type": "AttachmentUIElement", "background": {"ref": "bg", "component": "Image"},
+         "iconDisplay": {"ref": "icon", "component": "Image"}}], [
+        obj("Icon", [rect((0, 0.5), size=(44, 44), pos=(28, 0)), image([1, 1, 1, 1], raycast=False)], id="icon"),
+        obj("Name", [rect((0, 0.5), size=(96, 44), pos=(100, 0)), text("", 13, TEXT, "MiddleLeft", raycastTarget=False)]),
+    ], id="bg"))
     write(os.path.join(TEMPLATES, "AmmoBox.json"), obj("AmmoBox", None, [
         cube("Box", (0, 0, 0), (0.22, 0.12, 0.14), (0.22, 0.26, 0.16, 1)),
         cube("Lid", (0, 0.065, 0), (0.23, 0.015, 0.15), (0.5, 0.42, 0.18, 1))]))
@@ -757,6 +764,34 @@ def kit_range_objects():
                                                    {"type": "RangeSign", "text": "Loose box: pushed by the blast"}],
                        [cube("Mesh", (0, 0, 0), (0.3, 0.3, 0.3), (0.3, 0.33, 0.36, 1))], position=[x, 0.15, z]))
     out.append(sign_plate("Barrel sign", (-4.38, 2.4, 19), (1.4, 0.4, 0.2, 1), (0.03, 0.16, 4)))
+
+    # The interaction manager the pick-ups are used through, and the attachment menu.
+    out.append(obj("Interaction", [{"type": "InteractionKitMount", "player": {"path": "/PlayerRig/Player"},
+                                    "mask": 1 << 9, "canDrop": True, "weaponGenericPickeable": "WeaponPickup",
+                                    "attachmentGenericPickeable": "AttachmentPickup",
+                                    "detectInteractionDistance": 3, "droppingDistance": 1.2,
+                                    "progressRequiredToInteract": 0.25, "canInspect": True,
+                                    "realtimeAttachmentCustomization": True}]))
+    kinds = ["Barrel", "Scope", "Stock", "Grip", "Magazine", "Flashlight", "Laser"]
+    groups = [obj(k, [rect((0, 0), size=(128, 36), pivot=(0.5, 0.5)), image([0.06, 0.08, 0.09, 0.9]),
+                      {"type": "AttachmentGroupUI"}],
+                  [obj("Header", [fill(), text(k.upper(), 15, ACCENT, "MiddleCenter", raycastTarget=False)])],
+                  id="group" + k) for k in kinds]
+    out.append(obj("Attachment menu", [canvas(5), {"type": "RangeAttachmentMenu",
+                                                   "controller": {"path": "/PlayerRig/Player",
+                                                                  "component": "WeaponController"},
+                                                   "inspectionUI": {"ref": "menuPanel", "component": "CanvasGroup"},
+                                                   "weaponDisplayText": {"ref": "menuTitle", "component": "Text"},
+                                                   "element": "AttachmentUIElement",
+                                                   "groups": [{"ref": "group" + k, "component": "AttachmentGroupUI"}
+                                                              for k in kinds]}], [
+        obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
+            obj("Title", [rect((0.5, 1), size=(700, 40), pos=(0, -130)), text("", 24, TEXT, "MiddleCenter")],
+                id="menuTitle"),
+            obj("Hint", [rect((0.5, 1), size=(900, 30), pos=(0, -165)),
+                         text("Click a part to open it; click an attachment to fit it, click it again to take it off",
+                              15, DIM, "MiddleCenter")]),
+        ] + groups, id="menuPanel", active=False)]))
 
     # The held weapon hangs from sway > bob > kick under the weapon holder.
     out.append(obj("Weapon motion", [{"type": "WeaponMotionMount", "holder": {"path": CAMERA + "/WeaponHolder"},

@@ -165,7 +165,7 @@ TEST(KitPickups, ADroppedWeaponIsThrownAndCarriesTheHeldCopy) {
     Pickups p(rifle, R"({"type": "WeaponPickeable", "dropped": true)");
     p.slot(0)->bulletsLeftInMagazine = 3;
     auto* w = p.pickup<WeaponPickeable>();
-    w->Drop(*p.wc, p.find("Player")->transform());
+    w->Drop(p.wc, &p.find("Player")->transform());
     p.frames(2);
     EXPECT_EQ(w->weapon->_name, "Carbine");
     EXPECT_EQ(w->currentBullets, 3);
