@@ -44,6 +44,9 @@ void RangeAttachmentMenu::onDisable() { UIEvents::onGenerateInspectionUI.remove(
 
 void RangeAttachmentMenu::onFrame() {
     WeaponStates* s = WeaponStates::instance();
+    // As the HUD does: while the panel is still seen, a held inspect input does not start
+    // the inspection again the moment it ends.
+    if (s && !s->inspectionUI && inspectionUI) s->inspectionUI = inspectionUI;
     bool now = s && s->CurrentState() && s->CurrentState()->name() == "Inspect";
     if (now != inspecting_) {
         inspecting_ = now;

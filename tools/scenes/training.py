@@ -777,7 +777,7 @@ def kit_range_objects():
                       {"type": "AttachmentGroupUI"}],
                   [obj("Header", [fill(), text(k.upper(), 15, ACCENT, "MiddleCenter", raycastTarget=False)])],
                   id="group" + k) for k in kinds]
-    out.append(obj("Attachment menu", [canvas(5), {"type": "RangeAttachmentMenu",
+    out.append(obj("Attachment menu", [canvas(12), {"type": "RangeAttachmentMenu",
                                                    "controller": {"path": "/PlayerRig/Player",
                                                                   "component": "WeaponController"},
                                                    "inspectionUI": {"ref": "menuPanel", "component": "CanvasGroup"},
