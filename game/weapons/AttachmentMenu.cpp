@@ -17,6 +17,7 @@ namespace holvane {
 NL_REGISTER(AttachmentGroupUI) {
     c.field("target", &AttachmentGroupUI::target)
         .field("active", &AttachmentGroupUI::active)
+        .field("screenOffset", &AttachmentGroupUI::screenOffset)
         .op("Enable", &AttachmentGroupUI::Enable);
 }
 
@@ -51,8 +52,10 @@ void AttachmentGroupUI::onFrame() {
     auto* rt = getComponent<RectTransform>();
     if (!cam || !rt) return;
     Vector3 p = cam->worldToScreenPoint(target->position());
-    // Screen points have y up from the bottom; the layout's pixels have y down.
-    rt->setScreenPosition(Vector2(p.x, UiSystem::screenSize().y - p.y));
+    if (p.z <= 0) return;  // behind the camera
+    // The offset (canvas units) keeps groups of parts that sit close together apart.
+    float k = UiSystem::screenSize().y / 720.f;
+    rt->setScreenPosition(Vector2(p.x + screenOffset.x * k, p.y - screenOffset.y * k));
 }
 
 void AttachmentGroupUI::onPointerClick(const PointerEventData&) { onSubmit(); }

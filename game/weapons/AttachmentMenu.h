@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ class AttachmentGroupUI : public engine::Selectable, public engine::IPointerClic
 public:
     engine::Ref<engine::Transform> target;  // the weapon part the group points at
     bool active = false;                    // expanded
+    engine::Vector2 screenOffset;           // from the target's screen point, canvas units, y up
 
     void onEnable() override;
     void onDisable() override;

@@ -773,8 +773,11 @@ def kit_range_objects():
                                     "progressRequiredToInteract": 0.25, "canInspect": True,
                                     "realtimeAttachmentCustomization": True}]))
     kinds = ["Barrel", "Scope", "Stock", "Grip", "Magazine", "Flashlight", "Laser"]
+    # Each group sits off its part so that neighbours' labels do not cover each other.
+    offsets = {"Barrel": (-90, 250), "Scope": (40, 250), "Stock": (220, 250), "Grip": (-160, 190),
+               "Magazine": (-10, 190), "Flashlight": (150, 190), "Laser": (-260, 190)}
     groups = [obj(k, [rect((0, 0), size=(128, 36), pivot=(0.5, 0.5)), image([0.06, 0.08, 0.09, 0.9]),
-                      {"type": "AttachmentGroupUI"}],
+                      {"type": "AttachmentGroupUI", "screenOffset": list(offsets[k])}],
                   [obj("Header", [fill(), text(k.upper(), 15, ACCENT, "MiddleCenter", raycastTarget=False)])],
                   id="group" + k) for k in kinds]
     out.append(obj("Attachment menu", [canvas(12), {"type": "RangeAttachmentMenu",
@@ -786,9 +789,9 @@ def kit_range_objects():
                                                    "groups": [{"ref": "group" + k, "component": "AttachmentGroupUI"}
                                                               for k in kinds]}], [
         obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
-            obj("Title", [rect((0.5, 1), size=(700, 40), pos=(0, -130)), text("", 24, TEXT, "MiddleCenter")],
+            obj("Title", [rect((0.5, 1), size=(700, 40), pos=(0, -120)), text("", 24, TEXT, "MiddleCenter")],
                 id="menuTitle"),
-            obj("Hint", [rect((0.5, 1), size=(900, 30), pos=(0, -165)),
+            obj("Hint", [rect((0.5, 1), size=(900, 30), pos=(0, -152)),
                          text("Click a part to open it; click an attachment to fit it, click it again to take it off",
                               15, DIM, "MiddleCenter")]),
         ] + groups, id="menuPanel", active=False)]))
