@@ -9,6 +9,7 @@
 #include "game/interaction/InteractManager.h"
 #include "game/weapons/Attachment.h"
 #include "game/weapons/AttachmentMenu.h"
+#include "game/weapons/AttachmentPickeable.h"
 #include "game/weapons/RangeAttachmentMenu.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponIdentification.h"
@@ -105,6 +106,20 @@ void KitRange::play() {
     EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Red dot");
     EXPECT_TRUE(redDot->getComponent<AttachmentUIElement>()->assigned);
     EXPECT_EQ(wc->id->barrel->attachmentIdentifier->attachmentName, "Suppressor") << "the barrel stays";
+    // Take the suppressor off: a tap on the barrels, a tap on the fitted suppressor. It is
+    // thrown into the world as a pick-up.
+    SceneObject* barrels = tw.find("Kit stations/Attachment menu/Panel/Barrel");
+    ASSERT_TRUE(barrels && barrels->activeInHierarchy());
+    tap(centreOf(barrels));
+    ASSERT_GE(barrels->transform().childCount(), 2);
+    SceneObject* supp = &barrels->transform().child(1)->sceneObject();
+    ASSERT_TRUE(supp->activeInHierarchy());
+    tw.advance(0.2f, dt);
+    tap(centreOf(supp));
+    EXPECT_FALSE(wc->id->barrel) << "taken off";
+    SceneObject* thrown = tw.find("AttachmentPickup");
+    ASSERT_TRUE(thrown) << "and thrown into the world";
+    EXPECT_EQ(thrown->getComponent<AttachmentPickeable>()->interactText, "Suppressor");
     tw.advance(0.6f, dt);
     key(Key::I, true);
     tw.advance(0.1f, dt);

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/PlayerMovement.h"
+#include "engine/render/LineRenderer.h"
+#include "game/weapons/LaserBeam.h"
 #include "game/weapons/ProceduralShot.h"
 #include "game/weapons/WeaponAnimator.h"
 #include "game/weapons/WeaponBob.h"
@@ -166,6 +168,59 @@ TEST(ProceduralShot, APatternOfPlaySpeedTenEndsAfterATenthAtItsLastPose) {
     EXPECT_NEAR(tw.find("Kick")->transform().localPosition().z, 0.05f, 1e-4f);
     tw.frames(5, 0.01f);
     EXPECT_NEAR(tw.find("Kick")->transform().localPosition().z, 0.05f, 1e-4f) << "and stays there";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeaponAnimator, WalkAndRunFollowTheBodyAndCrouchingClearsThem) {
+    player_test::PlayerWorld tw;
+    ASSERT_TRUE(tw.build(R"({"objects": [
+      {"name": "Player", "tag": "Player", "components": [
+         {"type": "Rigidbody", "useGravity": false},
+         {"type": "PlayerMovement", "enabled": false, "runSpeed": 8, "walkSpeed": 4, "crouchSpeed": 2},
+         {"type": "WeaponController", "inventorySize": 1, "initialWeapons": ["weapons/Rifle.weapon.json"],
+          "weaponHolder": {"ref": "holder"}},
+         {"type": "WeaponAnimator"}],
+       "children": [{"name": "Holder", "id": "holder"}]}]})"));
+    tw.advance(0.6f, 0.02f);  // the unholster is over
+    auto* pm = tw.get<PlayerMovement>("Player");
+    auto* rb = tw.get<Rigidbody>("Player");
+    Animator* a = tw.get<WeaponController>("Player")->currentAnimator();
+    ASSERT_TRUE(a);
+    auto stepAt = [&](Vector3 v) {
+        rb->setVelocity(v);
+        tw.step(0.02f);
+    };
+    pm->grounded = true;
+    pm->currentSpeed = 4;
+    stepAt(Vector3(0, 0, 4));
+    EXPECT_TRUE(a->getBool("walking"));
+    EXPECT_FALSE(a->getBool("running"));
+    pm->currentSpeed = 8;
+    stepAt(Vector3(0, 0, 8));
+    EXPECT_FALSE(a->getBool("walking"));
+    EXPECT_TRUE(a->getBool("running"));
+    pm->isCrouching = true;
+    for (int i = 0; i < 3; ++i) {
+        stepAt(Vector3(0, 0, 8));
+        EXPECT_FALSE(a->getBool("walking") || a->getBool("running")) << "cleared every step while crouching";
+    }
+}
+
+TEST(LaserBeam, EndsOnTheFirstThingAhead) {
+    player_test::PlayerWorld tw;
+    ASSERT_TRUE(tw.build(R"({"objects": [
+      {"name": "Beam", "components": [{"type": "LineRenderer"}, {"type": "LaserBeam", "range": 40}]},
+      {"name": "Wall", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [2, 2, 0.2]}]}]})"));
+    tw.step();
+    auto* line = tw.get<LineRenderer>("Beam");
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_NEAR(line->getPosition(1).z, 4.9f, 1e-3f);
+    tw.find("Wall")->setActive(false);
+    tw.step();
+    EXPECT_NEAR(line->getPosition(1).z, 40.f, 1e-3f) << "its reach, with nothing in the way";
 }
 
 }  // namespace
