@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Image.h"
 #include "game/interaction/UIEvents.h"
 #include "game/weapons/Attachment.h"
@@ -159,6 +160,13 @@ TEST(KitPickups, MagazinesAndScopesChangeTheWeapon) {
     p.advance(2.f);
     EXPECT_NEAR(p.wc->mainCamera->fieldOfView, scope->aimingFOV, 0.5f);
     EXPECT_LT(scope->aimingFOV, p.wc->weapon->aimingFOV);
+    // A fitted flashlight lights up with the toggle.
+    auto* torch = p.wc->id->compatibleAttachments.flashlights[0].get();
+    p.wc->AssignNewAttachment(torch, 0);
+    ASSERT_TRUE(torch->lightSource);
+    EXPECT_FALSE(torch->lightSource->sceneObject().activeInHierarchy());
+    p.wc->ToggleFlashLight();
+    EXPECT_TRUE(torch->lightSource->sceneObject().activeInHierarchy());
 }
 
 TEST(KitPickups, ADroppedWeaponIsThrownAndCarriesTheHeldCopy) {
@@ -194,6 +202,41 @@ TEST(KitAttachmentMenu, ClickingFitsRemovesAndFitsAgain) {
     EXPECT_FALSE(e->assigned);
     e->onPointerClick({});
     EXPECT_TRUE(e->assigned) << "and fitted again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitAttachmentMenu, TheGamepadMovesToAGroupAndOpensIt) {
+    player_test::PlayerWorld tw;
+    ASSERT_TRUE(tw.build(R"({"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Scope", "components": [{"type": "RectTransform", "sizeDelta": [120, 40]}, {"type": "Image"},
+           {"type": "AttachmentGroupUI"}],
+         "children": [{"name": "Header"}, {"name": "Entry", "active": false}]}]})"));
+    tw.step();
+    auto pad = [&](InputEvent::Type t, GamepadButton b = GamepadButton::South) {
+        InputEvent e;
+        e.type = t;
+        e.gamepadButton = b;
+        InputSystem::of(tw.world()).feed(e);
+        tw.step();
+    };
+    pad(InputEvent::Type::GamepadAdded);
+    pad(InputEvent::Type::GamepadDown, GamepadButton::DpadRight);
+    pad(InputEvent::Type::GamepadUp, GamepadButton::DpadRight);
+    auto* g = tw.get<AttachmentGroupUI>("Menu/Scope");
+    ASSERT_TRUE(g);
+    SceneObject& header = g->transform().child(0)->sceneObject();
+    SceneObject& entry = g->transform().child(1)->sceneObject();
+    ASSERT_TRUE(g->isSelected()) << "the d-pad reaches the group";
+    pad(InputEvent::Type::GamepadDown);
+    pad(InputEvent::Type::GamepadUp);
+    EXPECT_TRUE(g->active);
+    EXPECT_TRUE(entry.activeSelf()) << "its entries show";
+    pad(InputEvent::Type::GamepadDown);
+    EXPECT_FALSE(entry.activeSelf()) << "a second press closes it";
+    EXPECT_TRUE(header.activeSelf()) << "the header stays";
 }
 
 }  // namespace
