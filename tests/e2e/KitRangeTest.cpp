@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/interaction/InteractManager.h"
 #include "game/weapons/Attachment.h"
 #include "game/weapons/AttachmentMenu.h"
@@ -34,6 +35,10 @@ protected:
     void use(const char* pickup) {
         std::string path = std::string("Kit stations/Pickup ") + pickup;
         ASSERT_TRUE(aimAt(path.c_str())) << pickup;
+        tw.step(dt);
+        auto* prompt = tw.find("Kit stations/Prompt/Text");
+        ASSERT_TRUE(prompt) << "the prompt shows for " << pickup;
+        EXPECT_NE(prompt->getComponent<Text>()->text.find("E  "), std::string::npos);
         key(Key::E, true);
         tw.advance(0.5f, dt);
         key(Key::E, false);

@@ -772,6 +772,13 @@ def kit_range_objects():
                                     "detectInteractionDistance": 3, "droppingDistance": 1.2,
                                     "progressRequiredToInteract": 0.25, "canInspect": True,
                                     "realtimeAttachmentCustomization": True}]))
+    out.append(obj("Prompt", [canvas(11), {"type": "RangePrompt", "label": {"ref": "promptText", "component": "Text"},
+                                           "progress": {"ref": "promptBar", "component": "Image"}}], [
+        obj("Text", [rect((0.5, 0.5), size=(420, 30), pos=(0, -80)), text("", 20, TEXT, "MiddleCenter")],
+            id="promptText", children=[
+                obj("Bar", [rect((0.5, 0), size=(200, 4), pos=(0, -6)),
+                            image(ACCENT, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)],
+                    id="promptBar")])]))
     kinds = ["Barrel", "Scope", "Stock", "Grip", "Magazine", "Flashlight", "Laser"]
     # Each group sits off its part so that neighbours' labels do not cover each other.
     offsets = {"Barrel": (-90, 250), "Scope": (40, 250), "Stock": (220, 250), "Grip": (-160, 190),
