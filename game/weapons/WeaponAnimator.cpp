@@ -40,8 +40,13 @@ void WeaponAnimator::onPhysicsStep() {
     Animator* a = wc->currentAnimator();
     if (!a || !a->controller || !wc->id) return;
     // Weapons whose animation has no walk or run leave them alone (no warning per step).
-    bool hasWalk = a->controller->findParameter("walking") >= 0;
-    bool hasRun = a->controller->findParameter("running") >= 0;
+    // The look-up is by name, so it is made once per controller.
+    if (a->controller.get() != knownController_) {
+        knownController_ = a->controller.get();
+        hasWalk_ = a->controller->findParameter("walking") >= 0;
+        hasRun_ = a->controller->findParameter("running") >= 0;
+    }
+    bool hasWalk = hasWalk_, hasRun = hasRun_;
     if (!hasWalk && !hasRun) return;
     PlayerMovement& p = *player;
     float v = rb ? rb->velocity().magnitude() : 0.f;

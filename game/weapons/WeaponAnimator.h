@@ -25,6 +25,10 @@ public:
 
     // Clears "inspect", "walking" and "running" on the held weapon's animation.
     void StopWalkAndRunMotion();
+
+private:
+    const void* knownController_ = nullptr;
+    bool hasWalk_ = false, hasRun_ = false;
 };
 
 }  // namespace holvane
