@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
@@ -52,6 +53,16 @@ void RangeAttachmentMenu::onFrame() {
         inspecting_ = now;
         if (controller)
             if (auto* im = controller->getComponent<InteractManager>()) im->inspecting = now;
+        // The mouse leaves the view to point at the menu, and goes back to looking after.
+        if (InputSystem* in = InputSystem::current()) {
+            if (now) {
+                recapture_ = in->pointerCaptured();
+                if (recapture_) in->setPointerCaptured(false);
+            } else if (recapture_) {
+                in->setPointerCaptured(true);
+                recapture_ = false;
+            }
+        }
         if (now) {
             if (inspectionUI) {
                 inspectionUI->alpha = 0;

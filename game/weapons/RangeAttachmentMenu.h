@@ -43,6 +43,7 @@ public:
 private:
     void group(const std::vector<Attachment*>& list, AttachmentGroupUI* g, Attachment* fitted, Attachment* byDefault);
     bool inspecting_ = false;
+    bool recapture_ = false;  // the mouse was looking when the inspection began
     int sub_ = 0;
 };
 

@@ -51,6 +51,13 @@ protected:
         tw.step(dt);
     }
     void play();
+    void click(Vector2 at) {
+        feed(InputEvent::Type::MouseMove, at);
+        feed(InputEvent::Type::MouseDown, at);
+        tw.step(dt);
+        feed(InputEvent::Type::MouseUp, at);
+        tw.step(dt);
+    }
     Vector2 centreOf(SceneObject* o) {
         Rect r = o->getComponent<RectTransform>()->rect();
         return {r.x + r.width / 2, r.y + r.height / 2};
@@ -111,6 +118,20 @@ void KitRange::play() {
     EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Red dot");
     EXPECT_TRUE(redDot->getComponent<AttachmentUIElement>()->assigned);
     EXPECT_EQ(wc->id->barrel->attachmentIdentifier->attachmentName, "Suppressor") << "the barrel stays";
+    // The mouse swaps the red dot for the long scope, a second on: the click on the menu
+    // is not the fire input that would end the inspection.
+    tw.advance(1.0f, dt);
+    SceneObject* longScope = nullptr;
+    for (Transform* c : scopes->transform().children())
+        if (auto* e = c->sceneObject().getComponent<AttachmentUIElement>();
+            e && e->atc && e->atc->attachmentIdentifier->attachmentName == "Long scope")
+            longScope = &c->sceneObject();
+    ASSERT_TRUE(longScope && longScope->activeInHierarchy());
+    click(centreOf(longScope));
+    EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Long scope");
+    EXPECT_FALSE(redDot->getComponent<AttachmentUIElement>()->assigned) << "the red dot lets go";
+    tw.advance(0.3f, dt);
+    ASSERT_TRUE(menu->inspecting()) << "still inspecting";
     // Take the suppressor off: a tap on the barrels, a tap on the fitted suppressor. It is
     // thrown into the world as a pick-up.
     SceneObject* barrels = tw.find("Kit stations/Attachment menu/Panel/Barrel");
