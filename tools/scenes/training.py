@@ -778,7 +778,10 @@ def kit_range_objects():
             id="promptText", children=[
                 obj("Bar", [rect((0.5, 0), size=(200, 4), pos=(0, -6)),
                             image(ACCENT, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)],
-                    id="promptBar")])]))
+                    id="promptBar")]),
+        label("Kit guide", "Plinths on the right: hold E to take.  G: drop the weapon.  I: inspect and fit attachments."
+              "  Barrels down the left: a grenade sets them off.", (0, 1), (1000, 24), (530, -118), 14, DIM,
+              "UpperLeft")]))
     kinds = ["Barrel", "Scope", "Stock", "Grip", "Magazine", "Flashlight", "Laser"]
     # Each group sits off its part so that neighbours' labels do not cover each other.
     offsets = {"Barrel": (-90, 250), "Scope": (40, 250), "Stock": (220, 250), "Grip": (-160, 190),
