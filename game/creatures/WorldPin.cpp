@@ -1,0 +1,41 @@
+#include "game/creatures/WorldPin.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+
+namespace holvane {
+
+NL_REGISTER(WorldPin) {
+    c.field("target", &WorldPin::target)
+        .field("offset", &WorldPin::offset)
+        .field("element", &WorldPin::element)
+        .field("maxDistance", &WorldPin::maxDistance)
+        .field("rise", &WorldPin::rise)
+        .field("lifetime", &WorldPin::lifetime);
+}
+
+void WorldPin::onFirstFrame() {
+    if (!element)
+        if (Transform* first = transform().child(0))
+            element = Ref<RectTransform>(first->sceneObject().getComponent<RectTransform>());
+    if (lifetime > 0) world().destroy(sceneObject(), lifetime);
+}
+
+void WorldPin::onAfterFrame() {
+    age_ += Time::deltaTime();
+    if (!element) return;
+    Camera* cam = Camera::main();
+    const Transform& t = target ? *target : transform();
+    Vector3 at = t.position() + offset + Vector3(0, rise * age_, 0);
+    Vector3 s = cam ? cam->worldToScreenPoint(at) : Vector3(0, 0, -1);
+    bool seen = s.z > 0 && (maxDistance <= 0 || s.z <= maxDistance);
+    // Out of sight: parked off the screen rather than hidden, so its widgets keep running.
+    element->setScreenPosition(seen ? Vector2(s.x, s.y) : Vector2(-10000, -10000));
+}
+
+}  // namespace holvane
