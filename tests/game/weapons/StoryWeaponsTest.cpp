@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/creatures/EnemyHealth.h"
+#include "game/weapons/Melee.h"
+#include "game/weapons/PistolWithBullets.h"
+#include "game/weapons/WeaponHandler.h"
+#include "game/weapons/WeaponSwitcher.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using holvane::Enemy;
+using holvane::Melee;
+using holvane::PistolWithBullets;
+
+namespace {
+// The player's view at the origin looking along +z; a creature 1.5 m ahead (a body and a
+// head tagged "Crit" above it), a wall 10 m ahead off to the right.
+const char* kRange = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "Creature", "layer": "Enemy", "position": [0, 0, 1.5], "components": [
+     {"type": "Rigidbody", "isKinematic": true}, {"type": "Enemy", "maxHealth": 1000}], "children": [
+     {"name": "Body", "layer": "Enemy", "position": [0, -0.6, 0], "components": [{"type": "BoxCollider", "size": [0.6, 1, 0.4]}]},
+     {"name": "Head", "tag": "Crit", "layer": "Enemy", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}]}]},
+  {"name": "Wall", "layer": "Default", "position": [3, 0, 10], "components": [{"type": "BoxCollider", "size": [2, 4, 0.2]}]},
+  {"name": "Holder", "tag": "WeaponHolder", "components": [{"type": "WeaponSwitcher", "Knife": {"ref": "knife"}, "Pistol": {"ref": "pistol"}}],
+   "children": [
+     {"name": "Knife", "id": "knife", "active": false, "components": [{"type": "Animator"}, {"type": "Melee"}]},
+     {"name": "Pistol", "id": "pistol", "active": false, "components": [{"type": "Animator"}, {"type": "PistolWithBullets",
+        "currentBulletsText": {"ref": "cur"}, "magazineBulletsText": {"ref": "mag"}, "decalTemplate": "DamagePopUp"}],
+      "children": [{"name": "Ammo", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Current", "id": "cur", "components": [{"type": "Text"}]},
+        {"name": "Reserve", "id": "mag", "components": [{"type": "Text"}]}]}]}]},
+  {"name": "Story", "components": [{"type": "WeaponHandler"}]}]})";
+
+std::shared_ptr<AnimatorController> weaponParams() {
+    std::string error;
+    auto c = AnimatorController::parse(R"({"parameters": [{"name": "IsCharging", "type": "Bool"}, {"name": "AttackTwo", "type": "Trigger"},
+        {"name": "Shoot", "type": "Trigger"}, {"name": "Reload", "type": "Trigger"}],
+        "layers": [{"name": "Base", "entry": "Idle", "states": [{"name": "Idle"}]}]})", "test", error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+struct Range {
+    test::TestWorld tw;
+    Enemy* enemy = nullptr;
+    WeaponSwitcher* switcher = nullptr;
+    Range() {
+        EXPECT_TRUE(tw.build(kRange));
+        enemy = tw.find("Creature")->getComponent<Enemy>();
+        switcher = tw.find("Holder")->getComponent<WeaponSwitcher>();
+        for (auto& o : tw.world().objects())
+            if (auto* a = o->getComponent<Animator>()) a->controller = weaponParams();
+        tw.frames(2);
+    }
+    void key(Key k, bool down) {
+        InputEvent e;
+        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        e.key = k;
+        InputSystem::of(tw.world()).feed(e);
+    }
+    void wheel(float notches) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseWheel;
+        e.delta = {0, notches};
+        InputSystem::of(tw.world()).feed(e);
+    }
+    // "Fire1" is the left control key (and the left mouse button).
+    void fire(bool down) { key(Key::LeftControl, down); }
+    void aimAt(const char* part) {
+        auto& cam = tw.find("Camera")->transform();
+        cam.lookAt(tw.find(part)->transform().position());
+    }
+    // Hands over a weapon and waits for the switch to show it.
+    void receive(const char* op) {
+        tw.get<WeaponHandler>("Story")->sceneObject().sendMessage(op);
+        tw.advance(0.3f);
+    }
+};
+}  // namespace
+
+TEST(Melee, ChargedAndNormalSwingsDoubleOnCritParts) {
+    struct Row {
+        float hold;
+        const char* part;
+        float damage;
+        bool charged;
+    };
+    const Row rows[] = {{2.1f, "Creature/Body", 20, true}, {2.1f, "Creature/Head", 40, true},
+                        {0.5f, "Creature/Body", 10, false}, {0.5f, "Creature/Head", 20, false}};
+    for (const Row& r : rows) {
+        Range g;
+        g.receive("TriggerKnife");
+        auto* knife = g.tw.get<Melee>("Holder/Knife");
+        ASSERT_NE(knife, nullptr);
+        auto* anim = knife->getComponent<Animator>();
+        g.aimAt(r.part);
+        g.fire(true);
+        g.tw.step();
+        EXPECT_TRUE(anim->getBool("IsCharging"));
+        g.tw.advance(r.hold);
+        g.tw.log().clear();
+        g.fire(false);
+        g.tw.step();
+        EXPECT_FLOAT_EQ(1000 - g.enemy->health, r.damage) << r.part << " " << r.hold;
+        EXPECT_EQ(anim->getBool("AttackTwo"), r.charged);
+        EXPECT_EQ(g.tw.log().count("Enemy hit with damage: " + std::to_string(int(r.damage))), 1);
+    }
+}
+
+TEST(Melee, ReleaseInsideTheAttackIntervalDoesNothingAndKeepsCharging) {
+    Range g;
+    g.receive("TriggerKnife");
+    g.aimAt("Creature/Body");
+    auto* anim = g.tw.get<Melee>("Holder/Knife")->getComponent<Animator>();
+    g.fire(true);
+    g.tw.step();
+    g.fire(false);
+    g.tw.step();
+    ASSERT_EQ(g.enemy->health, 990);
+    g.fire(true);
+    g.tw.step();
+    g.tw.advance(0.3f);
+    g.fire(false);
+    g.tw.step();  // 0.3 s after the last swing, the interval is 1 s
+    EXPECT_EQ(g.enemy->health, 990);
+    EXPECT_TRUE(anim->getBool("IsCharging"));
+    g.wheel(1);  // scrolling cancels the charge
+    g.tw.step();
+    EXPECT_FALSE(anim->getBool("IsCharging"));
+}
+
+TEST(PistolWithBullets, SixShotsReloadsItselfAndIsEmptyAfterEighteen) {
+    Range g;
+    g.receive("TriggerPistol");
+    auto* pistol = g.tw.get<PistolWithBullets>("Holder/Pistol");
+    auto* cur = g.tw.get<Text>("Holder/Pistol/Ammo/Current");
+    auto* mag = g.tw.get<Text>("Holder/Pistol/Ammo/Reserve");
+    EXPECT_EQ(cur->text, " 06");
+    EXPECT_EQ(mag->text, " 12");
+    g.aimAt("Creature/Body");
+    g.fire(true);  // held throughout
+    g.tw.advance(0.65f);  // 10 shots a second: the magazine is out
+    EXPECT_EQ(pistol->currentBullets, 0);
+    EXPECT_TRUE(pistol->isReloading);
+    EXPECT_TRUE(g.switcher->isReloading);
+    EXPECT_EQ(cur->text, " 00");
+    EXPECT_FLOAT_EQ(g.enemy->health, 940);
+    // While it reloads the switcher ignores keys and the wheel.
+    int shown = g.switcher->currentWeaponIndex;
+    g.key(Key::Alpha1, true);
+    g.wheel(-1);
+    g.tw.step();
+    g.key(Key::Alpha1, false);
+    g.tw.advance(0.3f);
+    EXPECT_EQ(g.switcher->currentWeaponIndex, shown);
+    g.tw.advance(1.6f);  // 2 s after the last shot
+    EXPECT_EQ(pistol->magazineBullets, 6);
+    EXPECT_FALSE(g.switcher->isReloading);
+    g.tw.advance(4);
+    EXPECT_EQ(pistol->currentBullets, 0);
+    EXPECT_EQ(pistol->magazineBullets, 0);
+    EXPECT_FLOAT_EQ(g.enemy->health, 1000 - 18 * 10);
+    g.tw.advance(3);  // empty for good
+    EXPECT_EQ(pistol->currentBullets, 0);
+    EXPECT_FLOAT_EQ(g.enemy->health, 820);
+}
+
+TEST(PistolWithBullets, ReloadKeyRefillsEarlyAndWallsGetBulletHoles) {
+    Range g;
+    g.receive("TriggerPistol");
+    auto* pistol = g.tw.get<PistolWithBullets>("Holder/Pistol");
+    g.aimAt("Wall");
+    g.fire(true);
+    g.tw.step();
+    g.fire(false);
+    g.tw.step();
+    EXPECT_EQ(pistol->currentBullets, 5);
+    SceneObject* hole = nullptr;
+    for (auto& o : g.tw.world().objects())
+        if (o->name() == "DamagePopUp" && !o->destroyRequested()) hole = o.get();
+    ASSERT_NE(hole, nullptr);
+    EXPECT_NEAR(hole->transform().localScale().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(hole->transform().position().z, 9.9f, 0.01f);
+    g.key(Key::R, true);
+    g.tw.step();
+    g.key(Key::R, false);
+    g.tw.advance(2.1f);
+    EXPECT_EQ(pistol->currentBullets, 6);
+    EXPECT_EQ(pistol->magazineBullets, 11);
+    g.tw.advance(3);
+    EXPECT_TRUE(hole->destroyRequested() || !g.tw.find("DamagePopUp"));
+}
+
+TEST(WeaponSwitcher, NumberKeysAndTheWheelWrapRound) {
+    Range g;
+    EXPECT_FALSE(g.tw.find("Holder/Knife"));  // nothing shown before the story hands it over
+    g.receive("TriggerKnife");
+    g.receive("TriggerPistol");
+    EXPECT_EQ(g.switcher->currentWeaponIndex, 1);
+    EXPECT_FALSE(g.tw.find("Holder/Knife"));
+    EXPECT_TRUE(g.tw.find("Holder/Pistol"));
+    struct Row {
+        const char* what;
+        int key;  // digit, 0: none
+        float wheel;
+        int index;
+    };
+    const Row rows[] = {{"key 1", 1, 0, 0}, {"wheel down from 0 wraps", 0, -1, 1}, {"wheel up from 1 wraps", 0, 1, 0},
+                        {"key 2", 2, 0, 1}, {"key 3: no third weapon", 3, 0, 1}};
+    for (const Row& r : rows) {
+        Key k = static_cast<Key>(static_cast<int>(Key::Alpha0) + r.key);
+        if (r.key) g.key(k, true);
+        if (r.wheel) g.wheel(r.wheel);
+        g.tw.step();
+        if (r.key) g.key(k, false);
+        g.tw.advance(0.3f);
+        EXPECT_EQ(g.switcher->currentWeaponIndex, r.index) << r.what;
+        EXPECT_EQ(g.tw.find("Holder/Pistol") != nullptr, r.index == 1) << r.what;
+        EXPECT_EQ(g.tw.find("Holder/Knife") != nullptr, r.index == 0) << r.what;
+    }
+}
+
+TEST(WeaponHandler, WithoutAHolderNothingHappens) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(R"({"objects": [{"name": "Story", "components": [{"type": "WeaponHandler"}]},
+      {"name": "Holder", "tag": "WeaponHolder"}]})"));
+    tw.step();
+    tw.find("Story")->sendMessage("TriggerKnife");
+    tw.find("Story")->sendMessage("TriggerPistol");
+    tw.step();
+    EXPECT_EQ(tw.log().count("rror"), 0);
+}
