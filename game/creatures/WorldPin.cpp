@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,7 +17,8 @@ NL_REGISTER(WorldPin) {
         .field("element", &WorldPin::element)
         .field("maxDistance", &WorldPin::maxDistance)
         .field("rise", &WorldPin::rise)
-        .field("lifetime", &WorldPin::lifetime);
+        .field("lifetime", &WorldPin::lifetime)
+        .field("hideBehindWalls", &WorldPin::hideBehindWalls);
 }
 
 void WorldPin::onFirstFrame() {
@@ -34,6 +36,13 @@ void WorldPin::onAfterFrame() {
     Vector3 at = t.position() + offset + Vector3(0, rise * age_, 0);
     Vector3 s = cam ? cam->worldToScreenPoint(at) : Vector3(0, 0, -1);
     bool seen = s.z > 0 && (maxDistance <= 0 || s.z <= maxDistance);
+    if (seen && hideBehindWalls) {
+        static const int walls = LayerMask::getMask({"Default", "Ground", "Wall", "Metal", "Wood"});
+        Vector3 from = cam->transform().position();
+        Vector3 d = at - from;
+        float len = d.magnitude();
+        seen = !physics::raycast(from, d / len, len - 0.2f, walls, QueryTriggers::Ignore);
+    }
     // Out of sight: parked off the screen rather than hidden, so its widgets keep running.
     element->setScreenPosition(seen ? Vector2(s.x, s.y) : Vector2(-10000, -10000));
 }

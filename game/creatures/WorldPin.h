@@ -1,7 +1,8 @@
 #pragma once
 // Keeps an interface element of a screen canvas over a point in the world: the health
 // bars over a creature, a floating damage number. Hidden while the point is behind the
-// camera or farther than `maxDistance`; with a `lifetime`, it rises and then goes.
+// camera, farther than `maxDistance` or, with `hideBehindWalls`, behind a wall, floor or
+// prop; with a `lifetime`, it rises and then goes.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 
@@ -20,6 +21,7 @@ public:
     float maxDistance = 0;                         // m; 0: any distance
     float rise = 0;                                // m/s
     float lifetime = 0;                            // s; 0: stays
+    bool hideBehindWalls = false;
 
     void onFirstFrame() override;
     void onAfterFrame() override;

@@ -47,7 +47,8 @@ def health_bars(max_health):
     within 14 m. Its animator flashes it on each hit."""
     return obj("Bars", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                          "sortingOrder": 3},
-                        {"type": "WorldPin", "target": {"ref": "self"}, "offset": [0, 2.15, 0], "maxDistance": 14}], [
+                        {"type": "WorldPin", "target": {"ref": "self"}, "offset": [0, 2.15, 0], "maxDistance": 14,
+                         "hideBehindWalls": True}], [
         obj("Pinned", [rect((0, 0), None, (90, 9), (0, 0))], [
             obj("Health", [rect((0, 0), (1, 1), (0, 0)), {"type": "Image", "color": BAR_BACK, "raycastTarget": False},
                            {"type": "Slider", "minValue": 0, "maxValue": max_health, "value": max_health,
@@ -466,7 +467,7 @@ def impact(name, color, count=14, speed=2.5, size=0.05):
 def muzzle_flash():
     return obj("MuzzleFlash", [{"type": "Light", "intensity": 2.5, "range": 4, "color": [1, 0.75, 0.4]},
                                {"type": "DestroyAfterTime", "destroyTime": 0.06}], [
-        part("Flash", "prim:Sphere", (1, 0.8, 0.4, 1), scale=0.07, emission=(4, 2.6, 1, 1))])
+        part("Flash", "prim:Sphere", (1, 0.8, 0.4, 1), scale=0.03, emission=(4, 2.6, 1, 1))])
 
 
 def tracer():

@@ -212,7 +212,7 @@ def west_wing():
     parts += crawl_route("Store insect", [((-14, 3.18, 48), (0, 0, 180)), ((-20, 3.18, 43), (0, 0, 180))])
 
     # ------------------------------------------------------------ the player's story weapons
-    ammo_text = lambda name, id, pos, size: obj(name, [rect((1, 0), None, (120, 40), pos),
+    ammo_text = lambda name, id, pos, size: obj(name, [rect((0, 1), None, (140, size + 14), pos),
                                                        {"type": "Text", "text": " 06", "fontSize": size,
                                                         "color": [0.9, 0.85, 0.7, 1], "alignment": "MiddleRight"}],
                                                 id=id)
@@ -221,9 +221,10 @@ def west_wing():
                            "groundImpactParticles": "DustImpact", "BloodImpactParticles": "BloodImpact",
                            "SwordSoundPlayer": {"ref": "swingSound"}, "SwordSound": "sounds/knife_swing.ogg",
                            "EnemyHitSoundPlayer": {"ref": "stabSound"}, "EnemyHitSound": "sounds/knife_hit.ogg"}], [
-        obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/creatures/knife.obj",
-                       "colors": [{"name": "_Color", "value": [0.55, 0.57, 0.58, 1]}]}],
-            position=[0.2, -0.22, 0.42], rotation=[8, -12, 0]),
+        # "Model" turns about the eye (the clips swing it); the blade sits low and right.
+        obj("Model", None, [obj("Blade", [{"type": "MeshRenderer", "mesh": "meshes/creatures/knife.obj",
+                                           "colors": [{"name": "_Color", "value": [0.55, 0.57, 0.58, 1]}]}],
+                                position=[0.22, -0.25, 0.52], rotation=[8, -12, 0], scale=0.8)]),
         obj("Swing sound", [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0,
                              "outputAudioMixerGroup": "SFX"}], id="swingSound"),
         obj("Stab sound", [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0,
@@ -236,16 +237,16 @@ def west_wing():
                              "tracerTemplate": "Tracer", "decalTemplate": "BulletHole",
                              "gunshotSoundPlayer": {"ref": "shotSound"}, "gunshotSound": "sounds/pistol_shot.ogg",
                              "currentBulletsText": {"ref": "ammoNow"}, "magazineBulletsText": {"ref": "ammoLeft"}}], [
-        obj("Model", [{"type": "MeshRenderer", "mesh": "meshes/creatures/pistol.obj",
-                       "colors": [{"name": "_Color", "value": [0.12, 0.12, 0.13, 1]}]}], [
+        obj("Model", None, [obj("Gun", [{"type": "MeshRenderer", "mesh": "meshes/creatures/pistol.obj",
+                                         "colors": [{"name": "_Color", "value": [0.12, 0.12, 0.13, 1]}]}], [
             obj("Muzzle", None, id="muzzle", position=[0, 0.035, 0.2])],
-            position=[0.18, -0.2, 0.45], rotation=[0, -4, 0]),
+            position=[0.18, -0.2, 0.45], rotation=[0, -4, 0])]),
         obj("Shot sound", [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0,
                             "outputAudioMixerGroup": "SFX"}], id="shotSound"),
         obj("Ammo", [canvas(6)], [
-            ammo_text("Magazine", "ammoNow", (-150, 70), 40),
-            ammo_text("Reserve", "ammoLeft", (-150, 36), 24),
-            obj("Ammo label", [rect((1, 0), None, (200, 24), (-130, 100)),
+            ammo_text("Magazine", "ammoNow", (110, -110), 40),
+            ammo_text("Reserve", "ammoLeft", (110, -146), 24),
+            obj("Ammo label", [rect((0, 1), None, (200, 24), (130, -80)),
                                {"type": "Text", "text": "PISTOL", "fontSize": 16, "color": [0.6, 0.55, 0.45, 1],
                                 "alignment": "MiddleRight"}]),
         ]),
