@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "game/creatures/DollSpider.h"
 #include "game/creatures/EnemyFollow.h"
 #include "game/creatures/ExplosiveEnemy.h"
@@ -19,6 +20,7 @@ NL_REGISTER(CreatureRig) {
     c.field("navAgent", &CreatureRig::navAgent)
         .field("animator", &CreatureRig::animator)
         .field("poseHold", &CreatureRig::poseHold)
+        .field("enableLimbColliders", &CreatureRig::enableLimbColliders)
         .op("Collapse", &CreatureRig::Collapse)
         .op("StopAnimator", &CreatureRig::StopAnimator);
 }
@@ -49,6 +51,12 @@ void CreatureRig::Collapse() {
         navAgent->setEnabled(false);
     }
     if (animator) animator->setFloat("Speed", 0);
+    if (enableLimbColliders) {
+        std::vector<Collider*> colliders;
+        sceneObject().getComponentsInChildren(colliders, true);
+        for (Collider* c : colliders)
+            if (!c->isTrigger) c->setEnabled(true);
+    }
     // The death clip plays out first; then nothing drives the limbs any more.
     if (poseHold <= 0) StopAnimator();
     else invoke("StopAnimator", poseHold);

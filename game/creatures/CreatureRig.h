@@ -20,6 +20,9 @@ public:
     engine::Ref<engine::Animator> animator;      // empty: the object's own
     // The animator stops this long after the collapse (s); 0: at once (a ragdoll).
     float poseHold = 1.2f;
+    // Limb colliders wait switched off while it walks (crowds of creatures stay cheap);
+    // the collapse switches every collider under it on, so a ragdoll lands on the floor.
+    bool enableLimbColliders = false;
 
     void onFirstFrame() override;
     void onFrame() override;

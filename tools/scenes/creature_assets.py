@@ -92,10 +92,11 @@ def part(name, mesh_name, color, pos=(0, 0, 0), scale=None, rotation=None, emiss
     return o
 
 
-def limb_body(size, center, joint_to=None, anchor=None, layer="Enemy"):
+def limb_body(size, center, joint_to=None, anchor=None, hit=False):
     """A ragdoll limb: a kinematic body until the ragdoll lets it go, and a spring that
-    keeps it by the part it hangs from."""
-    c = [{"type": "BoxCollider", "size": list(size), "center": list(center)},
+    keeps it by the part it hangs from. Its collider waits switched off until the collapse
+    (the body capsule takes the hits), unless it is a part that takes hits of its own."""
+    c = [{"type": "BoxCollider", "size": list(size), "center": list(center), "enabled": hit},
          {"type": "Rigidbody", "isKinematic": True, "mass": 4, "drag": 0.4, "angularDrag": 2}]
     if joint_to:
         c.append({"type": "SpringJoint", "connectedBody": {"ref": joint_to}, "anchor": [0, 0, 0],
@@ -136,7 +137,7 @@ def humanoid(kind, skin, cloth, head_mesh="worker_head.obj", torso_mesh="worker_
                                comps=body((0.13, 1, 0.13), (0, -0.5, 0), "torso", (x, 0, 0)), id="leg" + side)
     torso = obj("Torso", body((0.42, 0.6, 0.28), (0, 0.32, 0.06)), [
         part("Mesh", torso_mesh, cloth),
-        obj("Head", body((0.22, 0.28, 0.24), (0, 0.12, 0), "torso", (0, 0.64, 0.15)), [
+        obj("Head", body((0.22, 0.28, 0.24), (0, 0.12, 0), "torso", (0, 0.64, 0.15), hit=True), [
             part("Mesh", head_mesh, skin)] + eyes(0.16, 0.11, 0.045, eye), id="head", tag="Crit",
             position=[0, 0.64, 0.15]),
         arm("L", -0.36), arm("R", 0.36),
@@ -168,7 +169,7 @@ def creature_root(name, brain, agent, health, controller, children, relay=True, 
              dict({"type": "NavMeshAgent", "acceleration": 10, "angularSpeed": 300, "radius": 0.35, "height": 1.8},
                   **agent),
              {"type": "Animator", "controller": "animations/creatures/%s.controller.json" % controller},
-             {"type": "CreatureRig", "poseHold": pose_hold}]
+             {"type": "CreatureRig", "poseHold": pose_hold, "enableLimbColliders": True}]
     if health:
         on_damaged = [{"target": {"ref": "self"}, "component": "Animator", "op": "SetTrigger", "arg": "Hit"}] if hit \
             else []
