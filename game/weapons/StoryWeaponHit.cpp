@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Template.h"
@@ -35,6 +36,24 @@ std::string damageLine(float d) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "Enemy hit with damage: %g", d);
     return buf;
+}
+
+PlainHit plainHit(const RaycastHit& hit, float damage) {
+    PlainHit r;
+    SceneObject* o = hit.collider ? &hit.collider->sceneObject() : hit.transform ? &hit.transform->sceneObject() : nullptr;
+    if (!o) return r;
+    static const int ground = LayerMask::nameToLayer("Ground");
+    if (o->layer() == ground) {
+        log::info("groundhit");
+        r.ground = true;
+    } else if (o->compareTag("Player")) {
+        log::info("Player hit - ignoring");
+    } else if (auto* h = o->getComponent<EnemyHealth>()) {
+        h->Damage(damage);
+        log::info("enemyhit");
+        r.health = h;
+    }
+    return r;
 }
 
 void spawnAt(const std::shared_ptr<Template>& t, const Vector3& at) {

@@ -13,6 +13,7 @@ class Template;
 namespace holvane {
 
 class Enemy;
+class EnemyHealth;
 
 struct StoryHit {
     bool surface = false;  // a wall, floor or prop: no damage
@@ -26,6 +27,15 @@ struct StoryHit {
 StoryHit classifyHit(const engine::RaycastHit& hit, float damage);
 // "Enemy hit with damage: 12.5": whole amounts without decimals.
 std::string damageLine(float d);
+
+// The simpler hand guns' rule: "Ground" gets dust (and "groundhit"), anything tagged
+// "Player" is spared ("Player hit - ignoring"), anything else loses `damage` from the
+// creature health on the hit object itself ("enemyhit"). True on a hit of "Ground".
+struct PlainHit {
+    bool ground = false;
+    EnemyHealth* health = nullptr;  // damaged already
+};
+PlainHit plainHit(const engine::RaycastHit& hit, float damage);
 void spawnAt(const std::shared_ptr<engine::Template>& t, const engine::Vector3& at);
 
 }  // namespace holvane

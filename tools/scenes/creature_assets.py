@@ -162,8 +162,15 @@ def body_collider(radius=0.32, height=1.8):
                          "center": [0, height / 2, 0], "direction": 1}], layer="Enemy", id="body")
 
 
+def voice(clip, volume=0.6):
+    """A creature's breathing, growling or skittering: a quiet 3D loop."""
+    return obj("Voice", [{"type": "AudioSource", "clip": "sounds/" + clip, "loop": True, "playOnAwake": True,
+                          "volume": volume, "spatialBlend": 1, "minDistance": 1, "maxDistance": 12,
+                          "outputAudioMixerGroup": "SFX"}], position=[0, 1.5, 0])
+
+
 def creature_root(name, brain, agent, health, controller, children, relay=True, death=None, hit=True,
-                  pose_hold=1.2, tag="Enemy"):
+                  pose_hold=1.2, tag="Enemy", strike_sound=None):
     death = death or []
     comps = [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
              dict({"type": "NavMeshAgent", "acceleration": 10, "angularSpeed": 300, "radius": 0.35, "height": 1.8},
@@ -181,6 +188,9 @@ def creature_root(name, brain, agent, health, controller, children, relay=True, 
                           {"target": {"ref": "bars"}, "op": "SetActive", "arg": False},
                           {"target": {"ref": "hurt"}, "op": "SetActive", "arg": False}]}})
     comps.append(brain)
+    if strike_sound:  # played by the attack clip's "PlayOneShot" event
+        comps.append({"type": "AudioSource", "clip": "sounds/" + strike_sound, "playOnAwake": False, "volume": 0.9,
+                      "spatialBlend": 1, "minDistance": 1, "maxDistance": 15, "outputAudioMixerGroup": "SFX"})
     if relay:
         comps.append({"type": "AnimationEventRelay", "hooks": [
             {"name": "strike", "onEvent": [{"target": {"ref": "hurt"}, "op": "SetActive", "arg": True}]},
@@ -203,8 +213,9 @@ def infected_worker():
     return creature_root("InfectedWorker", {"type": "Infected", "attackDistance": 1.7, "objectsWithBody": LIMBS},
                          {"speed": 2.3, "stoppingDistance": 1.1},
                          ("Infected worker", 60), "InfectedWorker",
-                         humanoid("infected", GREY_SKIN, OVERALLS) + [hurt_volume(12)],
-                         death=[{"target": {"ref": "self"}, "component": "Infected", "op": "Ragdoll"}], pose_hold=0)
+                         humanoid("infected", GREY_SKIN, OVERALLS) + [hurt_volume(12), voice("infected_growl.ogg")],
+                         death=[{"target": {"ref": "self"}, "component": "Infected", "op": "Ragdoll"}], pose_hold=0,
+                         strike_sound="infected_attack.ogg")
 
 
 def armed_worker():
@@ -213,19 +224,22 @@ def armed_worker():
                                            "returnDistance": 16, "objectsWithBody": LIMBS},
                          {"speed": 2.8, "stoppingDistance": 1.4},
                          ("Armed infected", 90), "ArmedInfected",
-                         humanoid("armed", GREY_SKIN, GUARD, weapon=pipe) + [hurt_volume(18, z=1.0)],
+                         humanoid("armed", GREY_SKIN, GUARD, weapon=pipe) + [hurt_volume(18, z=1.0),
+                                                                             voice("infected_growl.ogg", 0.5)],
                          death=[{"target": {"ref": "self"}, "component": "armedInfected", "op": "Ragdoll"}],
-                         pose_hold=0)
+                         pose_hold=0, strike_sound="infected_attack.ogg")
 
 
 def mannequin():
-    return creature_root("Mannequin", {"type": "Mannequin", "attackDistance": 1.6},
-                         {"speed": 3.5, "stoppingDistance": 1.0},
+    # The player's position is the middle of its body, a metre above a creature's feet: the
+    # strike cone (cosine 0.8, measured in 3D) only takes a player 1.5 m off or farther.
+    return creature_root("Mannequin", {"type": "Mannequin", "attackDistance": 2.2},
+                         {"speed": 3.5, "stoppingDistance": 1.5},
                          ("Mannequin", 40), "Mannequin",
                          humanoid("mannequin", PLASTIC, PLASTIC, "mannequin_head.obj", "mannequin_torso.obj",
-                                  ragdoll=False) + [hurt_volume(10)],
+                                  ragdoll=False) + [hurt_volume(10, size=(0.9, 1.4, 1.3), z=1.0)],
                          death=[{"target": {"ref": "self"}, "component": "Animator", "op": "SetTrigger", "arg": "Die"}],
-                         hit=True)
+                         hit=True, strike_sound="mannequin_creak.ogg")
 
 
 def patrol_figure():
@@ -261,11 +275,11 @@ def doll_spider():
             part("Mesh", "doll_head.obj", PORCELAIN)] + eyes(0.2, 0.17, 0.075, eye, 0.045, 1.0),
             tag="Crit", layer="Enemy", position=[0, 0.06, 0.22]),
     ] + legs, position=[0, 0.32, 0])
-    root = creature_root("DollSpider", {"type": "DollSpider", "agentSpeed": 3.2, "attackDistance": 1.4,
+    root = creature_root("DollSpider", {"type": "DollSpider", "agentSpeed": 3.2, "attackDistance": 2.1,
                                         "detectionDistance": 6, "returnDistanceThreshold": 6},
-                         {"speed": 3.2, "stoppingDistance": 0.9, "height": 0.8},
+                         {"speed": 3.2, "stoppingDistance": 1.5, "height": 0.8},
                          ("Doll spider", 45), "DollSpider",
-                         [body, hurt_volume(14, size=(0.9, 0.8, 1.0), z=0.6)],
+                         [body, hurt_volume(14, size=(0.9, 1.2, 1.3), z=0.95), voice("spider_skitter.ogg", 0.5)],
                          death=[{"target": {"ref": "self"}, "component": "Animator", "op": "SetTrigger", "arg": "Die"}])
     root["children"][0] = obj("Body collider", [{"type": "CapsuleCollider", "radius": 0.4, "height": 0.8,
                                                  "center": [0, 0.4, 0], "direction": 1}], layer="Enemy", id="body")
@@ -274,7 +288,10 @@ def doll_spider():
 
 def insect():
     """Not a fighter: it crawls its route over walls and ceilings."""
-    return obj("Insect", [{"type": "InsectCrawl", "speed": 0.6, "rotationSpeed": 120}], [
+    return obj("Insect", [{"type": "InsectCrawl", "speed": 0.6, "rotationSpeed": 120},
+                          {"type": "AudioSource", "clip": "sounds/insect_chitter.ogg", "loop": True, "playOnAwake": True,
+                           "volume": 0.35, "spatialBlend": 1, "minDistance": 0.5, "maxDistance": 6,
+                           "outputAudioMixerGroup": "SFX"}], [
         part("Mesh", "insect.obj", (0.09, 0.07, 0.05, 1), scale=1.6),
         part("EyeL", "prim:Sphere", (1, 0.3, 0.1, 1), (-0.02, 0.06, 0.17), 0.02, emission=(3, 0.8, 0.2, 1)),
         part("EyeR", "prim:Sphere", (1, 0.3, 0.1, 1), (0.02, 0.06, 0.17), 0.02, emission=(3, 0.8, 0.2, 1)),
@@ -318,7 +335,8 @@ def idle_clip(lean=10, sway=4):
 
 
 def attack_clip(length=0.9, end_op=None):
-    ev = [{"time": round(length * 0.42, 3), "op": "Fire", "arg": "strike"},
+    ev = [{"time": round(length * 0.3, 3), "op": "PlayOneShot"},
+          {"time": round(length * 0.42, 3), "op": "Fire", "arg": "strike"},
           {"time": round(length * 0.7, 3), "op": "Fire", "arg": "strikeEnd"}]
     if end_op:
         ev.append({"time": round(length * 0.97, 3), "op": end_op})
@@ -429,7 +447,7 @@ def pistol_controller():
                                                     curve("Model", "position.y", [(0, 0), (1, 0)])]}
     recoil = {"length": 0.12, "curves": [curve("Model", "rotation.x", [(0, 0), (0.03, -14), (0.12, 0)]),
                                           curve("Model", "position.z", [(0, 0), (0.03, -0.04), (0.12, 0)])]}
-    reload = {"length": 2.0, "curves": [curve("Model", "rotation.x", [(0, 0), (0.3, 35), (1.7, 35), (2.0, 0)]),
+    reload = {"length": 2.0, "events": [{"time": 0.05, "op": "PlayOneShot"}], "curves": [curve("Model", "rotation.x", [(0, 0), (0.3, 35), (1.7, 35), (2.0, 0)]),
                                          curve("Model", "position.y", [(0, 0), (0.3, -0.12), (1.7, -0.12), (2.0, 0)])]}
     return {"parameters": [{"name": "Shoot", "type": "Trigger"}, {"name": "Reload", "type": "Trigger"}],
             "layers": [{"name": "Base", "entry": "Ready", "states": [

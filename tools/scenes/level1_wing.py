@@ -231,6 +231,9 @@ def west_wing():
                             "outputAudioMixerGroup": "SFX"}], id="stabSound"),
     ], id="storyKnife", active=False)
     pistol = obj("Pistol", [{"type": "Animator", "controller": "animations/creatures/Pistol.controller.json"},
+                            # The reload clip plays it.
+                            {"type": "AudioSource", "clip": "sounds/pistol_reload.ogg", "playOnAwake": False,
+                             "spatialBlend": 0, "outputAudioMixerGroup": "SFX"},
                             {"type": "PistolWithBullets", "damage": 10, "fireRate": 4, "firePoint": {"ref": "muzzle"},
                              "ScreenShake": 0.2, "groundImpactParticles": "DustImpact",
                              "BloodImpactParticles": "BloodImpact", "muzzleFlashTemplate": "MuzzleFlash",

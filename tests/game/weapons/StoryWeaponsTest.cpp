@@ -6,6 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/creatures/EnemyHealth.h"
+#include "engine/input/VirtualInput.h"
+#include "game/weapons/HandGun.h"
+#include "game/weapons/MachineGun.h"
 #include "game/weapons/Melee.h"
 #include "game/weapons/PistolWithBullets.h"
 #include "game/weapons/WeaponHandler.h"
@@ -224,6 +227,25 @@ TEST(WeaponSwitcher, NumberKeysAndTheWheelWrapRound) {
         EXPECT_EQ(g.tw.find("Holder/Pistol") != nullptr, r.index == 1) << r.what;
         EXPECT_EQ(g.tw.find("Holder/Knife") != nullptr, r.index == 0) << r.what;
     }
+    // The touch screen's switch button steps on; the gamepad's shoulders step either way.
+    VirtualInput::setButton("SwitchWeapon", true);
+    g.tw.step();
+    VirtualInput::setButton("SwitchWeapon", false);
+    g.tw.advance(0.3f);
+    EXPECT_EQ(g.switcher->currentWeaponIndex, 0);
+    InputEvent pad;
+    pad.type = InputEvent::Type::GamepadAdded;
+    InputSystem::of(g.tw.world()).feed(pad);
+    for (auto [button, index] : {std::pair{GamepadButton::LeftShoulder, 1}, std::pair{GamepadButton::RightShoulder, 0}}) {
+        pad.type = InputEvent::Type::GamepadDown;
+        pad.gamepadButton = button;
+        InputSystem::of(g.tw.world()).feed(pad);
+        g.tw.step();
+        pad.type = InputEvent::Type::GamepadUp;
+        InputSystem::of(g.tw.world()).feed(pad);
+        g.tw.advance(0.3f);
+        EXPECT_EQ(g.switcher->currentWeaponIndex, index);
+    }
 }
 
 TEST(WeaponHandler, WithoutAHolderNothingHappens) {
@@ -235,4 +257,98 @@ TEST(WeaponHandler, WithoutAHolderNothingHappens) {
     tw.find("Story")->sendMessage("TriggerPistol");
     tw.step();
     EXPECT_EQ(tw.log().count("rror"), 0);
+}
+
+namespace {
+// For the simpler hand guns: a floor, the player's body, a creature whose health sits on a
+// parent (the hit collider is its child) and one tagged "Crit" carrying its own health.
+const char* kPlainRange = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "Ground", "layer": "Ground", "position": [0, 0, 6], "components": [{"type": "BoxCollider", "size": [1, 1, 0.2]}]},
+  {"name": "Body", "tag": "Player", "layer": "Default", "position": [6, 0, 0], "components": [{"type": "BoxCollider", "size": [0.2, 1, 1]}]},
+  {"name": "Parent", "layer": "Enemy", "position": [-6, 0, 0], "components": [{"type": "EnemyHealth", "maxHealth": 100}],
+   "children": [{"name": "Limb", "layer": "Enemy", "components": [{"type": "BoxCollider", "size": [0.2, 1, 1]}]}]},
+  {"name": "Crit", "tag": "Crit", "layer": "Enemy", "position": [0, 0, -6], "components": [
+     {"type": "BoxCollider", "size": [1, 1, 0.2]}, {"type": "EnemyHealth", "maxHealth": 100}]},
+  {"name": "Guns", "components": [{"type": "Animator"}, {"type": "MachineGun"}, {"type": "Gun"}, {"type": "HandGun"}]}]})";
+}  // namespace
+
+TEST(HandWeapons, HitRulesSpareThePlayerAndSkipAncestors) {
+    struct Row {
+        const char* target;
+        const char* line;
+        const char* health;  // the creature health to look at, if any
+        float lost;
+    };
+    const Row rows[] = {{"Ground", "groundhit", nullptr, 0},
+                        {"Body", "Player hit - ignoring", nullptr, 0},
+                        {"Parent/Limb", nullptr, "Parent", 0},  // the health is not on the hit object
+                        {"Crit", "enemyhit", "Crit", 10}};      // and no doubling
+    for (const char* gun : {"MachineGun", "Gun"}) {
+        for (const Row& r : rows) {
+            test::TestWorld tw;
+            ASSERT_TRUE(tw.build(kPlainRange));
+            // One gun at a time.
+            for (const char* other : {"MachineGun", "Gun", "HandGun"})
+                if (std::string(other) != gun)
+                    static_cast<Behaviour*>(tw.find("Guns")->getComponent(other))->setEnabled(false);
+            tw.frames(2);
+            tw.find("Camera")->transform().lookAt(tw.find(r.target)->transform().position());
+            tw.log().clear();
+            InputEvent e;
+            e.type = InputEvent::Type::MouseDown;
+            InputSystem::of(tw.world()).feed(e);
+            tw.step();
+            e.type = InputEvent::Type::MouseUp;
+            InputSystem::of(tw.world()).feed(e);
+            tw.step();
+            if (r.line) EXPECT_EQ(tw.log().count(r.line), 1) << gun << " at " << r.target;
+            if (r.health)
+                EXPECT_FLOAT_EQ(100 - tw.get<holvane::EnemyHealth>(r.health)->health, r.lost) << gun << " at " << r.target;
+        }
+    }
+}
+
+TEST(HandWeapons, GunsFireOnPressesAtTheirRateAndTheMachineGunReloadsOnR) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(kPlainRange));
+    auto* anim = tw.find("Guns")->getComponent<Animator>();
+    anim->controller = weaponParams();
+    tw.frames(2);
+    tw.find("Camera")->transform().lookAt(tw.find("Crit")->transform().position());
+    auto* crit = tw.get<holvane::EnemyHealth>("Crit");
+    float before = crit->health;
+    auto press = [&] {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseDown;
+        InputSystem::of(tw.world()).feed(e);
+        tw.step();
+        e.type = InputEvent::Type::MouseUp;
+        InputSystem::of(tw.world()).feed(e);
+        tw.step();
+    };
+    // Four presses within a second: the machine gun fires on each press (its rate is 10 a
+    // second), the gun once (0.5 a second).
+    for (int i = 0; i < 4; ++i) {
+        press();
+        tw.advance(0.2f);
+    }
+    auto* mg = tw.get<holvane::MachineGun>("Guns");
+    EXPECT_EQ(mg->currentBullets, 2);
+    EXPECT_FLOAT_EQ(before - crit->health, 4 * 10 + 10);
+    EXPECT_TRUE(anim->getBool("Shoot"));
+    // The named "reload" does nothing for the machine gun; its key R does.
+    VirtualInput::setButton("reload", true);
+    tw.frames(3);
+    VirtualInput::setButton("reload", false);
+    EXPECT_FALSE(mg->isReloading);
+    InputEvent k;
+    k.type = InputEvent::Type::KeyDown;
+    k.key = Key::R;
+    InputSystem::of(tw.world()).feed(k);
+    tw.step();
+    EXPECT_TRUE(mg->isReloading);
+    tw.advance(2.1f);
+    EXPECT_EQ(mg->currentBullets, 6);
+    EXPECT_EQ(mg->magazineBullets, 8);
 }
