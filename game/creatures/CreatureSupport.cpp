@@ -15,6 +15,8 @@ namespace holvane {
 namespace {
 // Placing happens in the navigation step; a creature waits this long before it gives up.
 constexpr float kPlaceGrace = 0.25f;
+// How high over the mesh a destination still counts as on it (m).
+constexpr float kOverMesh = 3.5f;
 
 std::string who(const Behaviour& b) { return std::string(b.classInfo().name) + " on " + b.sceneObject().path(); }
 }  // namespace
@@ -35,9 +37,9 @@ bool CreatureNav::ready(Behaviour& owner, NavMeshAgent* agent, float dt) {
         return false;
     }
     unplaced_ = 0;
-    if (!agent->pathPending() && agent->pathStatus() == NavMeshPathStatus::Invalid && asked_) {
-        if (!warnedTarget_) log::warning(who(owner) + ": its destination is off the navigation mesh; it stays idle");
-        warnedTarget_ = true;
+    // No way at all towards the goal: stand rather than push at it.
+    if (asked_ && !agent->pathPending() && agent->pathStatus() == NavMeshPathStatus::Invalid) {
+        warnOffMesh(owner);
         agent->setStopped(true);
         asked_ = false;
     }
@@ -45,12 +47,21 @@ bool CreatureNav::ready(Behaviour& owner, NavMeshAgent* agent, float dt) {
 }
 
 void CreatureNav::go(Behaviour& owner, NavMeshAgent* agent, const Vector3& to) {
-    (void)owner;
     if (!agent || !agent->isOnNavMesh()) return;
     // The same goal again keeps the path being walked (and its remaining distance).
     if ((agent->hasPath() || agent->pathPending()) && (agent->destination() - to).sqrMagnitude() < 0.0025f) return;
-    // Remembered so that an unreachable destination is noticed once its path is planned.
+    // A goal off the mesh (a player up on a crate): the agent walks to the nearest point
+    // it can reach and waits there. A player in mid-jump is still over the mesh.
+    NavMeshHit hit;
+    if (!NavMesh::samplePosition(to, kOverMesh, hit)) warnOffMesh(owner);
+    // Remembered so that a goal with no way to it is noticed once its path is planned.
     asked_ = agent->setDestination(to);
+}
+
+void CreatureNav::warnOffMesh(Behaviour& owner) {
+    if (!warnedTarget_)
+        log::warning(who(owner) + ": its destination is off the navigation mesh; it waits at the nearest point");
+    warnedTarget_ = true;
 }
 
 bool releaseLimbs(const Behaviour& owner, const std::vector<Ref<SceneObject>>& limbs, bool& warned) {

@@ -18,13 +18,14 @@ namespace holvane {
 class CreatureNav {
 public:
     // True when the creature may steer its agent this frame. False while the agent is
-    // missing, not (yet) placed on a navigation mesh, or its last destination could not
-    // be reached; each reason is logged once for the owner.
+    // missing or not (yet) placed on a navigation mesh. Each of these, and a destination
+    // off the mesh, is logged once for the owner.
     bool ready(engine::Behaviour& owner, engine::NavMeshAgent* agent, float dt);
     // Sets the destination when the agent is ready.
     void go(engine::Behaviour& owner, engine::NavMeshAgent* agent, const engine::Vector3& to);
 
 private:
+    void warnOffMesh(engine::Behaviour& owner);
     float unplaced_ = 0;  // s the agent has waited for a mesh
     bool warnedAgent_ = false, warnedMesh_ = false, warnedTarget_ = false;
     bool asked_ = false;

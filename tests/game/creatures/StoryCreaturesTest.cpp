@@ -161,3 +161,16 @@ TEST(Creatures, OffTheMeshTheAgentSaysSoOnceAndTheCreatureStands) {
     EXPECT_EQ(y.tw.log().count("not close enough to the navigation mesh"), 1);
     EXPECT_NEAR(y.creature->transform().position().y, 40, 1e-3f);
 }
+
+TEST(Creatures, APlayerOffTheMeshIsWaitedForAtTheNearestPointWithOneLine) {
+    // The player stands on a crate 3 m up, 8 m off.
+    Yard y(R"({"type": "ExplosiveEnemy", "player": {"ref": "player"}})", {0, 0, 0}, 0, 0.5f,
+           R"(, {"name": "Crate", "position": [8, 1.5, 0], "components": [{"type": "NavMeshGeometry", "size": [2, 3, 2]}]})");
+    y.putPlayer({8, 4, 0});
+    y.tw.advance(6);
+    EXPECT_EQ(y.tw.log().count("ExplosiveEnemy on Creature: its destination is off the navigation mesh"), 1);
+    Vector3 at = y.creature->transform().position();
+    EXPECT_NEAR(at.x, 6.1f, 0.4f) << "at the crate's foot, short by its stopping distance";
+    y.tw.advance(2);
+    EXPECT_LT(Vector3::distance(at, y.creature->transform().position()), 0.05f) << "and it stays there";
+}
