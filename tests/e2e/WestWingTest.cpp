@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/input/VirtualInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -32,11 +33,16 @@ constexpr const char* kWing = "Facility/West wing";
 class WestWing : public e2e::PlayerWalk {
 protected:
     void SetUp() override {
+        VirtualInput::reset();  // the on-screen buttons' state outlives a world
         ASSERT_NO_FATAL_FAILURE(startIn("Level1"));
         // The wing is entered through the corridor's west doorway at z 31..33.
         RaycastHit hit;
         if (physics::raycast({0, 1.2f, 32}, {-1, 0, 0}, hit, 3, ~(1 << 2 | 1 << 6)))
             GTEST_SKIP() << "the corridor's west doorway is not open in this build";
+    }
+    void TearDown() override {
+        VirtualInput::reset();
+        PlayerWalk::TearDown();
     }
     std::string wing(const char* rest) { return std::string(kWing) + "/" + rest; }
     void tap(const std::string& path) {
@@ -49,20 +55,26 @@ protected:
         feed(InputEvent::Type::TouchUp, p, Key::None, 3);
         tw.step(kDt);
     }
-    // "Fire1" is the left mouse button (and left control, which also crouches).
+    // "Fire1" is the left mouse button (and left control, which also crouches, and the
+    // attack button on the touch screen).
     void fire(bool down) {
         feed(down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp, {640, 360});
     }
-    // Keeps the view on a moving target for `seconds`, one stab a second.
+    // Keeps the view on a moving target for `seconds`, one stab a second: a finger on the
+    // slide pad turns, another taps the on-screen attack button.
     void stabAt(Transform& target, float seconds) {
+        UiSystem::of(tw.world()).layout();
+        SceneObject* button = tw.find(wing("Wing UI/Weapon buttons/Fire"));
+        ASSERT_NE(button, nullptr) << "the attack button shows once the knife is taken";
+        Vector2 at = button->getComponent<RectTransform>()->rect().center();
         float next = 0;
         for (float t = 0; t < seconds; t += kDt) {
             Vector3 p = target.position();
             steer(bearing(p.x, p.z), 4);
             if (t >= next) {
-                fire(true);
+                feed(InputEvent::Type::TouchDown, at, Key::None, 3);
                 tw.step(kDt);
-                fire(false);
+                feed(InputEvent::Type::TouchUp, at, Key::None, 3);
                 next = t + 1.05f;
             }
         }

@@ -272,9 +272,10 @@ def west_wing():
             L.prompt("Take the pistol", "pistolPrompt", "Take the pistol", take_pistol),
         ]),
         obj("Weapon buttons", [fill()], [
-            touch_button("Fire", "Fire1", "ATTACK", (-150, 470), 130),
-            touch_button("Reload", "reload", "RELOAD", (-300, 420), 96, key="r"),
-            touch_button("Switch", "SwitchWeapon", "SWITCH", (-130, 620), 96),
+            # Left of the movement buttons, clear of the item list above them.
+            touch_button("Fire", "Fire1", "ATTACK", (-450, 265), 130),
+            touch_button("Reload", "reload", "RELOAD", (-450, 400), 96, key="r"),
+            touch_button("Switch", "SwitchWeapon", "SWITCH", (-450, 510), 96),
         ], id="weaponButtons", active=False),
     ]))
     return [obj("West wing", None, parts)]

@@ -50,10 +50,12 @@ std::shared_ptr<AnimatorController> weaponParams() {
 }
 
 struct Range {
+    ~Range() { VirtualInput::reset(); }
     test::TestWorld tw;
     Enemy* enemy = nullptr;
     WeaponSwitcher* switcher = nullptr;
     Range() {
+        VirtualInput::reset();  // the touch buttons outlive a world
         EXPECT_TRUE(tw.build(kRange));
         enemy = tw.find("Creature")->getComponent<Enemy>();
         switcher = tw.find("Holder")->getComponent<WeaponSwitcher>();
@@ -342,6 +344,7 @@ TEST(HandWeapons, GunsFireOnPressesAtTheirRateAndTheMachineGunReloadsOnR) {
     tw.frames(3);
     VirtualInput::setButton("reload", false);
     EXPECT_FALSE(mg->isReloading);
+    VirtualInput::reset();
     InputEvent k;
     k.type = InputEvent::Type::KeyDown;
     k.key = Key::R;
@@ -351,4 +354,32 @@ TEST(HandWeapons, GunsFireOnPressesAtTheirRateAndTheMachineGunReloadsOnR) {
     tw.advance(2.1f);
     EXPECT_EQ(mg->currentBullets, 6);
     EXPECT_EQ(mg->magazineBullets, 8);
+}
+
+// The thresholds hold at 30, 60 and 120 frames a second.
+TEST(StoryWeapons, ChargeTimeAndFireRateDoNotDependOnTheFrameRate) {
+    for (float dt : {1 / 30.f, 1 / 60.f, 1 / 120.f}) {
+        for (auto [hold, charged] : {std::pair{1.9f, false}, std::pair{2.1f, true}}) {
+            Range g;
+            g.receive("TriggerKnife");
+            auto* anim = g.tw.get<Melee>("Holder/Knife")->getComponent<Animator>();
+            g.aimAt("Creature/Body");
+            g.fire(true);
+            g.tw.step(dt);
+            g.tw.advance(hold, dt);
+            g.fire(false);
+            g.tw.step(dt);
+            EXPECT_EQ(anim->getBool("AttackTwo"), charged) << "dt " << dt << " hold " << hold;
+            EXPECT_FLOAT_EQ(1000 - g.enemy->health, charged ? 20 : 10) << "dt " << dt << " hold " << hold;
+        }
+        Range g;
+        g.receive("TriggerPistol");
+        g.aimAt("Creature/Body");
+        g.fire(true);
+        // A shot waits for the first frame after 1 / fireRate, so at 30 frames a second
+        // ten a second come out as seven or eight.
+        g.tw.advance(0.75f, dt);
+        EXPECT_EQ(g.tw.get<PistolWithBullets>("Holder/Pistol")->currentBullets, 0) << "dt " << dt;
+        EXPECT_FLOAT_EQ(g.enemy->health, 940) << "dt " << dt;
+    }
 }
