@@ -132,16 +132,20 @@ def humanoid(kind, skin, cloth, head_mesh="worker_head.obj", torso_mesh="worker_
         obj("Fore", None, [part("Mesh", "limb_thin.obj", skin, scale=(1, 0.32, 1)),
                            part("Claw", "claw.obj", skin, (0, -0.32, 0))] + (
             [weapon] if weapon and side == "R" else []), position=[0, -0.34, 0], rotation=[-18, 0, 0]),
-    ], id="arm" + side, position=[x, 0.58, 0.1])
+    ], id="arm" + side, position=[x, 0.58, 0.1], layer="Enemy")
     leg = lambda side, x: part("Leg" + side, "limb_thick.obj", cloth, (x, 0, 0), (1, 0.93, 1),
-                               comps=body((0.13, 1, 0.13), (0, -0.5, 0), "torso", (x, 0, 0)), id="leg" + side)
+                               comps=body((0.13, 1, 0.13), (0, -0.5, 0), "torso", (x, 0, 0)), id="leg" + side,
+                               layer="Enemy")
+    # The head takes hits (and doubles them) whether or not the body can fall as a ragdoll.
+    head_collider = body((0.22, 0.28, 0.24), (0, 0.12, 0), "torso", (0, 0.64, 0.15), hit=True) if ragdoll else [
+        {"type": "BoxCollider", "size": [0.22, 0.28, 0.24], "center": [0, 0.12, 0]}]
     torso = obj("Torso", body((0.42, 0.6, 0.28), (0, 0.32, 0.06)), [
         part("Mesh", torso_mesh, cloth),
-        obj("Head", body((0.22, 0.28, 0.24), (0, 0.12, 0), "torso", (0, 0.64, 0.15), hit=True), [
+        obj("Head", head_collider, [
             part("Mesh", head_mesh, skin)] + eyes(0.16, 0.11, 0.045, eye), id="head", tag="Crit",
-            position=[0, 0.64, 0.15]),
+            position=[0, 0.64, 0.15], layer="Enemy"),
         arm("L", -0.36), arm("R", 0.36),
-    ], id="torso", rotation=[10, 0, 0])
+    ], id="torso", rotation=[10, 0, 0], layer="Enemy")
     return [obj("Hips", None, [leg("L", -0.12), leg("R", 0.12), torso], position=[0, 0.95, 0])]
 
 

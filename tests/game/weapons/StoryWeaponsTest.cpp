@@ -9,7 +9,10 @@
 #include "engine/input/VirtualInput.h"
 #include "game/weapons/HandGun.h"
 #include "game/weapons/MachineGun.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/weapons/Melee.h"
+#include "game/weapons/StoryWeaponHit.h"
 #include "game/weapons/PistolWithBullets.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponSwitcher.h"
@@ -381,5 +384,36 @@ TEST(StoryWeapons, ChargeTimeAndFireRateDoNotDependOnTheFrameRate) {
         g.tw.advance(0.75f, dt);
         EXPECT_EQ(g.tw.get<PistolWithBullets>("Holder/Pistol")->currentBullets, 0) << "dt " << dt;
         EXPECT_FLOAT_EQ(g.enemy->health, 940) << "dt " << dt;
+    }
+}
+
+// The shipped creatures: a shot at the head counts double, one at the body once, and both
+// reach the creature's health (every part is on the creatures' layer).
+TEST(StoryWeapons, ShippedCreaturesTakeHitsOnHeadAndBody) {
+    for (const char* t : {"InfectedWorker", "ArmedInfected", "Mannequin", "DollSpider", "HoleFace"}) {
+        test::TestWorld tw;
+        ASSERT_TRUE(tw.build(std::string(R"({"objects": [{"template": ")") + t + R"(", "name": "C", "position": [0, 0, 3], "rotation": [0, 180, 0]}]})"));
+        tw.frames(2);
+        SceneObject* c = tw.find("C");
+        ASSERT_NE(c, nullptr) << t;
+        std::vector<Collider*> cols;
+        c->getComponentsInChildren(cols);
+        Vector3 head, body;
+        for (Collider* col : cols) {
+            if (col->isTrigger || !col->enabled()) continue;
+            if (col->sceneObject().compareTag("Crit")) head = col->bounds().center;
+            else if (col->sceneObject().name().find("Body") != std::string::npos) body = col->bounds().center;
+        }
+        for (auto [aim, damage] : {std::pair{head, 20.f}, std::pair{body, 10.f}}) {
+            // The doll's head is all of it a shot from the front meets.
+            if (damage == 10 && std::string(t) == "DollSpider") continue;
+            RaycastHit hit;
+            Vector3 from(0, aim.y, 0);
+            ASSERT_TRUE(physics::raycast(from, (aim - from).normalized(), hit, 10)) << t;
+            holvane::StoryHit h = holvane::classifyHit(hit, 10);
+            EXPECT_FALSE(h.surface) << t;
+            EXPECT_EQ(h.enemy, c->getComponent<Enemy>()) << t;
+            EXPECT_FLOAT_EQ(h.damage, damage) << t << " at " << hit.collider->sceneObject().path();
+        }
     }
 }
