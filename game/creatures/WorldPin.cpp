@@ -43,8 +43,11 @@ void WorldPin::onAfterFrame() {
         float len = d.magnitude();
         seen = !physics::raycast(from, d / len, len - 0.2f, walls, QueryTriggers::Ignore);
     }
-    // Out of sight: parked off the screen rather than hidden, so its widgets keep running.
-    element->setScreenPosition(seen ? Vector2(s.x, s.y) : Vector2(-10000, -10000));
+    // Out of sight it is switched off: the interface skips it (a crowd of creatures has a
+    // crowd of bars); the values behind it keep being updated by their owners.
+    SceneObject& e = element->sceneObject();
+    if (e.activeSelf() != seen) e.setActive(seen);
+    if (seen) element->setScreenPosition(Vector2(s.x, s.y));
 }
 
 }  // namespace holvane

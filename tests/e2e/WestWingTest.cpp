@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/input/VirtualInput.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -174,4 +175,24 @@ TEST_F(WestWing, ACaughtPlayerIsHurtSeesTheRedEdgeAndCanDie) {
     EXPECT_GT(stats()->health, 0);
 }
 
+}  // namespace
+
+namespace {
+// Every room of the wing is reachable on foot from its hall, whatever the corridor's doorway.
+TEST(WestWingRooms, EveryRoomIsReachableFromTheHall) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.loadScene("Level1"));
+    tw.step(e2e::kDt);  // the navigation mesh is baked with the scene
+    struct Room {
+        const char* name;
+        Vector3 at;
+    } rooms[] = {{"security post", {-5, 0, 43}}, {"spine", {-10.5f, 0, 40}}, {"nursery", {-17, 0, 33}},
+                 {"store room", {-17, 0, 45}}, {"ward", {-12, 0, 54.3f}}, {"ward's far end", {-4, 0, 58}}};
+    for (const Room& r : rooms) {
+        NavMeshPath path;
+        ASSERT_TRUE(NavMesh::calculatePath({-5, 0, 32}, r.at, path)) << r.name;
+        EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << r.name;
+        EXPECT_LT(Vector3::distance(path.corners.back(), r.at), 0.6f) << r.name;
+    }
+}
 }  // namespace
