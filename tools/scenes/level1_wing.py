@@ -95,6 +95,10 @@ def west_wing():
         L.emergency("Store emergency", (-17, 2.9, 40.2), 1.8, 9),
         L.emergency("Ward emergency 1", (-18, 2.9, 59.8), 2.0, 9),
         L.emergency("Ward emergency 2", (-6, 2.9, 59.8), 2.0, 9),
+        # A few dying ward lights, enough to read the shapes by.
+        L.lamp("Ward lamp", (-12, 2.9, 56), L.COLD, 0.55, 8),
+        L.lamp("Ward lamp 2", (-5, 2.9, 56), L.COLD, 0.35, 6),
+        L.lamp("Store lamp", (-17, 2.9, 45), (0.9, 0.8, 0.6), 0.4, 7),
         L.sign("Sign west wing", (-1.62, 2.6, 32), L.RED_GLOW, (0.04, 0.22, 1.1), light=(0.7, 3)),
         L.sign("Sign security", (-5, 2.6, 37.88), L.AMBER_GLOW, (0.9, 0.2, 0.04)),
         L.sign("Sign nursery", (-11.88, 2.6, 33), (1.6, 0.6, 0.9, 1), (0.04, 0.2, 0.9)),
