@@ -488,25 +488,25 @@ def impact(name, color, count=14, speed=2.5, size=0.05):
 
 
 def muzzle_flash():
-    return obj("MuzzleFlash", [{"type": "Light", "intensity": 2.5, "range": 4, "color": [1, 0.75, 0.4]},
+    return obj("PistolMuzzleFlash", [{"type": "Light", "intensity": 2.5, "range": 4, "color": [1, 0.75, 0.4]},
                                {"type": "DestroyAfterTime", "destroyTime": 0.06}], [
         part("Flash", "prim:Sphere", (1, 0.8, 0.4, 1), scale=0.03, emission=(4, 2.6, 1, 1))])
 
 
 def tracer():
-    return obj("Tracer", None, [part("Streak", "prim:Sphere", (1, 0.9, 0.6, 1), scale=(0.025, 0.025, 0.025),
+    return obj("PistolTracer", None, [part("Streak", "prim:Sphere", (1, 0.9, 0.6, 1), scale=(0.025, 0.025, 0.025),
                                      emission=(3, 2.4, 1.2, 1))])
 
 
 def bullet_hole():
     """A unit-sized scorch: the pistol scales it to its decal size."""
-    return obj("BulletHole", None, [part("Scorch", "prim:Cube", (0.03, 0.03, 0.03, 1), scale=(1, 1, 0.05))])
+    return obj("PistolBulletHole", None, [part("Scorch", "prim:Cube", (0.03, 0.03, 0.03, 1), scale=(1, 1, 0.05))])
 
 
 def main():
-    save("templates/MuzzleFlash.json", muzzle_flash())
-    save("templates/Tracer.json", tracer())
-    save("templates/BulletHole.json", bullet_hole())
+    save("templates/PistolMuzzleFlash.json", muzzle_flash())
+    save("templates/PistolTracer.json", tracer())
+    save("templates/PistolBulletHole.json", bullet_hole())
     save("templates/DamagePopUp.json", damage_popup())
     save("animations/creatures/HealthBar.controller.json", health_bar_controller())
     save("templates/InfectedWorker.json", infected_worker())

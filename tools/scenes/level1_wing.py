@@ -240,8 +240,8 @@ def west_wing():
                              "spatialBlend": 0, "outputAudioMixerGroup": "SFX"},
                             {"type": "PistolWithBullets", "damage": 10, "fireRate": 4, "firePoint": {"ref": "muzzle"},
                              "ScreenShake": 0.2, "groundImpactParticles": "DustImpact",
-                             "BloodImpactParticles": "BloodImpact", "muzzleFlashTemplate": "MuzzleFlash",
-                             "tracerTemplate": "Tracer", "decalTemplate": "BulletHole",
+                             "BloodImpactParticles": "BloodImpact", "muzzleFlashTemplate": "PistolMuzzleFlash",
+                             "tracerTemplate": "PistolTracer", "decalTemplate": "PistolBulletHole",
                              "gunshotSoundPlayer": {"ref": "shotSound"}, "gunshotSound": "sounds/pistol_shot.ogg",
                              "currentBulletsText": {"ref": "ammoNow"}, "magazineBulletsText": {"ref": "ammoLeft"}}], [
         obj("Model", None, [obj("Gun", [{"type": "MeshRenderer", "mesh": "meshes/creatures/pistol.obj",
