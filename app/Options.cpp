@@ -24,9 +24,13 @@ const char* usage() {
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --data-dir DIR      keep settings and progress here (default: $XDG_DATA_HOME/nightlab)\n"
            "  --assets DIR        read the game data from DIR\n"
-           "  --log FILE          also write the log to FILE\n"
+           "  --log FILE          also write the log to FILE (emptied first)\n"
+           "  --log-overlay       draw the publisher SDK's on-screen log (a diagnostic)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        start in full screen\n"
+           "  --watch PATH.FIELD[,...]  log these fields once per second of game time\n"
+           "                      (Player.position, Player/PlayerStats.health)\n"
+           "  --watch-every S     log the watched fields every S seconds instead\n"
            "  --check             validate every shipped scene and template, then exit\n"
            "  --help              this text\n";
 }
@@ -47,6 +51,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--check") o.check = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--log-overlay") o.logOverlay = true;
         else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--script") {
@@ -61,6 +66,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.assetsDir)) return false;
         } else if (a == "--log") {
             if (!value(o.logFile)) return false;
+        } else if (a == "--watch") {
+            if (!value(o.watch)) return false;
+            if (o.watch.empty()) return error = "--watch needs PATH.FIELD[,PATH.FIELD...]", false;
+        } else if (a == "--watch-every") {
+            float s;
+            if (!value(v)) return false;
+            if (!number(v, s) || !(s > 0)) return error = "--watch-every needs seconds > 0, not \"" + v + "\"", false;
+            o.watchEvery = s;
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return false;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "Options.h"
@@ -10,11 +11,14 @@
 #include "engine/core/World.h"
 #include "engine/input/ScriptInput.h"
 #include "engine/math/Random.h"
+#include "engine/platform/InstalledAssets.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Script.h"
 #include "Frontend.h"
+#include "Watch.h"
+#include "game/sdk/SdkCanvas.h"
 
 using namespace engine;
 
@@ -47,6 +51,10 @@ int main(int argc, char** argv) {
         setenv("ALSOFT_DRIVERS", "null", 0);
     }
     if (!opt.assetsDir.empty()) setAssetsDir(opt.assetsDir);
+    else if (const char* env = std::getenv("NIGHTLAB_ASSETS"); !env || !*env) {
+        // An installed copy reads its installed data, never the tree it was built from.
+        if (auto installed = platform::installedAssetsDir(); !installed.empty()) setAssetsDir(installed);
+    }
     std::string projectError;
     auto project = Project::load(assetsDir(), projectError);
     if (!project) {
@@ -56,8 +64,17 @@ int main(int argc, char** argv) {
     Project::setShared(project);
     if (opt.check) return check();
 
+    // Each run's log starts afresh: a file holding old runs misleads whoever reads it.
+    if (!opt.logFile.empty()) std::ofstream(opt.logFile, std::ios::trunc);
     if (!opt.logFile.empty() && !log::openFile(opt.logFile)) {
         std::fprintf(stderr, "nightlab: cannot write the log file %s\n", opt.logFile.c_str());
+        return 2;
+    }
+    log::info("game data: " + assetsDir().string());
+    Watch watch;
+    watch.every = opt.watchEvery;
+    if (!opt.watch.empty() && !watch.parse(opt.watch, error)) {
+        std::fprintf(stderr, "nightlab: %s\n", error.c_str());
         return 2;
     }
     Script script;
@@ -65,6 +82,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nightlab: %s\n", error.c_str());
         return 2;
     }
+    if (opt.logOverlay) sdk::setLogOverlay(true);
     openPreferenceStores(opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir));
     seedRandom(opt.seedGiven ? opt.seed
                              : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -90,6 +108,12 @@ int main(int argc, char** argv) {
             closePreferenceStores();
             return 3;
         }
+        // Watched paths must name something in the first scene: a typo is an error, not a silent run.
+        if (!watch.empty() && !watch.check(world, error)) {
+            std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+            closePreferenceStores();
+            return 2;
+        }
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
         double runTime = 0;
@@ -109,6 +133,7 @@ int main(int argc, char** argv) {
             if (!frontend->beginFrame()) break;  // the window was closed
             script.apply(world, runTime, static_cast<std::uint64_t>(frame));
             world.step(dt);
+            watch.tick(world);
             frontend->endFrame();
             runTime += dt;
             ++frame;

@@ -42,7 +42,9 @@ public:
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        const bool https = url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         !options.redirectsKeepScheme ? "http,https" : https ? "https" : "http");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);

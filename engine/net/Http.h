@@ -12,6 +12,8 @@ struct HttpOptions {
     double timeoutSeconds = 5.0;              // whole transfer, connect included; must be > 0
     std::size_t maxResponseBytes = 64 * 1024;  // a larger body fails instead of being cut short
     bool verifyTls = true;
+    // Redirects only to the URL's own scheme: an https request is never led onto plain http.
+    bool redirectsKeepScheme = false;
 };
 
 namespace detail {
@@ -49,7 +51,8 @@ private:
 };
 
 // Only http:// and https:// URLs are accepted; anything else returns a request that is
-// already done with an error. Redirects: at most 3, to http/https only.
+// already done with an error. Redirects: at most 3, to http/https only (to the URL's own
+// scheme with redirectsKeepScheme).
 std::shared_ptr<HttpRequest> get(std::string url, HttpOptions options = {});
 
 void poll();  // non-blocking; the engine calls it once per frame

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -64,12 +65,13 @@ bool Application::openUrl(std::string_view url) {
         log::warning("Application.openUrl: refused \"" + u.substr(0, 200) + "\" (only http:// and https:// addresses open)");
         return false;
     }
-    g_lastUrl = u;
     if (isHeadless()) {
+        g_lastUrl = u;
         log::info("Application.openUrl: " + u + " (headless: not opened)");
         return true;
     }
-    // posix_spawnp runs xdg-open itself with the address as a separate argument.
+    // posix_spawnp runs xdg-open itself with the address as a separate argument; it fails
+    // (rather than leaving a child that cannot exec) when there is no opener to start.
     char arg0[] = "xdg-open";
     std::vector<char> arg1(u.begin(), u.end());
     arg1.push_back('\0');
@@ -77,9 +79,10 @@ bool Application::openUrl(std::string_view url) {
     pid_t pid;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log::warning("Application.openUrl: cannot start xdg-open for " + u);
-        return true;  // accepted, the desktop just has no opener
+        log::warning("Application.openUrl: cannot start xdg-open for " + u + ": " + std::strerror(rc));
+        return false;
     }
+    g_lastUrl = u;
     // Reap the opener (it exits once the browser is started) without touching any other child.
     std::thread([pid] {
         int status = 0;

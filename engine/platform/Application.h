@@ -15,7 +15,8 @@ public:
     // Opens an http:// or https:// address in the desktop's browser (xdg-open, started
     // directly with the address as its one argument: no shell). Anything else is refused
     // with a warning. Headless runs log the address instead of opening it.
-    // Returns whether the address was accepted.
+    // Returns whether the address was opened (headless: accepted); false when refused or
+    // when the opener cannot be started.
     static bool openUrl(std::string_view url);
     static bool isValidWebUrl(std::string_view url);
     static const std::string& lastOpenedUrl();

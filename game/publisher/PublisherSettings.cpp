@@ -17,19 +17,28 @@ constexpr const char* kPath = "/client/v1/Ip/getInfoNew";
 constexpr double kMaxTimeout = 30;
 constexpr std::size_t kMaxBytes = 1024 * 1024;
 
-RegionServiceSettings readFile() {
-    RegionServiceSettings s;
+// The file as a JSON object (null when missing), its path in `where`; a broken file is
+// reported once per read.
+json readRoot(std::string& where) {
     const auto file = engine::assetsDir() / "publisher.json";
+    where = file.string();
     std::ifstream in(file, std::ios::binary);
-    if (!in) return s;
+    if (!in) return nullptr;
     std::stringstream text;
     text << in.rdbuf();
-    const std::string where = file.string();
     json root = json::parse(text.str(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        engine::log::error(where + ": not a JSON object; the region check stays off");
-        return s;
+        engine::log::error(where + ": not a JSON object; the publisher settings keep their defaults");
+        return nullptr;
     }
+    return root;
+}
+
+RegionServiceSettings readFile() {
+    RegionServiceSettings s;
+    std::string where;
+    const json root = readRoot(where);
+    if (!root.is_object()) return s;
     auto it = root.find("regionService");
     if (it == root.end() || it->is_null()) return s;
     if (!it->is_object()) {
@@ -60,6 +69,19 @@ RegionServiceSettings PublisherSettings::regionService() {
     // Lets a desktop run point the check at a local test service without editing the assets.
     if (const char* host = std::getenv("NIGHTLAB_REGION_HOST")) s.host = host;
     return s;
+}
+
+bool PublisherSettings::sdkLogOverlay() {
+    std::string where;
+    const json root = readRoot(where);
+    if (!root.is_object()) return false;
+    auto it = root.find("sdkLogOverlay");
+    if (it == root.end() || it->is_null()) return false;
+    if (!it->is_boolean()) {
+        engine::log::error(where + ": sdkLogOverlay: expected true or false");
+        return false;
+    }
+    return it->get<bool>();
 }
 
 void PublisherSettings::overrideRegionService(std::optional<RegionServiceSettings> settings) {

@@ -43,10 +43,10 @@ Ref<RegionBlocking> RegionBlocking::ins;
 namespace {
 constexpr const char* kBlockedProvince = "5bm/5Lic";
 
-// Fills a reflected record from a JSON object by field name. Unknown keys and nulls are
-// skipped; a known key holding the wrong kind of value makes the whole answer unusable.
-bool fillRecord(const json& j, const ClassInfo& cls, void* record) {
-    if (!j.is_object()) return false;
+// Fills a reflected record from a JSON object by field name. Unknown keys, nulls and values
+// of another type than the field's are skipped: the check uses two strings of the answer,
+// and an odd field it never reads must not hide a blocked area.
+void fillRecord(const json& j, const ClassInfo& cls, void* record) {
     std::vector<const FieldInfo*> fields;
     cls.allFields(fields);
     for (const FieldInfo* f : fields) {
@@ -55,32 +55,34 @@ bool fillRecord(const json& j, const ClassInfo& cls, void* record) {
         void* p = f->ptr(record);
         switch (f->type->kind) {
             case TypeKind::String:
-                if (!it->is_string()) return false;
-                *static_cast<std::string*>(p) = it->get<std::string>();
+                if (it->is_string()) *static_cast<std::string*>(p) = it->get<std::string>();
                 break;
-            case TypeKind::Int: {
-                if (!it->is_number()) return false;
-                const double v = it->get<double>();
-                if (!(v >= INT32_MIN && v <= INT32_MAX) || v != std::trunc(v)) return false;
-                *static_cast<int*>(p) = static_cast<int>(v);
-                break;
-            }
-            case TypeKind::Float:
-                if (!it->is_number()) return false;
-                *static_cast<float*>(p) = it->get<float>();
-                break;
-            case TypeKind::Bool:
-                if (!it->is_boolean()) return false;
-                *static_cast<bool*>(p) = it->get<bool>();
+            case TypeKind::Int:
+                if (it->is_number()) {
+                    const double v = it->get<double>();
+                    if (v >= INT32_MIN && v <= INT32_MAX && v == std::trunc(v)) *static_cast<int*>(p) = static_cast<int>(v);
+                }
                 break;
             case TypeKind::Record:
-                if (!fillRecord(*it, *f->type->record(), p)) return false;
+                if (it->is_object()) fillRecord(*it, *f->type->record(), p);
                 break;
             default:
-                return false;  // the answer's records hold nothing else
+                break;  // the answer's records hold nothing else
         }
     }
-    return true;
+}
+
+// Why a request gave nothing to check, in the words of the one log line it gets.
+std::string failureReason(const net::HttpRequest& r) {
+    const std::string& e = r.error();
+    if (e == "timeout") return "timeout";
+    if (e == "response too large") return "malformed answer (larger than the limit)";
+    if (e.find("not supported or disabled") != std::string::npos)
+        return "refused (a redirect to another scheme: " + e + ")";
+    if (r.status() >= 300) return "refused (HTTP " + std::to_string(r.status()) + ")";
+    if (e.find("refused") != std::string::npos || e.find("Couldn't connect") != std::string::npos)
+        return "refused (" + e + ")";
+    return "no answer (" + e + ")";
 }
 
 // Base64 of UTF-8 text back to the text; empty when either layer is broken.
@@ -99,7 +101,7 @@ bool ResponseRootData::read(std::string_view body, ResponseRootData& out) {
     auto data = j.find("data");
     if (data == j.end() || !data->is_object()) return false;
     ResponseRootData r;
-    if (!fillRecord(j, staticClass(), &r)) return false;
+    fillRecord(j, staticClass(), &r);
     out = std::move(r);
     return true;
 }
@@ -141,6 +143,7 @@ Routine RegionBlocking::GetInfo() {
     options.timeoutSeconds = service_.timeoutSeconds;
     options.maxResponseBytes = service_.maxResponseBytes;
     options.verifyTls = true;
+    options.redirectsKeepScheme = true;
     std::shared_ptr<net::HttpRequest> request = net::get(url, options);
     // A check destroyed while waiting takes its transfer with it.
     struct CancelOnExit {
@@ -156,10 +159,17 @@ Routine RegionBlocking::GetInfo() {
     };
     co_await until(finished);
     // 2. No answer or an HTTP failure: the flag stays as it is.
-    if (!request->ok()) co_return;
+    if (!request->ok()) {
+        log::warning("Region check: " + failureReason(*request) + "; the box screen stays as it is");
+        co_return;
+    }
     // 3. Read the answer.
     ResponseRootData answer;
-    if (!ResponseRootData::read(request->body(), answer)) co_return;
+    if (!ResponseRootData::read(request->body(), answer)) {
+        log::warning("Region check: malformed answer (not a JSON object with an object \"data\"); the box screen "
+                     "stays as it is");
+        co_return;
+    }
     provinceName = answer.data.province;
     cityName = answer.data.city;
     // 4. Blocked cities.

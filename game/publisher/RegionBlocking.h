@@ -26,8 +26,8 @@ public:
     int code = 0;
     ResponseData data;
 
-    // False for a body that is not a JSON object, lacks an object "data", or holds a known
-    // field of the wrong type; `out` is then untouched.
+    // False for a body that is not a JSON object or lacks an object "data"; `out` is then
+    // untouched. A field of another type than expected reads as empty.
     static bool read(std::string_view body, ResponseRootData& out);
 };
 

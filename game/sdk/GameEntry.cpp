@@ -53,6 +53,7 @@ void AdComponent::ShowInterstitialAd() {
 }
 
 int AdComponent::interstitialsShown() { return g_interstitials; }
+bool AdComponent::interstitialShowing() { return sdk::interstitialOpen(); }
 int AdComponent::pagesShown() { return g_pages; }
 const std::string& AdComponent::lastPage() { return g_lastPage; }
 
@@ -88,5 +89,6 @@ void resetStandIn() {
     g_lastPage.clear();
     g_antiaddiction = AntiaddictionComponent{};
     clearLog();
+    setLogOverlay(false);
 }
 }  // namespace sdk

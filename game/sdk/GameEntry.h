@@ -16,6 +16,8 @@ public:
 
     // What has been asked for in this run (also when nothing could be shown).
     static int interstitialsShown();
+    // Whether an interstitial is on screen now: the game stays paused under it.
+    static bool interstitialShowing();
     static int pagesShown();
     static const std::string& lastPage();  // "PrivacyPolicy", "ContactCustomerService", "MoreWonderful"
     // Seconds of real time after which an interstitial closes itself.

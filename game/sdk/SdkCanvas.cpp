@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/LoadingScreen.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
+#include "game/publisher/PublisherSettings.h"
 #include "game/sdk/GameEntry.h"
 
 using namespace engine;
 
 namespace {
 Ref<SdkCanvas> g_canvas;
+std::vector<Ref<SceneObject>> g_interstitials;  // open ones (destroyed ones read as empty)
+std::optional<bool> g_overlayAsked;    // --log-overlay
+std::optional<bool> g_overlaySetting;  // publisher.json, read once
 std::deque<std::string> g_log;
 constexpr std::size_t kLogLines = 6;
 }  // namespace
@@ -61,9 +68,17 @@ SdkCanvas* SdkCanvas::ensure() {
 }
 
 void SdkCanvas::refresh() {
-    if (loadingPanel) loadingPanel->setActive(GameEntry::Antiaddiction->loadingPanelShown());
-    if (canvasLog) canvasLog->setActive(GameEntry::Antiaddiction->canvasLogShown());
+    updatePanels();
     showLog();
+}
+
+void SdkCanvas::onFrame() { updatePanels(); }
+
+void SdkCanvas::updatePanels() {
+    const bool loadingShown = GameEntry::Antiaddiction->loadingPanelShown() && loading::active();
+    if (loadingPanel && loadingPanel->activeSelf() != loadingShown) loadingPanel->setActive(loadingShown);
+    const bool logShown = sdk::logOverlay();
+    if (canvasLog && canvasLog->activeSelf() != logShown) canvasLog->setActive(logShown);
 }
 
 void SdkCanvas::showLog() {
@@ -118,7 +133,12 @@ void showPage(std::string_view title, std::string_view text) {
 void showInterstitial() {
     SdkCanvas* c = SdkCanvas::ensure();
     if (!c) return;
-    c->open("SdkInterstitial");
+    if (SceneObject* ad = c->open("SdkInterstitial")) g_interstitials.emplace_back(ad);
+}
+
+bool interstitialOpen() {
+    std::erase_if(g_interstitials, [](const Ref<SceneObject>& r) { return !r || r->destroyRequested(); });
+    return !g_interstitials.empty();
 }
 
 void refreshPanels() {
@@ -134,5 +154,13 @@ void logLine(std::string_view text) {
 
 const std::deque<std::string>& logLines() { return g_log; }
 void clearLog() { g_log.clear(); }
+
+void setLogOverlay(bool on) { g_overlayAsked = on; }
+
+bool logOverlay() {
+    if (g_overlayAsked && *g_overlayAsked) return true;
+    if (!g_overlaySetting) g_overlaySetting = PublisherSettings::sdkLogOverlay();
+    return *g_overlaySetting;
+}
 
 }  // namespace sdk

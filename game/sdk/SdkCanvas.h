@@ -23,6 +23,7 @@ public:
     engine::Ref<engine::Transform> pageRoot;  // where pages and advertisements go; the canvas when unset
 
     void onCreate() override;
+    void onFrame() override;
     void onDestroy() override;
 
     // The canvas of the running world, or null when there is no world (or it cannot be built).
@@ -31,6 +32,9 @@ public:
     static SdkCanvas* existing();
 
     void refresh();
+    // The loading panel only while a scene loads and the game has not hidden it; the log
+    // only when the diagnostic overlay is asked for (see sdk::setLogOverlay).
+    void updatePanels();
     void showLog();
     engine::SceneObject* open(std::string_view templateName);
 };
@@ -56,11 +60,17 @@ private:
 namespace sdk {
 void showPage(std::string_view title, std::string_view text);
 void showInterstitial();
+bool interstitialOpen();
 void refreshPanels();
 // Lines of the SDK's on-screen log (the newest last, a few kept).
 void logLine(std::string_view text);
 const std::deque<std::string>& logLines();
 void clearLog();
+// The on-screen log is a diagnostic: drawn only with --log-overlay (this switch) or the
+// "sdkLogOverlay" setting of assets/publisher.json; then it shows even after the game's
+// CanvasLogEnable(false).
+void setLogOverlay(bool on);
+bool logOverlay();
 // Counters and panel states back to a fresh run (tests).
 void resetStandIn();
 }  // namespace sdk

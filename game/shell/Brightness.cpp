@@ -23,9 +23,23 @@ PostEffects* Brightness::target() const {
     return layer ? layer->sceneObject().getComponent<PostEffects>() : nullptr;
 }
 
-void Brightness::AdjustBrightness(float value) {
+void Brightness::onCreate() {
+    if (brightnessSlider) sceneValue_ = brightnessSlider->value;
+}
+
+void Brightness::apply(float value) {
     // A key value of 0 would leave the picture black.
     if (PostEffects* fx = target()) fx->exposureKeyValue = value == 0 ? 0.05f : value;
+}
+
+void Brightness::restoreSceneValue() {
+    if (!brightnessSlider) return;
+    brightnessSlider->setValueWithoutNotify(sceneValue_);
+    apply(brightnessSlider->value);
+}
+
+void Brightness::AdjustBrightness(float value) {
+    apply(value);
     prefs().setFloat(brightnessKey, value);
     prefs().save();
 }

@@ -19,8 +19,14 @@ public:
     engine::Ref<engine::PostEffects> exposure;    // where the exposure is set; `brightness`, then `layer`'s, when unset
     std::string brightnessKey = "Brightness";
 
+    void onCreate() override;
     void AdjustBrightness(float value);
+    // Back to the slider's value in the scene data (the stored brightness is never read
+    // back, so this is what a fresh start shows); nothing is stored.
+    void restoreSceneValue();
 
 private:
     engine::PostEffects* target() const;
+    void apply(float value);
+    float sceneValue_ = 1;
 };

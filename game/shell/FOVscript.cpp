@@ -27,9 +27,15 @@ void FOVscript::onFirstFrame() {
     if (!Slider) return;
     hooked_ = Slider;
     hook_ = Slider->onValueChanged.addListener([this](float v) { OnSliderValueChanged(v); });
-    float stored = prefs().getFloat("FOVvalue", 80);
-    Slider->setValue(stored);
-    UpdateFOV(stored);  // also when the slider showed this value already
+    load();
+}
+
+void FOVscript::load() {
+    if (!Slider) return;
+    // The slider's range bounds what the camera may get: a tampered 1e30 is stored back as
+    // the widest the slider allows, before any camera reads it.
+    Slider->setValueWithoutNotify(prefs().getFloat("FOVvalue", 80));
+    UpdateFOV(Slider->value);
 }
 
 void FOVscript::onDestroy() {

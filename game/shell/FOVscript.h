@@ -22,6 +22,8 @@ public:
     void onDestroy() override;
     void OnSliderValueChanged(float value);
     void UpdateFOV(float value);
+    // Puts the stored value (within the slider's range) into the slider and stores it back.
+    void load();
 
     // A slider value as plain number text: "80", "72.5".
     static std::string numberText(float v);

@@ -1,5 +1,6 @@
 #include "game/shell/GameSettingsManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
@@ -121,14 +122,35 @@ void GameSettingsManager::applyVolume() {
 
 void GameSettingsManager::onFrame() { applyVolume(); }
 
+namespace {
+// A stored option index outside the widget's options (or the table, without a widget) is
+// not a choice the player made: it reads as the default, 0.
+int storedIndex(const char* key, int count) {
+    int v = prefs().getInt(key, 0);
+    return v >= 0 && v < count ? v : 0;
+}
+int optionCount(const Ref<Dropdown>& d, int table) {
+    return d && !d->options.empty() ? static_cast<int>(d->options.size()) : table;
+}
+}  // namespace
+
 void GameSettingsManager::LoadSettings() {
-    // 1. A first start is not silent: a missing master volume is full volume.
-    res = prefs().getInt("res", 0);
-    fullScreen = prefs().getInt("fullScreen", 0);
-    maxFrameRate = prefs().getInt("maxFrameRate", 0);
-    vsync = prefs().getInt("vsync", 0);
-    graphicsQuality = prefs().getInt("graphicsQuality", 0);
+    // 1. Every value is brought into its widget's range, so a tampered or stale store can
+    // neither reach the window nor be written back by the next save. A first start is not
+    // silent: a missing master volume is full volume.
+    res = storedIndex("res", optionCount(resolutionRateDropdown, 3));
+    fullScreen = storedIndex("fullScreen", 2);
+    maxFrameRate = storedIndex("maxFrameRate", optionCount(frameRateDropdown, 4));
+    vsync = storedIndex("vsync", 2);
+    graphicsQuality =
+        storedIndex("graphicsQuality", optionCount(graphicsDropdown, static_cast<int>(QualitySettings::levels().size())));
+    float lo = 0, hi = 1;
+    if (masterVolumeSlider) {
+        lo = std::min(masterVolumeSlider->minValue, masterVolumeSlider->maxValue);
+        hi = std::max(masterVolumeSlider->minValue, masterVolumeSlider->maxValue);
+    }
     masterVolume = prefs().getFloat("masterVolume", 1.f);
+    masterVolume = std::isfinite(masterVolume) ? std::clamp(masterVolume, lo, hi) : std::clamp(1.f, lo, hi);
     // 2.
     if (int fps = frameRateOption(maxFrameRate); fps > 0) Application::setTargetFrameRate(fps);
     // 3.

@@ -4,7 +4,16 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Slider.h"
 #include "game/sdk/GameEntry.h"
+#include "game/shell/Brightness.h"
+#include "game/shell/ExternalLinks.h"
+#include "game/shell/FOVscript.h"
+#include "game/shell/GameSettingsManager.h"
+#include "game/shell/MusicManager.h"
+#include "game/shell/SliderController.h"
+#include "game/shell/VolumeController.h"
+#include "game/story/EndingsContoller.h"
 #include "game/shell/SceneRefs.h"
 
 using namespace engine;
@@ -31,7 +40,8 @@ NL_REGISTER(MenuController) {
         .op("Twitter", &MenuController::Twitter)
         .op("Steam", &MenuController::Steam)
         .op("Instagram", &MenuController::Instagram)
-        .op("DeleteAllPreferenceData", &MenuController::DeleteAllPreferenceData);
+        .op("DeleteAllPreferenceData", &MenuController::DeleteAllPreferenceData)
+        .op("SavePreferenceData", &MenuController::SavePreferenceData);
 }
 
 void MenuController::NewGameButton() { startRoutine(NewGame(3.f)); }
@@ -79,21 +89,41 @@ void MenuController::OnClickKefu() { GameEntry::Ad->ContactCustomerService(); }
 void MenuController::OnClickmore() { GameEntry::Ad->MoreWonderful(); }
 void MenuController::OnClickAdd() {}
 
-void MenuController::openLink(const std::string& url, const char* field) {
-    if (url.empty()) {
-        shell::missingReference(*this, field);
+void MenuController::openLink(const std::string& url, const char* link) {
+    // The scene may name an address of its own; the shipped menu takes them from links.json.
+    const std::string address = url.empty() ? ExternalLinks::url(link) : url;
+    if (address.empty()) {
+        log::warning(std::string("MenuController: no address for the \"") + link + "\" link (assets/links.json)");
         return;
     }
-    Application::openUrl(url);
+    Application::openUrl(address);
 }
 
-void MenuController::Youtube() { openLink(youtubeUrl, "youtubeUrl"); }
-void MenuController::Twitter() { openLink(twitterUrl, "twitterUrl"); }
-void MenuController::Steam() { openLink(steamUrl, "steamUrl"); }
-void MenuController::Instagram() { openLink(instagramUrl, "instagramUrl"); }
+void MenuController::Youtube() { openLink(youtubeUrl, "videos"); }
+void MenuController::Twitter() { openLink(twitterUrl, "news"); }
+void MenuController::Steam() { openLink(steamUrl, "store"); }
+void MenuController::Instagram() { openLink(instagramUrl, "gallery"); }
 
 void MenuController::DeleteAllPreferenceData() {
     prefs().deleteAll();
+    // The open panels show what a fresh start would, so the next save cannot write the
+    // deleted values back.
+    World& w = world();
+    for (auto* m : w.findObjectsOfType<GameSettingsManager>(true)) m->LoadSettings();
+    for (auto* v : w.findObjectsOfType<VolumeController>(true)) v->onFirstFrame();
+    for (auto* m : w.findObjectsOfType<MusicManager>(true)) m->load();
+    for (auto* b : w.findObjectsOfType<Brightness>(true)) b->restoreSceneValue();
+    for (auto* f : w.findObjectsOfType<FOVscript>(true)) f->load();
+    for (auto* s : w.findObjectsOfType<SliderController>(true)) {
+        if (!s->sensitivitySlider) continue;
+        s->sensitivitySlider->setValueWithoutNotify(7);
+        s->OnSliderValueChanged(s->sensitivitySlider->value);
+    }
+    for (auto* e : w.findObjectsOfType<EndingsContoller>(true)) e->ClearEndings();
     prefs().save();
     log::info("All preference data deleted.");
+}
+
+void MenuController::SavePreferenceData() {
+    if (!prefs().save()) log::warning("MenuController: the preference store could not be saved");
 }

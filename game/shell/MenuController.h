@@ -13,7 +13,8 @@ public:
     engine::Ref<engine::SceneObject> Controls;
     engine::Ref<engine::SceneObject> Menu;
     engine::Ref<engine::SceneObject> TITLE;
-    // The external links' addresses (http or https).
+    // The external links' addresses (http or https); empty: the one in assets/links.json
+    // ("videos", "news", "store", "gallery"), which is where the shipped menu keeps them.
     std::string youtubeUrl;
     std::string twitterUrl;
     std::string steamUrl;
@@ -35,7 +36,11 @@ public:
     void Steam();
     void Instagram();
 
+    // Wipes the store and puts every open settings widget and ending indicator back to
+    // what a fresh start shows.
     void DeleteAllPreferenceData();
+    // Commits the store at once (the endings' clear button: a clear must survive a crash).
+    void SavePreferenceData();
 
 private:
     engine::Routine NewGame(float delay);
@@ -43,5 +48,5 @@ private:
     engine::Routine OpenControls(float delay);
     engine::Routine Quit(float delay);
     engine::Routine Back(float delay);
-    void openLink(const std::string& url, const char* field);
+    void openLink(const std::string& url, const char* link);
 };

@@ -18,6 +18,11 @@ void MusicManager::onFirstFrame() {
     if (!slider) return;
     hooked_ = slider;
     hook_ = slider->onValueChanged.addListener([this](float) { OnSliderValueChanged(); });
+    load();
+}
+
+void MusicManager::load() {
+    if (!slider) return;
     float x = prefs().getFloat(parameterName, 5);
     // The hook runs once even when the slider already shows this value; the mixer follows
     // what the slider can show (a stored 5 on a 0..1 slider would otherwise play at +14 dB).

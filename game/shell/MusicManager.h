@@ -21,6 +21,8 @@ public:
     void onFirstFrame() override;
     void onDestroy() override;
     void OnSliderValueChanged();
+    // The stored value (within the slider's range) into the slider and the mixer.
+    void load();
 
 private:
     engine::Ref<engine::Slider> hooked_;

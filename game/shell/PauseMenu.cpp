@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "game/player/PlayerStats.h"
+#include "game/sdk/GameEntry.h"
 
 using namespace engine;
 
@@ -70,7 +71,14 @@ void PauseMenu::grantControlBack() {
     if (stats) stats->CheckIfCanGrantControl();
 }
 
+namespace {
+// The publisher's interstitial opens with the pause panel; until it is closed the game stays
+// paused under it and the pause menu takes no input.
+bool advertisementOnScreen() { return AdComponent::interstitialShowing(); }
+}  // namespace
+
 void PauseMenu::TogglePause() {
+    if (isPaused && advertisementOnScreen()) return;
     isPaused = !isPaused;
     if (isPaused) {
         showPlayerParts(false);
@@ -101,7 +109,7 @@ void PauseMenu::onFrame() {
             if (menu->alpha <= 0 && menu->sceneObject().activeSelf()) menu->sceneObject().setActive(false);
         }
     }
-    if (Input::getKeyDown(Key::Escape)) {
+    if (Input::getKeyDown(Key::Escape) && !advertisementOnScreen()) {
         show(options, false);
         show(Controls, false);
         show(QuitMenu, false);
@@ -111,6 +119,7 @@ void PauseMenu::onFrame() {
 }
 
 void PauseMenu::UnPause() {
+    if (isPaused && advertisementOnScreen()) return;
     isPaused = false;
     grantControlBack();
     showPlayerParts(true);

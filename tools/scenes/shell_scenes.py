@@ -71,25 +71,26 @@ def audio_loop(name, clip, group, volume=1.0, loop=True):
 def consent():
     agree_panel = obj("AgreeForm", [fill()], [
         obj("Backdrop", [fill(), image(BG)]),
-        obj("Panel", [rect((0.5, 0.5), None, (980, 640)), image(PANEL)], [
+        # 600 units tall: a 20:9 phone has about 644.
+        obj("Panel", [rect((0.5, 0.5), None, (980, 600)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
-            label("Title", "隐私政策  Privacy policy", (0.5, 1), (900, 56), (0, -44), 32, TEXT, "MiddleCenter"),
-            label("Hint", "请阅读并同意后开始游戏 · Read and agree to start", (0.5, 1), (900, 28), (0, -84), 17,
+            label("Title", "隐私政策  Privacy policy", (0.5, 1), (900, 52), (0, -40), 30, TEXT, "MiddleCenter"),
+            label("Hint", "请阅读并同意后开始游戏 · Read and agree to start", (0.5, 1), (900, 28), (0, -78), 17,
                   DIM, "MiddleCenter"),
-            obj("Policy", [rect((0.5, 0.5), None, (900, 400), (0, -6)), image([0.02, 0.025, 0.028, 1]),
+            obj("Policy", [rect((0.5, 0.5), None, (900, 370), (0, -4)), image([0.02, 0.025, 0.028, 1]),
                            {"type": "ScrollRect", "content": {"ref": "policyText"}, "vertical": True,
                             "horizontal": False, "scrollSensitivity": 40},
                            {"type": "RectMask"}], [
-                obj("Text", [rect((0, 1), (1, 1), (-40, 400), (0, -10), pivot=(0.5, 1)),
+                obj("Text", [rect((0, 1), (1, 1), (-40, 370), (0, -10), pivot=(0.5, 1)),
                              text("", 19, TEXT, "UpperLeft", fitHeight=True, lineSpacing=1.15)],
                     id="policyText"),
             ]),
             button("Agree", "同意  Agree", [call("start", "StartUiManage", "OnClickAgree")], (0.5, 0), (260, 54),
-                   (150, 58), 24, id="agreeButton", color=[0.1, 0.22, 0.19, 1], label_color=[0.9, 1, 0.95, 1]),
+                   (150, 52), 24, id="agreeButton", color=[0.1, 0.22, 0.19, 1], label_color=[0.9, 1, 0.95, 1]),
             button("Refuse", "拒绝  Refuse", [call("start", "StartUiManage", "OnClickRefuse")], (0.5, 0), (260, 54),
-                   (-150, 58), 24, id="refuseButton"),
+                   (-150, 52), 24, id="refuseButton"),
             button("Language", "English / 中文", [call("start", "StartUiManage", "OnClickLanguage")], (1, 0),
-                   (170, 40), (-110, 58), 17, id="languageButton"),
+                   (170, 40), (-110, 52), 17, id="languageButton"),
         ]),
     ], id="agreeForm", active=False)
 
@@ -174,7 +175,9 @@ def main_menu():
     endings = obj("Endings", [rect((1, 0), None, (680, 130), (-370, 140))], [
         label("Heading", "ENDINGS", (0.5, 1), (660, 30), (0, -14), 18, DIM, "MiddleLeft"),
         *indicators,
-        button("Clear endings", "Clear endings", [call("menuUi", "EndingsContoller", "ClearEndings")], (1, 1),
+        button("Clear endings", "Clear endings", [call("menuUi", "EndingsContoller", "ClearEndings"),
+                                                   # committed at once, as every other change of the record
+                                                   call("menuUi", "MenuController", "SavePreferenceData")], (1, 1),
                (150, 30), (-80, -14), 15),
     ])
 
@@ -317,11 +320,7 @@ def main_menu():
                                    "masterVolumeSlider": {"ref": "masterSlider"}}], id="settingsManager"),
         obj("Menu UI", [canvas(0),
                         {"type": "MenuController", "Settings": {"ref": "settings"}, "Controls": {"ref": "controls"},
-                         "Menu": {"ref": "menu"}, "TITLE": {"ref": "title"},
-                         "youtubeUrl": "https://example.com/nightlab/videos",
-                         "twitterUrl": "https://example.com/nightlab/news",
-                         "steamUrl": "https://example.com/nightlab/store",
-                         "instagramUrl": "https://example.com/nightlab/gallery"},
+                         "Menu": {"ref": "menu"}, "TITLE": {"ref": "title"}},  # links: assets/links.json
                         {"type": "EndingsContoller", **{"ending%dIndicator" % i: {"ref": "ending%d" % i}
                                                         for i in range(1, 7)}},
                         {"type": "LoadExamples"},
@@ -492,10 +491,11 @@ def sdk_page():
                                     "body": {"ref": "pageBody"}}], [
         obj("Backdrop", [fill(), image([0.01, 0.012, 0.015, 0.97])]),
         label("Title", "", (0.5, 1), (1100, 60), (0, -50), 32, TEXT, "MiddleCenter", id="pageTitle"),
-        obj("Body", [rect((0.5, 0.5), None, (1000, 480), (0, -20)), image([0.03, 0.035, 0.04, 1]),
+        # Clear of the title and the close button on a 20:9 phone (about 644 units high).
+        obj("Body", [rect((0.5, 0.5), None, (1000, 450), (0, 0)), image([0.03, 0.035, 0.04, 1]),
                      {"type": "ScrollRect", "content": {"ref": "pageBody"}, "vertical": True, "horizontal": False,
                       "scrollSensitivity": 40}, {"type": "RectMask"}], [
-            obj("Text", [rect((0, 1), (1, 1), (-40, 480), (0, -10), pivot=(0.5, 1)),
+            obj("Text", [rect((0, 1), (1, 1), (-40, 450), (0, -10), pivot=(0.5, 1)),
                          text("", 18, TEXT, "UpperLeft", fitHeight=True, lineSpacing=1.15)], id="pageBody"),
         ]),
         button("Close", "关闭  Close", [call("sdkPage", "SdkPanel", "Close")], (0.5, 0), (240, 50), (0, 50), 21),

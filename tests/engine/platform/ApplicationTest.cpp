@@ -1,6 +1,10 @@
 // Application control without a display: values are recorded, addresses are checked.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/platform/Application.h"
 #include "engine/platform/LoadingScreen.h"
 #include "tests/support/TestWorld.h"
@@ -97,4 +101,27 @@ TEST(PlatformLoadingScreen, TracksALoadWithoutADisplay) {
     loading::end();
     EXPECT_FALSE(loading::active());
     EXPECT_EQ(loading::elapsed(), 0.f);
+}
+
+// With a desktop, the address goes to the opener found on PATH; no opener is a failure.
+TEST(PlatformApplication, OpeningReportsWhetherTheOpenerStarted) {
+    TestWorld tw;
+    const auto dir = tw.dataDir() / "bin";
+    std::filesystem::create_directories(dir);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", dir.c_str(), 1);
+    platform::screenState().displayOpen = true;
+
+    EXPECT_FALSE(Application::openUrl("https://example.org/nowhere"));
+    EXPECT_TRUE(tw.log().contains("cannot start xdg-open for https://example.org/nowhere"));
+    EXPECT_NE(Application::lastOpenedUrl(), "https://example.org/nowhere");
+
+    const auto opener = dir / "xdg-open";
+    { std::ofstream(opener) << "#!/bin/sh\nexit 0\n"; }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(Application::openUrl("https://example.org/somewhere"));
+    EXPECT_EQ(Application::lastOpenedUrl(), "https://example.org/somewhere");
+
+    platform::screenState().displayOpen = false;
+    setenv("PATH", path.c_str(), 1);
 }

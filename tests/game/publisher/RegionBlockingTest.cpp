@@ -5,10 +5,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -35,6 +37,12 @@ public:
             // Held answers wait for the test (bounded, so a failed test cannot hang the run).
             for (int i = 0; i < 5000 && hold; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::lock_guard lock(mutex_);
+            if (!redirectTo_.empty()) return res.set_redirect(redirectTo_);
+            res.status = status_;
+            res.set_content(body_, "application/json");
+        });
+        server_.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
             res.status = status_;
             res.set_content(body_, "application/json");
         });
@@ -52,6 +60,11 @@ public:
         body_ = std::move(body);
     }
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // The service's path answers with a redirect to `to`; "/moved" gives the answer.
+    void redirect(std::string to) {
+        std::lock_guard lock(mutex_);
+        redirectTo_ = std::move(to);
+    }
 
     std::atomic<int> hits{0};
     std::atomic<bool> hold{false};
@@ -61,7 +74,49 @@ private:
     std::mutex mutex_;
     int status_ = 200;
     std::string body_;
+    std::string redirectTo_;
     int port_ = -1;
+    std::thread thread_;
+};
+
+// A local peer that takes connections and hangs up at once, saying nothing; it counts them.
+class SilentPeer {
+public:
+    SilentPeer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (poll(&p, 1, 20) <= 0) continue;
+                int c = accept(fd_, nullptr, nullptr);
+                if (c < 0) continue;
+                ++connections;
+                close(c);
+            }
+        });
+    }
+    ~SilentPeer() {
+        stop_ = true;
+        thread_.join();
+        close(fd_);
+    }
+    std::string origin(const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_);
+    }
+    std::atomic<int> connections{0};
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
@@ -140,7 +195,10 @@ TEST_F(RegionBlockingTest, AnswersDecideTheFlag) {
         {"cut-off JSON", 200, R"({"code": 200, "data": {"city": "上海")", true, ""},
         {"no data", 200, R"({"code": 200})", true, ""},
         {"data is not an object", 200, R"({"code": 200, "data": "上海"})", true, ""},
-        {"a field of the wrong type", 200, R"({"code": 200, "data": {"city": 1, "province": "上海"}})", true, ""},
+        {"a used field of the wrong type reads as empty", 200, R"({"code": 200, "data": {"city": 1, "province": "上海"}})",
+         true, ""},
+        {"odd fields the check does not use", 200,
+         R"({"code": "200", "data": {"country": 86, "ip": [], "server_time": {}, "city": "上海"}})", false, "上海"},
         {"a JSON array", 200, R"([{"data": {"city": "上海"}}])", true, ""},
         {"answer larger than the limit", 200, answerFor("上海", "上海" + std::string(20000, ' ')), true, ""},
         {"extra keys and missing ones", 200, R"({"msg": "ok", "data": {"city": "重庆", "isp": "x"}})", false, "重庆"},
@@ -177,6 +235,67 @@ TEST_F(RegionBlockingTest, NoAnswerChangesNothing) {
     EXPECT_TRUE(rb->IsCanShowAd);
     EXPECT_EQ(rb->cityName, "");
     EXPECT_EQ(rb->provinceName, "");
+}
+
+TEST_F(RegionBlockingTest, AFailedRequestSaysWhyInOneLine) {
+    SilentPeer silent;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"closed port", [&] { useHost(closedOrigin()); }, "Region check: refused ("},
+        {"HTTP error", [&] { service.answer(503, answerFor("上海", "上海")); }, "Region check: refused (HTTP 503)"},
+        {"hung up without a word", [&] { useHost(silent.origin()); }, "Region check: no answer ("},
+        {"not JSON", [&] { service.answer(200, "<html>busy</html>"); }, "Region check: malformed answer"},
+        {"too large", [&] { service.answer(200, answerFor("上海", std::string(20000, 'x'))); },
+         "Region check: malformed answer (larger"},
+        {"timeout", [&] {
+             service.answer(200, answerFor("上海", "上海"));
+             service.hold = true;
+             RegionServiceSettings s;
+             s.host = service.origin();
+             s.timeoutSeconds = 0.2;
+             PublisherSettings::overrideRegionService(s);
+         }, "Region check: timeout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useHost(service.origin());
+        c.arrange();
+        const int before = tw.log().count("Region check: ");
+        RegionBlocking* rb = create();
+        finishRequest();
+        service.hold = false;
+        EXPECT_TRUE(rb->IsCanShowAd);
+        EXPECT_EQ(tw.log().count("Region check: "), before + 1);
+        EXPECT_TRUE(tw.log().contains(c.reason));
+        tw.world().destroy(rb->sceneObject());
+        tw.step();
+    }
+}
+
+TEST_F(RegionBlockingTest, RedirectsNeverChangeTheScheme) {
+    // The local test host is plain http, so a redirect must stay on http: the https peer
+    // is never even connected to.
+    SilentPeer tlsPeer;
+    service.redirect(tlsPeer.origin("https") + "/client/v1/Ip/getInfoNew");
+    RegionBlocking* rb = create();
+    finishRequest();
+    EXPECT_EQ(service.hits, 1);
+    EXPECT_EQ(tlsPeer.connections, 0);
+    EXPECT_TRUE(tw.log().contains("Region check: refused (a redirect to another scheme"));
+    EXPECT_TRUE(rb->IsCanShowAd);
+
+    // Within the scheme a redirect is followed as before.
+    service.answer(200, answerFor("上海", "上海"));
+    service.redirect(service.origin() + "/moved");
+    tw.world().destroy(rb->sceneObject());
+    tw.step();
+    rb = create();
+    finishRequest();
+    EXPECT_FALSE(rb->IsCanShowAd);
 }
 
 TEST_F(RegionBlockingTest, TheCheckRunsOnlyStrictlyAfterItsDate) {

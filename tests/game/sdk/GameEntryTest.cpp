@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/LoadingScreen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -83,22 +84,39 @@ TEST(SdkWithoutWorld, AnInterstitialRequestIsStillRecorded) {
     EXPECT_EQ(AdComponent::interstitialsShown(), before + 1);
 }
 
-TEST_F(Sdk, LoadingPanelAndLogShowUntilTheGameHidesThem) {
+TEST_F(Sdk, TheLoadingPanelShowsOnlyDuringLoadsAndTheLogOnlyWhenAskedFor) {
     ASSERT_TRUE(tw.build(R"({"name": "Game", "active": false, "components": [{"type": "GameScene"}]})"));
-    GameEntry::Setting->GetBool("Agree", false);  // the SDK comes up with its first call
+    GameEntry::Setting->GetBool("Agree", false);  // the SDK comes up with its first call (the consent screen)
     tw.step();
     SdkCanvas* canvas = SdkCanvas::existing();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_TRUE(canvas->loadingPanel->activeInHierarchy());
-    EXPECT_TRUE(canvas->canvasLog->activeInHierarchy());
+    EXPECT_FALSE(canvas->loadingPanel->activeInHierarchy()) << "nothing is loading";
+    EXPECT_FALSE(canvas->canvasLog->activeInHierarchy()) << "a diagnostic, off by default";
     EXPECT_NE(canvas->logText->text.find("Setting.GetBool Agree = false"), std::string::npos);
+
+    loading::begin("Boot");
+    tw.step();
+    EXPECT_TRUE(canvas->loadingPanel->activeInHierarchy());
+    loading::end();
+    tw.step();
+    EXPECT_FALSE(canvas->loadingPanel->activeInHierarchy());
+
+    sdk::setLogOverlay(true);  // --log-overlay
+    tw.step();
+    EXPECT_TRUE(canvas->canvasLog->activeInHierarchy());
 
     for (auto& o : tw.world().objects())
         if (o->name() == "Game") o->setActive(true);
     tw.step();
     EXPECT_FALSE(GameEntry::Antiaddiction->loadingPanelShown());
     EXPECT_FALSE(GameEntry::Antiaddiction->canvasLogShown());
-    EXPECT_FALSE(canvas->loadingPanel->activeSelf());
+    loading::begin("Level0");
+    tw.step();
+    loading::end();
+    EXPECT_FALSE(canvas->loadingPanel->activeSelf()) << "hidden by the game for good";
+    EXPECT_TRUE(canvas->canvasLog->activeSelf()) << "the overlay was asked for";
+    sdk::setLogOverlay(false);
+    tw.step();
     EXPECT_FALSE(canvas->canvasLog->activeSelf());
     EXPECT_EQ(canvas->sceneObject().scene(), 0) << "the SDK's canvas lives for the whole run";
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/sdk/GameEntry.h"
 #include "game/sdk/SdkCanvas.h"
+#include "game/shell/ExternalLinks.h"
 #include "game/shell/MenuController.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -124,8 +127,9 @@ TEST_F(Menu, PublisherAndExternalLinks) {
 
     menu->Youtube();
     EXPECT_EQ(Application::lastOpenedUrl(), "https://example.com/videos");
-    menu->Twitter();  // no address in this menu
-    EXPECT_TRUE(tw->log().contains("twitterUrl is not set"));
+    menu->Twitter();  // no address in this menu: the shipped one
+    EXPECT_EQ(Application::lastOpenedUrl(), ExternalLinks::url("news"));
+    EXPECT_EQ(ExternalLinks::url("news").rfind("https://", 0), 0u);
 }
 
 TEST_F(Menu, DeletingAllDataWipesTheStoreButNotTheConsent) {
@@ -140,4 +144,21 @@ TEST_F(Menu, DeletingAllDataWipesTheStoreButNotTheConsent) {
     // Saved: a reopened store is empty too.
     openPreferenceStores(tw->dataDir());
     EXPECT_FALSE(prefs().hasKey("Ending3Achieved"));
+}
+
+TEST(ExternalLinksFile, BadEntriesAreNamed) {
+    test::TestWorld tw;
+    const auto dir = tw.dataDir() / "assets";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "links.json") << R"({"videos": 7, "news": "https://example.org/news"})";
+    const auto previous = assetsDir();
+    setAssetsDir(dir);
+    EXPECT_EQ(ExternalLinks::url("news"), "https://example.org/news");
+    EXPECT_EQ(ExternalLinks::url("videos"), "");
+    EXPECT_TRUE(tw.log().contains("links.json: videos: expected an address"));
+    EXPECT_EQ(ExternalLinks::url("gallery"), "");
+    std::ofstream(dir / "links.json") << "not json";
+    EXPECT_EQ(ExternalLinks::url("news"), "");
+    EXPECT_TRUE(tw.log().contains("links.json: not a JSON object"));
+    setAssetsDir(previous);
 }

@@ -4,6 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/player/PlayerStats.h"
+#include "game/sdk/GameEntry.h"
+#include "game/sdk/SdkCanvas.h"
 #include "game/shell/PauseMenu.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -114,4 +116,40 @@ TEST_F(Pause, ASecondPauseMenuGivesWay) {
     tw->step(0.02f);
     EXPECT_EQ(PauseMenu::Instance.get(), pause);
     EXPECT_EQ(tw->get<PauseMenu>("Pause 2"), nullptr);
+}
+
+TEST(PauseWithAdvertisement, TheGameStaysPausedUntilTheInterstitialIsClosed) {
+    sdk::resetStandIn();
+    shelltest::ScratchAssets assets;
+    assets.scene("Level1", R"({"objects": [
+        {"name": "Pause", "components": [{"type": "PauseMenu", "menu": {"ref": "panel"}, "fadeSpeed": 4,
+            "main": {"ref": "main"}, "options": {"ref": "options"}}]},
+        {"name": "Panel", "id": "panel", "components": [{"type": "CanvasGroup"}, {"type": "ShowAdSrc"}], "children": [
+            {"name": "Main", "id": "main"}, {"name": "Options", "id": "options", "active": false}]}]})");
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.loadScene("Level1"));
+    tw.step(0.02f);
+    auto* pause = tw.get<PauseMenu>("Pause");
+    pause->TogglePause();
+    tw.step(0.02f);
+    ASSERT_TRUE(AdComponent::interstitialShowing()) << "the pause panel opens one";
+    const double pausedAt = tw.world().clock().time;
+
+    // The pause key and the panel's buttons do nothing while it is up; the clock stays stopped.
+    pause->TogglePause();
+    pause->UnPause();
+    pause->options->setActive(true);
+    InputSystem::of(tw.world()).tapKey(Key::Escape);
+    tw.advance(AdComponent::interstitialSeconds - 0.5f, 0.02f);
+    EXPECT_TRUE(PauseMenu::isPaused);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(tw.world().clock().time, pausedAt) << "no game time passed under the advertisement";
+    EXPECT_TRUE(pause->options->activeSelf()) << "Escape went to the advertisement";
+
+    tw.advance(0.6f, 0.02f);  // it closes itself
+    ASSERT_FALSE(AdComponent::interstitialShowing());
+    pause->TogglePause();
+    tw.step(0.02f);
+    EXPECT_FALSE(PauseMenu::isPaused);
+    EXPECT_EQ(Time::timeScale(), 1);
 }

@@ -134,14 +134,50 @@ TEST_F(Settings, StoredSettingsAreAppliedAndShown) {
     EXPECT_EQ(widget<Slider>("Master")->value, 0.25f);
 }
 
-TEST_F(Settings, AnIndexOutsideTheTablesKeepsWhatWasThere) {
+TEST_F(Settings, TamperedValuesAreBroughtIntoTheWidgetsRangeAndNeverWrittenBack) {
+    // Unknown indexes read as the default; the volume is clamped to its slider.
     prefs().setInt("res", 5);
     prefs().setInt("maxFrameRate", 7);
+    prefs().setInt("graphicsQuality", -3);
+    prefs().setInt("fullScreen", 9);
+    prefs().setInt("vsync", 2);
+    prefs().setFloat("masterVolume", 1e30f);
     Application::setTargetFrameRate(75);
     GameSettingsManager* m = start();
-    EXPECT_EQ(Application::targetFrameRate(), 75);
-    EXPECT_EQ(m->width, 1920);
+    EXPECT_EQ(Application::targetFrameRate(), 60);
     EXPECT_EQ(Screen::width(), 1920);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(QualitySettings::qualityLevel(), 0);
+    EXPECT_EQ(m->masterVolume, 1);
+    EXPECT_EQ(widget<Dropdown>("FPS")->value, 0);
+    m->SaveSettings();
+    for (const char* key : {"res", "maxFrameRate", "graphicsQuality", "fullScreen", "vsync"})
+        EXPECT_EQ(prefs().getInt(key, -1), 0) << key;
+    EXPECT_EQ(prefs().getFloat("masterVolume", -1), 1);
+
+    prefs().setFloat("masterVolume", -4);
+    m->LoadSettings();
+    EXPECT_EQ(m->masterVolume, 0);
+}
+
+TEST(SettingsBehaviours, TamperedSliderValuesStayWithinTheirSliders) {
+    test::TestWorld tw;
+    prefs().setFloat("FOVvalue", 1e30f);
+    prefs().setFloat("mainVolume", 1e30f);
+    prefs().setFloat("MusicVolume", -7);
+    ASSERT_TRUE(tw.build(R"({"objects": [
+        {"name": "Behaviours", "components": [{"type": "FOVscript", "Slider": {"ref": "fov"}},
+            {"type": "VolumeController", "volumeSlider": {"ref": "main"}},
+            {"type": "MusicManager", "slider": {"ref": "music"}, "parameterName": "MusicVolume"}]},
+        {"name": "FOV", "id": "fov", "components": [{"type": "Slider", "minValue": 60, "maxValue": 110, "value": 80}]},
+        {"name": "Main", "id": "main", "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.5}]},
+        {"name": "Music", "id": "music", "components": [{"type": "Slider", "minValue": 0.0001, "maxValue": 1, "value": 1}]}]})"));
+    tw.step();
+    EXPECT_EQ(tw.get<Slider>("FOV")->value, 110);
+    EXPECT_EQ(prefs().getFloat("FOVvalue", 0), 110) << "what the camera reads next";
+    EXPECT_EQ(AudioListener::volume(), 1);
+    EXPECT_EQ(tw.get<Slider>("Music")->value, 0.0001f);
+    EXPECT_EQ(prefs().getFloat("MusicVolume", 0), 0.0001f);
 }
 
 TEST_F(Settings, WidgetsChangeNothingButTheVolumeUntilSavedAndLoaded) {

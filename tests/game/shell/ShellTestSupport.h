@@ -11,7 +11,12 @@
 #include <unistd.h>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/scene/Project.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/support/TestWorld.h"
 
 namespace shelltest {
 
@@ -65,5 +70,28 @@ inline std::string activeScene(engine::World& w) { return w.activeScene().name; 
 
 // Whether the object at this path exists and is active in the hierarchy.
 inline bool shown(engine::World& w, std::string_view path) { return w.find(path) != nullptr; }
+
+// A left click in the middle of a widget, as the mouse makes it (down, a frame, up, a frame).
+inline void click(engine::test::TestWorld& tw, std::string_view path) {
+    using namespace engine;
+    SceneObject* o = tw.find(path);
+    ASSERT_NE(o, nullptr) << path << " is not on screen";
+    UiSystem::of(tw.world()).layout();
+    auto* rt = o->getComponent<RectTransform>();
+    ASSERT_NE(rt, nullptr) << path;
+    Vector2 p = rt->rect().center();
+    auto& input = InputSystem::of(tw.world());
+    auto event = [&](InputEvent::Type type) {
+        InputEvent e;
+        e.type = type;
+        e.position = p;
+        input.feed(e);
+    };
+    event(InputEvent::Type::MouseMove);
+    event(InputEvent::Type::MouseDown);
+    tw.step(0.02f);
+    event(InputEvent::Type::MouseUp);
+    tw.step(0.02f);
+}
 
 }  // namespace shelltest
