@@ -275,7 +275,7 @@ def west_wing():
             L.prompt("Take the knife", "knifePrompt", "Take the knife from the locker", take_knife),
             L.prompt("Take the pistol", "pistolPrompt", "Take the pistol", take_pistol),
         ]),
-        obj("Weapon buttons", [fill()], [
+        obj("Weapon buttons", [fill(), {"type": "CanvasGroup"}, {"type": "StoryWeaponButtons"}], [
             # Left of the movement buttons, clear of the item list above them.
             touch_button("Fire", "Fire1", "ATTACK", (-450, 265), 130),
             touch_button("Reload", "reload", "RELOAD", (-450, 400), 96, key="r"),
