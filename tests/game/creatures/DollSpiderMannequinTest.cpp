@@ -45,9 +45,15 @@ TEST(DollSpider, DetectionStrikeAndReturnHome) {
         EXPECT_EQ(s->isAttacking, r.act == Strikes) << r.what;
         EXPECT_EQ(y.fired("Run"), r.act == Runs || r.act == GoesHome) << r.what;
         EXPECT_EQ(y.fired("Idle"), r.act == Idles) << r.what;
-        if (r.act == Runs) EXPECT_LT(Vector3::distance(s->navAgent->destination(), r.player), 0.01f) << r.what;
-        if (r.act == GoesHome) EXPECT_LT(Vector3::distance(s->navAgent->destination(), {0, 0, 0}), 0.01f) << r.what;
-        if (r.act == Idles) EXPECT_TRUE(s->navAgent->isStopped()) << r.what;
+        if (r.act == Runs) {
+            EXPECT_LT(Vector3::distance(s->navAgent->destination(), r.player), 0.01f) << r.what;
+        }
+        if (r.act == GoesHome) {
+            EXPECT_LT(Vector3::distance(s->navAgent->destination(), {0, 0, 0}), 0.01f) << r.what;
+        }
+        if (r.act == Idles) {
+            EXPECT_TRUE(s->navAgent->isStopped()) << r.what;
+        }
     }
 }
 

@@ -189,10 +189,10 @@ TEST(PistolWithBullets, ReloadKeyRefillsEarlyAndWallsGetBulletHoles) {
     g.fire(false);
     g.tw.step();
     EXPECT_EQ(pistol->currentBullets, 5);
-    SceneObject* hole = nullptr;
+    Ref<SceneObject> hole;
     for (auto& o : g.tw.world().objects())
-        if (o->name() == "DamagePopUp" && !o->destroyRequested()) hole = o.get();
-    ASSERT_NE(hole, nullptr);
+        if (o->name() == "DamagePopUp" && !o->destroyRequested()) hole = Ref<SceneObject>(o.get());
+    ASSERT_TRUE(hole);
     EXPECT_NEAR(hole->transform().localScale().x, 0.1f, 1e-5f);
     EXPECT_NEAR(hole->transform().position().z, 9.9f, 0.01f);
     g.key(Key::R, true);
@@ -202,7 +202,7 @@ TEST(PistolWithBullets, ReloadKeyRefillsEarlyAndWallsGetBulletHoles) {
     EXPECT_EQ(pistol->currentBullets, 6);
     EXPECT_EQ(pistol->magazineBullets, 11);
     g.tw.advance(3);
-    EXPECT_TRUE(hole->destroyRequested() || !g.tw.find("DamagePopUp"));
+    EXPECT_FALSE(hole) << "the bullet hole goes after 5 s";
 }
 
 TEST(WeaponSwitcher, NumberKeysAndTheWheelWrapRound) {
@@ -307,9 +307,12 @@ TEST(HandWeapons, HitRulesSpareThePlayerAndSkipAncestors) {
             e.type = InputEvent::Type::MouseUp;
             InputSystem::of(tw.world()).feed(e);
             tw.step();
-            if (r.line) EXPECT_EQ(tw.log().count(r.line), 1) << gun << " at " << r.target;
-            if (r.health)
+            if (r.line) {
+                EXPECT_EQ(tw.log().count(r.line), 1) << gun << " at " << r.target;
+            }
+            if (r.health) {
                 EXPECT_FLOAT_EQ(100 - tw.get<holvane::EnemyHealth>(r.health)->health, r.lost) << gun << " at " << r.target;
+            }
         }
     }
 }
