@@ -40,7 +40,9 @@ std::string damageLine(float d) {
 
 PlainHit plainHit(const RaycastHit& hit, float damage) {
     PlainHit r;
-    SceneObject* o = hit.collider ? &hit.collider->sceneObject() : hit.transform ? &hit.transform->sceneObject() : nullptr;
+    // The hit object: the body's, when the collider belongs to one (a creature's parts
+    // under its body count as the creature).
+    SceneObject* o = hit.transform ? &hit.transform->sceneObject() : hit.collider ? &hit.collider->sceneObject() : nullptr;
     if (!o) return r;
     static const int ground = LayerMask::nameToLayer("Ground");
     if (o->layer() == ground) {

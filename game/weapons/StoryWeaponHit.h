@@ -30,7 +30,8 @@ std::string damageLine(float d);
 
 // The simpler hand guns' rule: "Ground" gets dust (and "groundhit"), anything tagged
 // "Player" is spared ("Player hit - ignoring"), anything else loses `damage` from the
-// creature health on the hit object itself ("enemyhit"). True on a hit of "Ground".
+// creature health on the hit object itself ("enemyhit"): the body's object when the
+// collider is part of a body, else the collider's.
 struct PlainHit {
     bool ground = false;
     EnemyHealth* health = nullptr;  // damaged already

@@ -1,7 +1,8 @@
 // The night level's west wing played by input: the player walks in from the main corridor,
 // takes the knife from the locker, is chased by the infected worker that wakes, stabs it
-// until it falls as a ragdoll, takes the pistol from the security post and shoots a
-// mannequin in the store room. A caught player is hurt: the red edge flares.
+// until it falls as a ragdoll, takes the pistol and the guards' rifle from the security post,
+// goes back to the pistol and shoots a mannequin in the store room. A caught player is hurt:
+// the red edge flares.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,6 +131,20 @@ TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
     auto* ammo = pistol->currentBulletsText.get();
     ASSERT_NE(ammo, nullptr);
     EXPECT_EQ(ammo->text, " 06");
+
+    // The guards' rifle from the cabinet makes a third weapon; key 2 brings the pistol back.
+    ASSERT_TRUE(route({{-5, 42}, {-7.2f, 42}}));
+    tap(wing("Wing UI/Wing prompts/Take the rifle"));
+    tw.advance(0.5f, kDt);
+    ASSERT_EQ(holder->weapons.size(), 3u);
+    EXPECT_EQ(holder->currentWeaponIndex, 2);
+    EXPECT_FALSE(holder->Pistol->activeInHierarchy());
+    key(Key::Alpha2, true);
+    tw.step(kDt);
+    key(Key::Alpha2, false);
+    tw.advance(0.5f, kDt);
+    EXPECT_EQ(holder->currentWeaponIndex, 1);
+    EXPECT_TRUE(holder->Pistol->activeInHierarchy());
 
     // Through the spine into the store room: the mannequins wake.
     ASSERT_TRUE(route({{-5, 40}, {-5, 35}, {-8, 35}, {-10.5f, 35}, {-10.5f, 45}, {-13.2f, 45}}));

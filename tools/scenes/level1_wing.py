@@ -134,6 +134,9 @@ def west_wing():
     # ------------------------------------------------------------ security: the pistol
     take_pistol = [show("pistolProp", False), call("wingStory", "WeaponHandler", "TriggerPistol"),
                    show("pistolVolume", False)]
+    take_rifle = [show("rifleProp", False), show("rifleVolume", False),
+                  {"target": {"ref": "storyWeapons"}, "component": "WeaponSwitcher", "op": "AddWeapon",
+                   "arg": {"ref": "storyMachineGun"}}]
     parts += [
         L.solid("Security desk", (-4, 0.42, 44.7), (3.0, 0.84, 0.9), DESK, layer="Default"),
         L.prop("Screen 1", (-5, 1.3, 45.15), (0.8, 0.5, 0.05), SCREEN, SCREEN_GLOW),
@@ -149,6 +152,12 @@ def west_wing():
         ], id="pistolProp", layer="Interactable", position=[-4, 0.88, 44.5], rotation=[0, 20, 0]),
         L.volume("Pistol volume", (-4, 1, 43.4), (2.4, 2, 1.6), prompt="pistolPrompt", id="pistolVolume"),
         L.solid("Gun cabinet", (-8.6, 1.0, 42), (0.6, 2.0, 1.6), L.STEEL),
+        # The guards' rifle: a third weapon for the switcher (key 3).
+        obj("Rifle in the cabinet", [{"type": "BoxCollider", "size": [0.12, 0.9, 0.2]},
+                                      {"type": "ClickAction", "raycastCamera": CAMERA, "onClick": take_rifle}], [
+            L.mesh((0.06, 0.9, 0.12), (0.14, 0.15, 0.13, 1), name="Rifle")],
+            id="rifleProp", layer="Interactable", position=[-8.22, 1.3, 42]),
+        L.volume("Rifle volume", (-7.4, 1, 42), (1.6, 2, 1.8), prompt="riflePrompt", id="rifleVolume"),
     ]
 
     # ------------------------------------------------------------ the nursery: the doll spider
@@ -258,12 +267,36 @@ def west_wing():
                                 "alignment": "MiddleRight"}]),
         ]),
     ], id="storyPistol", active=False)
+    machine_gun = obj("Machine gun", [
+        {"type": "Animator", "controller": "animations/creatures/Pistol.controller.json"},
+        {"type": "AudioSource", "clip": "sounds/pistol_reload.ogg", "playOnAwake": False, "spatialBlend": 0,
+         "outputAudioMixerGroup": "SFX"},
+        {"type": "MachineGun", "damage": 5, "fireRate": 8, "maxBullets": 30, "magazineBullets": 60,
+         "firePoint": {"ref": "mgMuzzle"}, "ScreenShake": 0.12, "groundImpactParticles": "DustImpact",
+         "BloodImpactParticles": "BloodImpact", "muzzleFlashTemplate": "PistolMuzzleFlash",
+         "decalTemplate": "PistolBulletHole", "gunshotSoundPlayer": {"ref": "mgSound"},
+         "gunshotSound": "sounds/pistol_shot.ogg", "currentBulletsText": {"ref": "mgNow"},
+         "magazineBulletsText": {"ref": "mgLeft"}}], [
+        obj("Model", None, [obj("Gun", [{"type": "MeshRenderer", "mesh": "meshes/creatures/pistol.obj",
+                                         "colors": [{"name": "_Color", "value": [0.16, 0.17, 0.15, 1]}]}], [
+            obj("Muzzle", None, id="mgMuzzle", position=[0, 0.035, 0.2])],
+            position=[0.2, -0.22, 0.42], scale=[1.3, 1.3, 2.2])]),
+        obj("Shot sound", [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0,
+                            "outputAudioMixerGroup": "SFX"}], id="mgSound"),
+        obj("Ammo", [canvas(6)], [
+            ammo_text("Magazine", "mgNow", (110, -110), 40),
+            ammo_text("Reserve", "mgLeft", (110, -146), 24),
+            obj("Ammo label", [rect((0, 1), None, (200, 24), (130, -80)),
+                               {"type": "Text", "text": "SERVICE RIFLE", "fontSize": 16,
+                                "color": [0.6, 0.55, 0.45, 1], "alignment": "MiddleRight"}]),
+        ]),
+    ], id="storyMachineGun", active=False)
     parts.append(obj("Story weapons", [
         {"type": "StoryWeaponMount"},
         {"type": "Animator", "controller": "animations/creatures/WeaponHold.controller.json"},
         {"type": "WeaponSwitcher", "Knife": {"ref": "storyKnife"}, "Pistol": {"ref": "storyPistol"},
          "Inventory": {"ref": "wingInventory", "path": "Items"}, "WeaponHoldAnimator": {"ref": "storyWeapons"}},
-    ], [knife, pistol], id="storyWeapons", tag="WeaponHolder"))
+    ], [knife, pistol, machine_gun], id="storyWeapons", tag="WeaponHolder"))
     parts.append(obj("Wing story", [{"type": "WeaponHandler"}], id="wingStory"))
     parts.append({"template": "Inventory", "name": "Wing inventory", "id": "wingInventory"})
 
@@ -274,6 +307,7 @@ def west_wing():
         obj("Wing prompts", [fill()], [
             L.prompt("Take the knife", "knifePrompt", "Take the knife from the locker", take_knife),
             L.prompt("Take the pistol", "pistolPrompt", "Take the pistol", take_pistol),
+            L.prompt("Take the rifle", "riflePrompt", "Take the guards' rifle", take_rifle),
         ]),
         obj("Weapon buttons", [fill(), {"type": "CanvasGroup"}, {"type": "StoryWeaponButtons"}], [
             # Left of the movement buttons, clear of the item list above them.

@@ -391,7 +391,8 @@ TEST(StoryWeapons, ChargeTimeAndFireRateDoNotDependOnTheFrameRate) {
 }
 
 // The shipped creatures: a shot at the head counts double, one at the body once, and both
-// reach the creature's health (every part is on the creatures' layer).
+// reach the creature's health (every part is on the creatures' layer); a body shot also
+// for the guns that look no further than the hit body.
 TEST(StoryWeapons, ShippedCreaturesTakeHitsOnHeadAndBody) {
     for (const char* t : {"InfectedWorker", "ArmedInfected", "Mannequin", "DollSpider", "HoleFace"}) {
         test::TestWorld tw;
@@ -417,6 +418,13 @@ TEST(StoryWeapons, ShippedCreaturesTakeHitsOnHeadAndBody) {
             EXPECT_FALSE(h.surface) << t;
             EXPECT_EQ(h.enemy, c->getComponent<Enemy>()) << t;
             EXPECT_FLOAT_EQ(h.damage, damage) << t << " at " << hit.collider->sceneObject().path();
+            // The simpler guns hurt the health on the hit body: a shot at the body capsule
+            // reaches the creature's own (a ragdoll's head is a body of its own).
+            if (damage == 10) {
+                float before = c->getComponent<Enemy>()->health;
+                EXPECT_EQ(holvane::plainHit(hit, 5).health, c->getComponent<Enemy>()) << t;
+                EXPECT_FLOAT_EQ(before - c->getComponent<Enemy>()->health, 5) << t;
+            }
         }
     }
 }
