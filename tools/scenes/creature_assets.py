@@ -292,14 +292,18 @@ def doll_spider():
 
 def insect():
     """Not a fighter: it crawls its route over walls and ceilings."""
+    # It can be shot off the wall: the kit's plain health, whose death removes it.
     return obj("Insect", [{"type": "InsectCrawl", "speed": 0.6, "rotationSpeed": 120},
+                          {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                          {"type": "BoxCollider", "size": [0.3, 0.1, 0.4], "center": [0, 0.05, 0]},
+                          {"type": "EnemyHealth", "_name": "Insect", "maxHealth": 10, "showUI": False},
                           {"type": "AudioSource", "clip": "sounds/insect_chitter.ogg", "loop": True, "playOnAwake": True,
                            "volume": 0.35, "spatialBlend": 1, "minDistance": 0.5, "maxDistance": 6,
                            "outputAudioMixerGroup": "SFX"}], [
         part("Mesh", "insect.obj", (0.09, 0.07, 0.05, 1), scale=1.6),
         part("EyeL", "prim:Sphere", (1, 0.3, 0.1, 1), (-0.02, 0.06, 0.17), 0.02, emission=(3, 0.8, 0.2, 1)),
         part("EyeR", "prim:Sphere", (1, 0.3, 0.1, 1), (0.02, 0.06, 0.17), 0.02, emission=(3, 0.8, 0.2, 1)),
-    ])
+    ], layer="Enemy")
 
 
 # ---------------------------------------------------------------- clips

@@ -134,6 +134,9 @@ def west_wing():
     # ------------------------------------------------------------ security: the pistol
     take_pistol = [show("pistolProp", False), call("wingStory", "WeaponHandler", "TriggerPistol"),
                    show("pistolVolume", False)]
+    take_signal = [show("signalProp", False), show("signalVolume", False),
+                   {"target": {"ref": "storyWeapons"}, "component": "WeaponSwitcher", "op": "AddWeapon",
+                    "arg": {"ref": "storySignal"}}]
     take_rifle = [show("rifleProp", False), show("rifleVolume", False),
                   {"target": {"ref": "storyWeapons"}, "component": "WeaponSwitcher", "op": "AddWeapon",
                    "arg": {"ref": "storyMachineGun"}}]
@@ -158,6 +161,13 @@ def west_wing():
             L.mesh((0.06, 0.9, 0.12), (0.14, 0.15, 0.13, 1), name="Rifle")],
             id="rifleProp", layer="Interactable", position=[-8.22, 1.3, 42]),
         L.volume("Rifle volume", (-7.4, 1, 42), (1.6, 2, 1.8), prompt="riflePrompt", id="rifleVolume"),
+        L.solid("Signal locker", (-3, 0.6, 38.45), (1.0, 1.2, 0.5), (0.3, 0.12, 0.05, 1)),
+        obj("Signal pistol on the locker", [{"type": "BoxCollider", "size": [0.3, 0.15, 0.3]},
+                                             {"type": "ClickAction", "raycastCamera": CAMERA,
+                                              "onClick": take_signal}], [
+            L.mesh((0.05, 0.05, 0.2), (0.7, 0.3, 0.05, 1), (0.3, 0.1, 0.0, 1), name="Signal pistol")],
+            id="signalProp", layer="Interactable", position=[-3, 1.25, 38.45]),
+        L.volume("Signal volume", (-3, 1, 39.6), (1.4, 2, 1.2), prompt="signalPrompt", id="signalVolume"),
     ]
 
     # ------------------------------------------------------------ the nursery: the doll spider
@@ -291,12 +301,21 @@ def west_wing():
                                 "color": [0.6, 0.55, 0.45, 1], "alignment": "MiddleRight"}]),
         ]),
     ], id="storyMachineGun", active=False)
+    # A signal pistol: one heavy shot every two seconds (the kit's plain gun and hand gun).
+    signal = obj("Signal pistol", [
+        {"type": "Animator", "controller": "animations/creatures/Pistol.controller.json"},
+        {"type": "Gun", "damage": 25, "range": 40, "fireRate": 0.5, "groundImpactParticles": "DustImpact"},
+        {"type": "HandGun", "fireRate": 0.5}], [
+        obj("Model", None, [obj("Gun", [{"type": "MeshRenderer", "mesh": "meshes/creatures/pistol.obj",
+                                         "colors": [{"name": "_Color", "value": [0.7, 0.3, 0.05, 1]}]}],
+                                position=[0.18, -0.2, 0.45], scale=[1.2, 1.2, 1.0])]),
+    ], id="storySignal", active=False)
     parts.append(obj("Story weapons", [
         {"type": "StoryWeaponMount"},
         {"type": "Animator", "controller": "animations/creatures/WeaponHold.controller.json"},
         {"type": "WeaponSwitcher", "Knife": {"ref": "storyKnife"}, "Pistol": {"ref": "storyPistol"},
          "Inventory": {"ref": "wingInventory", "path": "Items"}, "WeaponHoldAnimator": {"ref": "storyWeapons"}},
-    ], [knife, pistol, machine_gun], id="storyWeapons", tag="WeaponHolder"))
+    ], [knife, pistol, machine_gun, signal], id="storyWeapons", tag="WeaponHolder"))
     parts.append(obj("Wing story", [{"type": "WeaponHandler"}], id="wingStory"))
     parts.append({"template": "Inventory", "name": "Wing inventory", "id": "wingInventory"})
 
@@ -308,6 +327,7 @@ def west_wing():
             L.prompt("Take the knife", "knifePrompt", "Take the knife from the locker", take_knife),
             L.prompt("Take the pistol", "pistolPrompt", "Take the pistol", take_pistol),
             L.prompt("Take the rifle", "riflePrompt", "Take the guards' rifle", take_rifle),
+            L.prompt("Take the signal pistol", "signalPrompt", "Take the signal pistol", take_signal),
         ]),
         obj("Weapon buttons", [fill(), {"type": "CanvasGroup"}, {"type": "StoryWeaponButtons"}], [
             # Left of the movement buttons, clear of the item list above them.
