@@ -135,6 +135,9 @@ struct UiSystem::Impl {
 
     void build(UiSystem& sys);
     void ensureLayout(UiSystem& sys);
+    // A press decides what it lands on: laid out from this moment's values (a group shown
+    // by the very touch, say), not from the last frame's picture.
+    void freshLayout(UiSystem& sys);
     void paint(UiSystem& sys);
     void walk(SceneObject& o, const ui::layout::Node& node, float alpha, bool blocks, Rect clip);
     SceneObject* pick(UiSystem& sys, Vector2 p, bool& world, Vector3& wp);
@@ -302,6 +305,13 @@ void UiSystem::Impl::ensureLayout(UiSystem& sys) {
         build(sys);
         builtLate = false;
     }
+}
+
+void UiSystem::Impl::freshLayout(UiSystem& sys) {
+    if (!world) world = World::currentOrNull();
+    if (built && world && builtFrame == world->clock().frameCount && !builtLate) return;
+    build(sys);
+    builtLate = false;
 }
 
 std::vector<Graphic*> UiSystem::raycastAll(Vector2 p) {
@@ -492,6 +502,7 @@ void UiSystem::Impl::pointers_(UiSystem& sys) {
             m.active = true;
             m.lastPosition = m.position;
             m.position = in->mousePosition();
+            if (in->mouseDown(MouseButton::Left)) freshLayout(sys);
             pickAndHover(sys, m);
             if (in->mouseDown(MouseButton::Left)) pressAt(sys, m);
             moveTo(sys, m);
@@ -515,6 +526,7 @@ void UiSystem::Impl::pointers_(UiSystem& sys) {
         p.position = t.position;
         p.active = true;
         if (t.phase == Touch::Phase::Began) {
+            freshLayout(sys);
             pickAndHover(sys, p);
             pressAt(sys, p);
             continue;

@@ -166,6 +166,64 @@ speak help_raw en+whisper 95 30 "help me" -- lowpass 3500 reverb 60 60 90 pad 0.
 sox -R "$tmp/help_raw.wav" "$tmp/whisper_help_me.wav" gain -2
 encode whisper_help_me
 
+# ---------------------------------------------------------------- cables and sockets
+# A plug going home: a short metal slide, then the latch's click.
+synth plug_slide 0.07 pinknoise -- highpass 1800 lowpass 6000 fade q 0.005 0.07 0.03 gain -8
+synth plug_click 0.05 square 2400 -- lowpass 5000 fade q 0.001 0.05 0.045 gain -3
+join cable_plug plug_slide plug_click
+encode cable_plug
+# A wrong-colour plug arcing: a crackle of white noise chopped by a fast tremolo over a mains buzz.
+synth arc_crackle 0.35 whitenoise -- highpass 1200 tremolo 47 90 fade q 0.002 0.35 0.25
+synth arc_buzz 0.35 sawtooth 100 -- lowpass 900 fade q 0.002 0.35 0.25 gain -10
+mix cable_sparks arc_crackle arc_buzz
+encode cable_sparks
+
+# ---------------------------------------------------------------- the range's weapons
+# Shots: a noise crack over a low thump, shaped per weapon; then the handling sounds.
+synth rifle_crack 0.35 whitenoise -- highpass 900 fade q 0.001 0.35 0.3
+synth rifle_thump 0.35 sine 120-40 -- fade q 0.001 0.35 0.3
+mix weapon_rifle_fire rifle_crack rifle_thump
+encode weapon_rifle_fire
+synth shotgun_blast 0.7 brownnoise -- lowpass 2500 fade q 0.001 0.7 0.6 overdrive 10
+synth shotgun_thump 0.7 sine 90-30 -- fade q 0.001 0.7 0.6
+mix weapon_shotgun_fire shotgun_blast shotgun_thump
+encode weapon_shotgun_fire
+synth weapon_launcher_fire 0.5 sine 180-60 sine mix 90-40 -- fade q 0.005 0.5 0.4 overdrive 6
+encode weapon_launcher_fire
+synth weapon_explosion 1.6 brownnoise -- lowpass 900 fade q 0.002 1.6 1.4 overdrive 12 reverb 40
+encode weapon_explosion
+synth weapon_knife_swing 0.3 whitenoise -- bandpass 3500 1q fade q 0.08 0.3 0.15
+encode weapon_knife_swing
+synth weapon_energy_fire 0.45 square 1400-300 sine mix 700-150 -- fade q 0.002 0.45 0.3 tremolo 60 60 gain -6
+encode weapon_energy_fire
+synth weapon_marker_fire 0.25 square 900-500 -- fade q 0.002 0.25 0.2 gain -8
+encode weapon_marker_fire
+synth reload_out 0.5 whitenoise -- bandpass 1800 4q fade q 0.001 0.08 0.05 pad 0 0.42
+synth reload_in 0.5 whitenoise -- bandpass 1200 4q fade q 0.001 0.1 0.07 pad 0.3 0.1
+mix weapon_reload reload_out reload_in
+encode weapon_reload
+synth reload_rack 0.9 whitenoise -- bandpass 900 3q fade q 0.001 0.12 0.08 pad 0.62 0.16
+mix weapon_reload_empty reload_out reload_in reload_rack
+encode weapon_reload_empty
+synth weapon_empty_click 0.12 whitenoise -- bandpass 3000 6q fade q 0.001 0.12 0.1
+encode weapon_empty_click
+synth weapon_holster 0.4 whitenoise -- bandpass 700 2q fade q 0.05 0.4 0.3 gain -6
+encode weapon_holster
+synth weapon_unholster 0.45 whitenoise -- bandpass 2500 1q fade q 0.02 0.45 0.3 gain -6
+encode weapon_unholster
+
+# ---------------------------------------------------------------- pick-ups, crates and barrels
+synth weapon_rifle_suppressed 0.25 whitenoise -- bandpass 900 1q fade q 0.002 0.25 0.2 gain -4
+encode weapon_rifle_suppressed
+synth crate_break 0.6 brownnoise -- bandpass 600 0.8q fade q 0.002 0.6 0.5 overdrive 4
+encode crate_break
+synth barrel_explode 1.8 brownnoise -- lowpass 700 fade q 0.002 1.8 1.6 overdrive 14 reverb 50
+encode barrel_explode
+synth pickup_item 0.2 sine 600-1200 -- fade q 0.005 0.2 0.1 gain -8
+encode pickup_item
+synth flashlight_click 0.06 square 1800 -- fade q 0.001 0.06 0.05 gain -10
+encode flashlight_click
+
 # ---------------------------------------------------------------- beds (streamed)
 # The lab by day: air handling and a mains hum.
 synth air 12 brownnoise -- lowpass 380 highpass 30 tremolo 0.09 20
