@@ -1,19 +1,24 @@
 #include "engine/ui/PointerRay.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 
 namespace engine::ui {
 
 namespace {
+// The nearest hit of an unbounded ray: a reader with a shorter reach takes it only when it
+// lies within that reach, which is what its own bounded ray would have found.
 struct Cast {
     const Camera* camera;
     Vector2 screen;
-    std::vector<RaycastHit> hits;  // every collider along the ray, nearest first
+    int layerMask;
+    bool triggers;
+    bool any;
+    RaycastHit hit;
 };
 struct Cache {
     const World* world = nullptr;
@@ -24,7 +29,7 @@ struct Cache {
 };
 Cache g_cache;
 
-const std::vector<RaycastHit>& hitsFor(const Camera& cam, Vector2 screen) {
+const Cast& castFor(const Camera& cam, Vector2 screen, int layerMask, bool triggers) {
     World* w = World::currentOrNull();
     std::uint64_t frame = w ? w->clock().frameCount : 0;
     double fixed = w ? w->clock().fixedTime : 0;
@@ -36,11 +41,13 @@ const std::vector<RaycastHit>& hitsFor(const Camera& cam, Vector2 screen) {
         g_cache.count = 0;
     }
     for (auto& c : g_cache.casts)
-        if (c.camera == &cam && c.screen == screen) return c.hits;
+        if (c.camera == &cam && c.screen == screen && c.layerMask == layerMask && c.triggers == triggers) return c;
     ++g_cache.count;
-    g_cache.casts.push_back({&cam, screen, physics::raycastAll(cam.screenPointToRay(screen), mathf::Infinity,
-                                                               physics::AllLayers, QueryTriggers::Collide)});
-    return g_cache.casts.back().hits;
+    Cast c{&cam, screen, layerMask, triggers, false, {}};
+    c.any = physics::raycast(cam.screenPointToRay(screen), c.hit, mathf::Infinity, layerMask,
+                             triggers ? QueryTriggers::Collide : QueryTriggers::Ignore);
+    g_cache.casts.push_back(c);
+    return g_cache.casts.back();
 }
 }  // namespace
 
@@ -49,15 +56,10 @@ bool pointerRaycast(const Camera& cam, Vector2 screen, RaycastHit& hit, float re
     if (!(reach >= 0)) return false;
     bool hitTriggers = triggers == QueryTriggers::Collide ||
                        (triggers == QueryTriggers::UseGlobal && physics::queriesHitTriggers());
-    for (const RaycastHit& h : hitsFor(cam, screen)) {
-        if (h.distance > reach) break;
-        if (!h.collider) continue;
-        if (h.collider->isTrigger && !hitTriggers) continue;
-        if (!(layerMask & (1 << h.collider->sceneObject().layer()))) continue;
-        hit = h;
-        return true;
-    }
-    return false;
+    const Cast& c = castFor(cam, screen, layerMask, hitTriggers);
+    if (!c.any || c.hit.distance > reach) return false;
+    hit = c.hit;
+    return true;
 }
 
 int pointerRayCasts() { return g_cache.count; }

@@ -1,8 +1,8 @@
 #pragma once
-// The pointer's ray into the world, cast once a frame (for each camera and screen point)
-// and shared by everything the pointer drives: the interface's world hits, click and hover
-// behaviours. Each reads the one cast with its own reach, layers and trigger rule, and gets
-// what a ray of its own would have hit.
+// The pointer's ray into the world, cast once a frame (for each camera, screen point,
+// layer mask and trigger rule) and shared by everything the pointer drives: the
+// interface's world hits, click and hover behaviours. Each reads it with its own reach and
+// gets what a ray of its own would have hit.
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Physics.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/PointerRay.h"
 #include "game/lab/LabPointer.h"
 
 using namespace engine;
@@ -23,8 +24,7 @@ void ClickAction::onFrame() {
     }
     // 2. through the pointer, unlimited, every layer
     RaycastHit hit;
-    bool over = physics::raycast(raycastCamera->screenPointToRay(lab::pointerPosition()), hit, mathf::Infinity,
-                                 physics::AllLayers) &&
+    bool over = ui::pointerRaycast(*raycastCamera, lab::pointerPosition(), hit, mathf::Infinity, physics::AllLayers) &&
                 hit.collider && &hit.collider->sceneObject() == &sceneObject();
     // 3. over this object: highlight, and a press clicks
     if (!over) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/PointerRay.h"
 #include "game/lab/HoverObject.h"
 #include "game/lab/LabPointer.h"
 
@@ -17,7 +18,7 @@ void HoverManager::onFrame() {
     HoverObject* over = nullptr;
     if (Camera* cam = Camera::main()) {
         RaycastHit hit;
-        if (physics::raycast(cam->screenPointToRay(lab::pointerPosition()), hit, mathf::Infinity, physics::AllLayers) &&
+        if (ui::pointerRaycast(*cam, lab::pointerPosition(), hit, mathf::Infinity, physics::AllLayers) &&
             hit.collider)
             over = hit.collider->sceneObject().getComponent<HoverObject>();
     }

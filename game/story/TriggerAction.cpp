@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/PointerRay.h"
 
 using namespace engine;
 
@@ -20,7 +21,7 @@ void TriggerAction::onFrame() {
         return;
     }
     RaycastHit hit;
-    bool over = physics::raycast(raycastCamera->screenPointToRay(Input::mousePosition()), hit) && hit.collider &&
+    bool over = ui::pointerRaycast(*raycastCamera, Input::mousePosition(), hit) && hit.collider &&
                 &hit.collider->sceneObject() == &sceneObject();
     if (over) OnCursorOverTrigger();
     else OnCursorNotOverTrigger();

@@ -1,4 +1,5 @@
-// The shared pointer ray answers each reader as a ray of its own would, from one cast a frame.
+// The shared pointer ray answers each reader as a ray of its own would, casting once a frame
+// for each set of layers and trigger rule.
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
@@ -48,7 +49,10 @@ TEST(PointerRay, ReachLayersAndTriggersFilterTheOneCast) {
         EXPECT_EQ(shared.collider, own.collider);
         EXPECT_NEAR(shared.distance, own.distance, 1e-4f);
     }
-    EXPECT_EQ(ui::pointerRayCasts(), 1) << "every reader in the frame shares one cast";
+    EXPECT_EQ(ui::pointerRayCasts(), 3) << "one cast for each layer mask and trigger rule";
+    RaycastHit again;
+    for (int i = 0; i < 5; ++i) ui::pointerRaycast(*cam, centre, again, 2.f + static_cast<float>(i), noWall, QueryTriggers::Ignore);
+    EXPECT_EQ(ui::pointerRayCasts(), 3) << "readers with the same layers share it, whatever their reach";
 
     // The next frame casts again, and sees what moved.
     tw.find("Wall")->transform().setPosition({0, 0, 20});
