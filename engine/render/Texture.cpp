@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +62,11 @@ std::shared_ptr<Texture> Texture::fromEncoded(const std::uint8_t* data, std::siz
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not an image file";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";
