@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
@@ -46,8 +47,23 @@ std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
     return t;
 }
 
+namespace {
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 8192LL * 8192;
+}  // namespace
+
 std::shared_ptr<Texture> Texture::fromEncoded(const std::uint8_t* data, std::size_t size, std::string& error) {
     int w = 0, h = 0, n = 0;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "the file is too large";
+        return nullptr;
+    }
+    // The header's size is checked before decoding: a damaged one must not ask for gigabytes.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) &&
+        (w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)) {
+        error = std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than a texture may be";
+        return nullptr;
+    }
     stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!px) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
