@@ -99,9 +99,16 @@ std::shared_ptr<Asset> load(const ClassInfo& cls, std::string_view path, std::st
     for (const ClassInfo* c = &cls; c && !loader; c = c->base)
         if (auto it = loaders().find(c); it != loaders().end()) loader = &it->second;
     std::shared_ptr<Asset> a;
-    if (loader) a = (*loader)(file, error);
-    else if (cls.createAsset) a = readDataRecord(cls, file, error);
-    else error = "no way to load a " + cls.name + " asset";
+    // Each loader checks its data; this keeps one it missed (a wrong JSON type, a stream
+    // error) a load error naming the file rather than the end of the game.
+    try {
+        if (loader) a = (*loader)(file, error);
+        else if (cls.createAsset) a = readDataRecord(cls, file, error);
+        else error = "no way to load a " + cls.name + " asset";
+    } catch (const std::exception& e) {
+        a = nullptr;
+        error = file.string() + ": " + e.what();
+    }
     if (!a) {
         if (error.empty()) error = file.string() + ": cannot be loaded as " + cls.name;
         return nullptr;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -135,6 +136,10 @@ TEST(DamagedData, TemplatesMaterialsAndFoldersAreLoadErrors) {
     EXPECT_NE(error.find("folder.png: is a folder, not a Texture file"), std::string::npos) << error;
     EXPECT_FALSE(Texture::loadPng((s.dir / "textures" / "folder.png").string(), error));
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    // A loader that reads a field without checking its type still fails as a load error.
+    s.write("clip.json", R"({"name": 5, "length": 1})");
+    EXPECT_FALSE(assets::load(AnimationClip::staticClass(), "clip.json", error));
+    EXPECT_NE(error.find("clip.json: "), std::string::npos) << error;
 
     const std::pair<const char*, const char*> materials[] = {
         {R"({"emission": 1e300})", "m: Material.emission: expected a number"},
