@@ -42,6 +42,13 @@ SoundDecoder::~SoundDecoder() {
 
 bool SoundDecoder::open(const unsigned char* data, std::size_t size, std::string& error) {
     static SF_VIRTUAL_IO io = {&Impl::length, &Impl::seekTo, &Impl::readInto, &Impl::writeFrom, &Impl::tell};
+    // Only the containers the game ships or accepts reach the library's readers (it also
+    // reads many other formats by content, each a further way for a damaged file in).
+    auto magic = [&](const char* tag) { return size >= 4 && std::memcmp(data, tag, 4) == 0; };
+    if (!magic("RIFF") && !magic("OggS") && !magic("fLaC")) {
+        error = "not a WAV, OGG or FLAC file";
+        return false;
+    }
     Impl& m = *impl_;
     if (m.file) sf_close(m.file);
     m = Impl{};

@@ -17,7 +17,8 @@ public:
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
 
-    // The bytes must outlive the decoder. False with `error` saying why.
+    // The bytes must outlive the decoder. False with `error` saying why; only WAV (RIFF),
+    // OGG and FLAC files are opened.
     bool open(const unsigned char* data, std::size_t size, std::string& error);
     int channels() const;
     int frequency() const;

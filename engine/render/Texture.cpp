@@ -54,6 +54,13 @@ constexpr long long kMaxPixels = 8192LL * 8192;
 
 std::shared_ptr<Texture> Texture::fromEncoded(const std::uint8_t* data, std::size_t size, std::string& error) {
     int w = 0, h = 0, n = 0;
+    // Textures are PNG files. The image library also reads other formats by content, and
+    // some of its readers crash on damaged input, so nothing else reaches it.
+    static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kPng || std::memcmp(data, kPng, sizeof kPng) != 0) {
+        error = "not a PNG file";
+        return nullptr;
+    }
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "the file is too large";
         return nullptr;

@@ -136,6 +136,9 @@ TEST(DamagedData, TemplatesMaterialsAndFoldersAreLoadErrors) {
     EXPECT_NE(error.find("folder.png: is a folder, not a Texture file"), std::string::npos) << error;
     EXPECT_FALSE(Texture::loadPng((s.dir / "textures" / "folder.png").string(), error));
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    const std::uint8_t pnm[] = {'P', '5', '5', '5', '5', '\r', '\r', '\r', '\r', '\r', '5', '5', '\r'};
+    EXPECT_FALSE(Texture::fromEncoded(pnm, sizeof pnm, error));
+    EXPECT_EQ(error, "not a PNG file");
     // A loader that reads a field without checking its type still fails as a load error.
     s.write("clip.json", R"({"name": 5, "length": 1})");
     EXPECT_FALSE(assets::load(AnimationClip::staticClass(), "clip.json", error));
