@@ -50,6 +50,23 @@ std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
 namespace {
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 8192LL * 8192;
+
+// Walks the chunk list: the image library sizes its buffers by each chunk's stated length
+// before it reads the chunk, so a damaged length would have it ask for gigabytes.
+bool pngChunksFit(const std::uint8_t* d, std::size_t n, std::string& error) {
+    std::size_t pos = 8;
+    while (pos + 12 <= n) {
+        std::uint32_t len = (std::uint32_t(d[pos]) << 24) | (d[pos + 1] << 16) | (d[pos + 2] << 8) | d[pos + 3];
+        if (len > n - pos - 12) {
+            error = "damaged PNG: a chunk runs past the end of the file";
+            return false;
+        }
+        if (std::memcmp(d + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + len;
+    }
+    error = "damaged PNG: the file ends before its last chunk";
+    return false;
+}
 }  // namespace
 
 std::shared_ptr<Texture> Texture::fromEncoded(const std::uint8_t* data, std::size_t size, std::string& error) {
@@ -65,6 +82,7 @@ std::shared_ptr<Texture> Texture::fromEncoded(const std::uint8_t* data, std::siz
         error = "the file is too large";
         return nullptr;
     }
+    if (!pngChunksFit(data, size, error)) return nullptr;
     // The header's size is checked before decoding: a damaged one must not ask for gigabytes.
     if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) &&
         (w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)) {

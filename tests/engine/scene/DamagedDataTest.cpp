@@ -139,6 +139,14 @@ TEST(DamagedData, TemplatesMaterialsAndFoldersAreLoadErrors) {
     const std::uint8_t pnm[] = {'P', '5', '5', '5', '5', '\r', '\r', '\r', '\r', '\r', '5', '5', '\r'};
     EXPECT_FALSE(Texture::fromEncoded(pnm, sizeof pnm, error));
     EXPECT_EQ(error, "not a PNG file");
+    {
+        // A 64x32 image whose chunk claims two gigabytes: refused before the decoder sizes a buffer by it.
+        std::ifstream in(fs::path(NIGHTLAB_SOURCE_DIR) / "tests/fuzz/regressions/png/chunk-length-past-end.png", std::ios::binary);
+        std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(png.empty());
+        EXPECT_FALSE(Texture::fromEncoded(png.data(), png.size(), error));
+        EXPECT_EQ(error, "damaged PNG: a chunk runs past the end of the file");
+    }
     // A loader that reads a field without checking its type still fails as a load error.
     s.write("clip.json", R"({"name": 5, "length": 1})");
     EXPECT_FALSE(assets::load(AnimationClip::staticClass(), "clip.json", error));
