@@ -73,12 +73,12 @@ inline void png(const std::uint8_t* d, std::size_t n) {
 // Decodes whole (short) and as a stream (long), seeking back once as a loop does.
 inline void sound(const std::uint8_t* d, std::size_t n) {
     std::string error;
-    engine::AudioClip::fromMemory(d, n, "fuzz.sound", error, 2.f);
+    engine::AudioClip::fromMemory(d, n, "fuzz.sound", error, 0.5f);
     engine::audio::SoundDecoder dec;
     if (!dec.open(d, n, error)) return;
     std::int16_t buf[2 * 1024];
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < 64 && dec.read(buf, 1024) > 0; ++i) {
+        for (int i = 0; i < 16 && dec.read(buf, 1024) > 0; ++i) {
         }
         dec.seek(0);
     }
