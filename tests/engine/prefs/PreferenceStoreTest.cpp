@@ -17,6 +17,7 @@
 #include <set>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -262,25 +263,56 @@ TEST_F(PreferenceStoreTest, ASecondDamagedFileNeverReplacesTheFirst) {
     EXPECT_EQ(contents, (std::set<std::string>{"first garbage", "second garbage"}));
 }
 
+// Runs `check` as a user that file permissions bind: as is for a normal user, in a child
+// process switched to "nobody" for root (who may write any file). Returns the first problem.
+std::string asUnprivileged(const fs::path& dir, const std::function<std::string()>& check) {
+    if (geteuid() != 0) return check();
+    const uid_t nobody = 65534;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec)) (void)chown(e.path().c_str(), nobody, nobody);
+    (void)chown(dir.c_str(), nobody, nobody);
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string problem = setgid(nobody) == 0 && setuid(nobody) == 0 ? check() : "cannot become nobody";
+        (void)!write(fds[1], problem.data(), problem.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string problem;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) problem.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? problem : "the unprivileged check crashed";
+}
+
 TEST_F(PreferenceStoreTest, UnreadableOrReadOnlyFilesAreNeverSetAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     { PreferenceStore store(file); store.setInt("x", 1); }
     fs::permissions(file, fs::perms::owner_read);
-    {
-        engine::log::Capture capture;
-        PreferenceStore store(file);
-        EXPECT_EQ(store.getInt("x"), 1) << "a read-only store is read";
-        EXPECT_FALSE(store.saving());
-        EXPECT_TRUE(capture.contains("is read-only"));
-        store.setInt("x", 2);
-        EXPECT_FALSE(store.save());
-    }
-    fs::permissions(file, fs::perms::none);
-    {
-        PreferenceStore store(file);
-        EXPECT_FALSE(store.hasKey("x"));
-        EXPECT_FALSE(store.saving());
-    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string problem = asUnprivileged(dir, [&]() -> std::string {
+        {
+            engine::log::Capture capture;
+            PreferenceStore store(file);
+            if (store.getInt("x") != 1) return "a read-only store was not read";
+            if (store.saving()) return "a read-only store claims to save";
+            if (!capture.contains("is read-only")) return "the read-only store was not reported";
+            store.setInt("x", 2);
+            if (store.save()) return "a read-only store saved";
+        }
+        fs::permissions(file, fs::perms::none);
+        {
+            PreferenceStore store(file);
+            if (store.hasKey("x") || store.saving()) return "an unreadable store was used";
+        }
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+    fs::permissions(dir, fs::perms::owner_all);
     EXPECT_TRUE(setAside().empty());
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(PreferenceStore(file).getInt("x"), 1);
