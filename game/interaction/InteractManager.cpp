@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
 #include "game/interaction/Interactable.h"
+#include "game/interaction/UIController.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -260,7 +261,7 @@ void InteractManager::DropAttachment(Attachment* atc, bool enableDefault) {
     if (wcon->id) wcon->id->GetMagazineSize();
     wcon->UnHolster(&id->sceneObject(), false);
     // 6.
-    if (displayCurrentAttachmentsOnly) rebuildInspectionUI(wcon.get());
+    if (displayCurrentAttachmentsOnly && UIController::instance) UIController::instance->GenerateInspectionUI(wcon.get());
 }
 
 }  // namespace holvane

@@ -89,9 +89,6 @@ public:
     void GenerateInspectionUI();
     void DropAttachment(Attachment* atc, bool enableDefault);
 
-    // The HUD sets this to rebuild its attachment menu after an attachment drop.
-    static inline void (*rebuildInspectionUI)(WeaponController*) = [](WeaponController*) {};
-
 private:
     engine::Transform* dropPoint(engine::Vector3& pos) const;
     int attachmentSub_ = 0;

@@ -437,12 +437,39 @@ def training():
     ]}
 
 
+# ---------------------------------------------------------------- the player's HUD
+
+ICON_OF = {"Rifle": "rifle", "Shotgun": "shotgun", "Launcher": "launcher", "Knife": "knife", "Arc": "arc",
+           "Marker": "marker"}
+
+
+def weapon_icons():
+    """Gives each range record its weapon-panel icon (drawn by tools/scenes/hud.py)."""
+    import json
+    for name, icon in ICON_OF.items():
+        path = os.path.join(WEAPONS, name + ".weapon.json")
+        with open(path) as f:
+            r = json.load(f)
+        r["icon"] = "textures/hud/%s.png" % icon
+        write(path, r)
+
+
+def with_hud(scene):
+    """The player's HUD beside the player; its crosshair takes the place of the range's dot."""
+    for o in scene["objects"]:
+        if o.get("name") == "Range UI":
+            o["children"] = [c for c in o["children"] if c.get("name") != "Crosshair"]
+    scene["objects"].append({"template": "PlayerHUD", "id": "playerHud"})
+    return scene
+
+
 if __name__ == "__main__":
     for d in (ANIMS, WEAPONS):
         os.makedirs(d, exist_ok=True)
     clips()
     effects()
     weapons()
+    weapon_icons()
     touch_ui()
-    write(os.path.join(SCENES, "Training.scene.json"), training())
+    write(os.path.join(SCENES, "Training.scene.json"), with_hud(training()))
     print("wrote Training and the range's weapons")
