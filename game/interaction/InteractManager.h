@@ -92,7 +92,7 @@ public:
 private:
     engine::Transform* dropPoint(engine::Vector3& pos) const;
     int attachmentSub_ = 0;
-    bool subscribed_ = false;
+    bool reportedNoWeaponPickup_ = false;
 };
 
 }  // namespace holvane

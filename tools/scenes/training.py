@@ -441,16 +441,19 @@ def training():
 
 ICON_OF = {"Rifle": "rifle", "Shotgun": "shotgun", "Launcher": "launcher", "Knife": "knife", "Arc": "arc",
            "Marker": "marker"}
+# How far each shot pushes the crosshair open (x100 canvas pixels of gap).
+KICK_OF = {"Rifle": 0.45, "Shotgun": 0.8, "Launcher": 0.7, "Knife": 0, "Arc": 0.3, "Marker": 0.35}
 
 
 def weapon_icons():
-    """Gives each range record its weapon-panel icon (drawn by tools/scenes/hud.py)."""
+    """Gives each range record its weapon-panel icon (drawn by tools/scenes/hud.py) and crosshair kick."""
     import json
     for name, icon in ICON_OF.items():
         path = os.path.join(WEAPONS, name + ".weapon.json")
         with open(path) as f:
             r = json.load(f)
         r["icon"] = "textures/hud/%s.png" % icon
+        r["crosshairResize"] = KICK_OF[name]
         write(path, r)
 
 
