@@ -457,11 +457,38 @@ def weapon_icons():
         write(path, r)
 
 
+def supply_locker():
+    """A kit door near the start: look at it within reach and hold the interact input."""
+    body = (0.7, 2.0, 0.8)
+    door = obj("Door", [{"type": "BoxCollider", "size": [0.05, 1.9, 0.76]},
+                        {"type": "DoorInteractable", "openInteractionText": "Hold to open the supply locker",
+                         "closeInteractionText": "Hold to close the supply locker",
+                         "lockedInteractionText": "The supply locker is locked", "doorPivot": {"ref": "lockerHinge"},
+                         "openedDoorRotation": 100, "speed": 4, "openDoorSFX": "sounds/door_open.ogg",
+                         "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"}],
+               [cube("Mesh", (0, 0, 0), (0.05, 1.9, 0.76), (0.2, 0.3, 0.28, 1)),
+                cube("Handle", (0.04, 0, -0.3), (0.03, 0.2, 0.04), STEEL)],
+               # Turned round, its right axis points into the room: a player facing the
+               # locker swings the door out towards themselves.
+               layer="Interactable", position=[0, 0, 0.38], rotation=[0, 180, 0])
+    return obj("Supply locker", [{"type": "BoxCollider", "size": [body[0], body[1], body[2]],
+                                  "center": [0.05, 0, 0]}], [
+        cube("Back", (0.33, 0, 0), (0.04, body[1], body[2]), (0.12, 0.16, 0.15, 1)),
+        cube("Top", (0.05, 0.98, 0), (0.6, 0.04, body[2]), (0.12, 0.16, 0.15, 1)),
+        cube("Shelf", (0.05, 0.1, 0), (0.56, 0.03, 0.74), (0.2, 0.22, 0.2, 1)),
+        cube("Glow", (0.05, 0.6, 0), (0.4, 0.02, 0.5), (0.1, 0.1, 0.1, 1), (0.2, 0.8, 0.6, 1)),
+        obj("Hinge", None, [door], id="lockerHinge", position=[-0.36, 0, -0.38]),
+    ], layer="Wall", position=[4.05, 1.0, 2.5])
+
+
 def with_hud(scene):
-    """The player's HUD beside the player; its crosshair takes the place of the range's dot."""
+    """The player's HUD beside the player (its crosshair takes the place of the range's dot)
+    and a kit door to use through the prompt."""
     for o in scene["objects"]:
         if o.get("name") == "Range UI":
             o["children"] = [c for c in o["children"] if c.get("name") != "Crosshair"]
+        if o.get("name") == "Range":
+            o["children"].append(supply_locker())
     scene["objects"].append({"template": "PlayerHUD", "id": "playerHud"})
     return scene
 
