@@ -71,7 +71,8 @@ def hud():
     strip = obj("Inventory", [rect((0, 0), None, (270, 44), (300, 52), pivot=(0, 0)),
                               {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
                               {"type": "HudStack", "spacing": 6}], id="inventory")
-    weapon_panel = obj("Weapon", [rect((1, 0), None, (262, 84), (-470, 46), pivot=(1, 0)), nohit(BACK)], [
+    # No backdrop: without a weapon in hand the panel leaves nothing on screen.
+    weapon_panel = obj("Weapon", [rect((1, 0), None, (262, 84), (-470, 46), pivot=(1, 0))], [
         obj("Icon", [rect((0, 1), None, (96, 48), (8, -6), pivot=(0, 1)),
                      image([0.9, 0.93, 0.92, 0.95], raycast=False, preserveAspect=True)], id="weaponIcon"),
         obj("Bullets", [rect((1, 1), None, (78, 40), (-84, -6), pivot=(1, 1)), text("0", 32, TEXT, "MiddleRight")],

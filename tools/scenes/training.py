@@ -482,14 +482,13 @@ def supply_locker():
 
 
 def with_hud(scene):
-    """The player's HUD beside the player (its crosshair takes the place of the range's dot)
-    and a kit door to use through the prompt."""
+    """The player's HUD (it comes with the player) takes the place of the range's crosshair
+    dot; a kit door to use through the prompt."""
     for o in scene["objects"]:
         if o.get("name") == "Range UI":
             o["children"] = [c for c in o["children"] if c.get("name") != "Crosshair"]
         if o.get("name") == "Range":
             o["children"].append(supply_locker())
-    scene["objects"].append({"template": "PlayerHUD", "id": "playerHud"})
     return scene
 
 
