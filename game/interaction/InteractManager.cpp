@@ -13,7 +13,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
 #include "game/interaction/Interactable.h"
-#include "game/interaction/UIController.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -264,7 +263,7 @@ void InteractManager::DropAttachment(Attachment* atc, bool enableDefault) {
     if (wcon->id) wcon->id->GetMagazineSize();
     wcon->UnHolster(&id->sceneObject(), false);
     // 6.
-    if (displayCurrentAttachmentsOnly && UIController::instance) UIController::instance->GenerateInspectionUI(wcon.get());
+    if (displayCurrentAttachmentsOnly) rebuildInspectionUI(wcon.get());
 }
 
 }  // namespace holvane

@@ -89,6 +89,10 @@ public:
     void GenerateInspectionUI();
     void DropAttachment(Attachment* atc, bool enableDefault);
 
+    // Rebuilds the attachment menu after an attachment drop; the HUD (or a scene's own
+    // menu) sets it when enabled.
+    static inline void (*rebuildInspectionUI)(WeaponController*) = [](WeaponController*) {};
+
 private:
     engine::Transform* dropPoint(engine::Vector3& pos) const;
     int attachmentSub_ = 0;

@@ -135,6 +135,9 @@ void UIController::onEnable() {
     E::setWeaponDisplay.add([this](const Weapon_SO* w) { SetWeaponDisplay(w); }, this);
     E::enableWeaponDisplay.add([this] { EnableDisplay(); }, this);
     E::onCoinsChange.add([this](int n) { UpdateCoins(n); }, this);
+    InteractManager::rebuildInspectionUI = [](WeaponController* w) {
+        if (instance) instance->GenerateInspectionUI(w);
+    };
     show(interactUI.get(), false);
 }
 
@@ -171,7 +174,7 @@ void UIController::onFirstFrame() {
     if (!p) p = world().findWithTag("Player");
     if (p) {
         if (!intManager) intManager = p->getComponent<InteractManager>();
-        if (auto* ws = p->getComponent<WeaponStates>()) ws->inspectionUI = inspectionUI;
+        if (auto* ws = p->getComponent<WeaponStates>(); ws && inspectionUI) ws->inspectionUI = inspectionUI;
     }
     reportMissing();
 }

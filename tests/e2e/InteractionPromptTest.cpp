@@ -31,8 +31,11 @@ TEST_F(InteractionPrompt, TheRangeLockerOpensThroughAHeldPrompt) {
         ASSERT_TRUE(hud->interactUI->activeInHierarchy()) << "the prompt shows in front of the locker";
         EXPECT_EQ(hud->interactText->text, "Hold to open the supply locker");
         // A short press does nothing; the hold bar shows while the key is down.
+        auto* im = tw.world().findWithTag("Player")->getComponent<holvane::InteractManager>();
+        float hold = im->progressRequiredToInteract;
+        ASSERT_GT(hold, 0.1f);
         key(Key::E, true);
-        tw.advance(0.25f, dt);
+        tw.advance(hold * 0.5f, dt);
         EXPECT_TRUE(hud->interactUIProgressDisplay->sceneObject().activeInHierarchy());
         EXPECT_GT(hud->interactUIProgressDisplay->fillAmount, 0.3f);
         key(Key::E, false);
@@ -41,7 +44,7 @@ TEST_F(InteractionPrompt, TheRangeLockerOpensThroughAHeldPrompt) {
         EXPECT_FALSE(hud->interactUIProgressDisplay->sceneObject().activeInHierarchy());
         // Held long enough, it opens; the door swings out into the room.
         key(Key::E, true);
-        tw.advance(0.6f, dt);
+        tw.advance(hold + 0.1f, dt);
         key(Key::E, false);
         EXPECT_TRUE(door->isOpened);
         tw.advance(1.5f, dt);
