@@ -88,7 +88,7 @@ def hud():
                                        fillMethod="Horizontal", fillOrigin=0, fillAmount=0)], id="heat")],
             active=False),
     ])
-    killfeed = obj("Kill feed", [rect((0.5, 1), None, (340, 96), (0, -118), pivot=(0.5, 1)),
+    killfeed = obj("Kill feed", [rect((0.5, 1), None, (340, 96), (0, -142), pivot=(0.5, 1)),
                                  {"type": "HudStack", "vertical": True, "spacing": 2}], id="killfeed")
     groups = []
     for i, kind in enumerate(["Barrels", "Scopes", "Stocks", "Grips", "Magazines", "Flashlights", "Lasers"]):
