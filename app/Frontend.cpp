@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Renderer.h"
 
@@ -36,7 +37,13 @@ public:
     bool beginFrame() override {
         InputSystem& input = InputSystem::of(world_);
         return display_->pumpEvents([&](const InputEvent& e) {
-            if (e.type == InputEvent::Type::Quit) world_.quit();
+            switch (e.type) {
+                case InputEvent::Type::Quit: world_.quit(); break;
+                case InputEvent::Type::AppBackground: Application::enterBackground(); return;
+                case InputEvent::Type::AppForeground: Application::enterForeground(); return;
+                case InputEvent::Type::AppLowMemory: Application::lowMemory(); return;
+                default: break;
+            }
             input.feed(e);
         });
     }

@@ -548,7 +548,10 @@ void InputSystem::apply(const InputEvent& e) {
             releaseAll();
             break;
         case T::FocusGained:
-        case T::Quit: break;
+        case T::Quit:
+        case T::AppBackground:
+        case T::AppForeground:
+        case T::AppLowMemory: break;
     }
 }
 
