@@ -28,6 +28,9 @@ const char* usage() {
            "  --log-overlay       draw the publisher SDK's on-screen log (a diagnostic)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        start in full screen\n"
+           "  --watch PATH.FIELD[,...]  log these fields once per second of game time\n"
+           "                      (Player.position, Player/PlayerStats.health)\n"
+           "  --watch-every S     log the watched fields every S seconds instead\n"
            "  --check             validate every shipped scene and template, then exit\n"
            "  --help              this text\n";
 }
@@ -63,6 +66,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.assetsDir)) return false;
         } else if (a == "--log") {
             if (!value(o.logFile)) return false;
+        } else if (a == "--watch") {
+            if (!value(o.watch)) return false;
+            if (o.watch.empty()) return error = "--watch needs PATH.FIELD[,PATH.FIELD...]", false;
+        } else if (a == "--watch-every") {
+            float s;
+            if (!value(v)) return false;
+            if (!number(v, s) || !(s > 0)) return error = "--watch-every needs seconds > 0, not \"" + v + "\"", false;
+            o.watchEvery = s;
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return false;

@@ -19,6 +19,8 @@ struct Options {
     std::string logFile;            // written afresh each run
     bool logOverlay = false;        // draw the publisher SDK's on-screen log
     std::string assetsDir;
+    std::string watch;              // PATH.FIELD[,...] to log once per period of game time
+    float watchEvery = 1;           // that period, seconds
     bool check = false;
     bool help = false;
     int width = 1280, height = 720;

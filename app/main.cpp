@@ -17,6 +17,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Script.h"
 #include "Frontend.h"
+#include "Watch.h"
 #include "game/sdk/SdkCanvas.h"
 
 using namespace engine;
@@ -70,6 +71,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     log::info("game data: " + assetsDir().string());
+    Watch watch;
+    watch.every = opt.watchEvery;
+    if (!opt.watch.empty() && !watch.parse(opt.watch, error)) {
+        std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+        return 2;
+    }
     Script script;
     if (!opt.script.empty() && !script.load(opt.script, error)) {
         std::fprintf(stderr, "nightlab: %s\n", error.c_str());
@@ -101,6 +108,12 @@ int main(int argc, char** argv) {
             closePreferenceStores();
             return 3;
         }
+        // Watched paths must name something in the first scene: a typo is an error, not a silent run.
+        if (!watch.empty() && !watch.check(world, error)) {
+            std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+            closePreferenceStores();
+            return 2;
+        }
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
         double runTime = 0;
@@ -120,6 +133,7 @@ int main(int argc, char** argv) {
             if (!frontend->beginFrame()) break;  // the window was closed
             script.apply(world, runTime, static_cast<std::uint64_t>(frame));
             world.step(dt);
+            watch.tick(world);
             frontend->endFrame();
             runTime += dt;
             ++frame;

@@ -57,6 +57,7 @@ struct InputEvent {
     float value = 0;      // gamepad axis -1..1 (y down is +1 as reported by the device; triggers 0..1)
     int width = 0, height = 0;  // WindowResized
     std::string text;     // Text (UTF-8)
+    bool fromTouchControls = false;  // a key held by an on-screen button, not by a keyboard
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ void VirtualButton::set(bool on) {
         InputEvent e;
         e.type = on ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         e.key = k;
+        e.fromTouchControls = true;
         InputSystem::of(world()).feed(e);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 #include "game/player/PauseLink.h"
 #include "game/player/PlayerActions.h"
 #include "game/player/PlayerMovement.h"
@@ -20,6 +21,7 @@ namespace {
 // physics step of a later frame than the one it arrived in.
 std::uint64_t g_jumpFrame = 0;
 std::uint64_t g_dashFrame = 0;
+bool g_dashButton = false;  // the touch interface's dash button, as last seen
 }  // namespace
 
 NL_REGISTER(InputManager) {
@@ -39,6 +41,7 @@ void InputManager::resetClassValues() {
     controllerSensitivityX = controllerSensitivityY = 30;
     aimingSensitivityMultiplier = 0.5f;
     g_jumpFrame = g_dashFrame = 0;
+    g_dashButton = false;
     if (inputActions) inputActions->Disable();
     inputActions.reset();
     inputManager.reset();
@@ -213,6 +216,17 @@ void InputManager::frameStep() {
     // 11.
     Mouse* mouse = Mouse::current();
     interacting = gc.Interacting().readValue<float>() > 0 || (mouse && mouse->leftButton().isPressed);
+    // The touch interface's dash button works as the dash action does.
+    // (The button is pressed in the interface pass, after this step: its edge is seen here
+    // one frame later, as the held value changes.)
+    bool dashButton = VirtualInput::getButton("Dash");
+    if (dashButton && !g_dashButton) {
+        dashing = true;
+        g_dashFrame = Time::frameCount();
+    } else if (!dashButton && g_dashButton) {
+        dashing = false;
+    }
+    g_dashButton = dashButton;
     // 12.
     dropping = gc.Drop().readValue<float>() > 0;
     inspecting = gc.Inspect().readValue<float>() > 0;

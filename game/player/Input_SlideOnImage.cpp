@@ -10,13 +10,17 @@ NL_REGISTER(Input_SlideOnImage) {
 
 NL_REGISTER(Ball) {}
 
-// 1. Screen pixels grow downwards; the look delta is y up, like a stick.
+// 1. Screen pixels grow downwards; the look delta is y up, like a stick. Drags the pad
+// makes up from the captured mouse or the right stick are not fingers: the look reads those
+// devices itself, by pixel and by second.
 void Input_SlideOnImage::onDrag(const PointerEventData& e) {
+    if (e.synthetic) return;
     m_delta = Vector2(e.delta.x, -e.delta.y) * m_scale;
     pointerPos_ = Vector3(e.position.x, e.position.y, 0);
 }
 
 void Input_SlideOnImage::onPointerDown(const PointerEventData& e) {
+    if (e.synthetic) return;
     pointerPos_ = Vector3(e.position.x, e.position.y, 0);
 }
 

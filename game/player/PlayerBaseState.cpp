@@ -23,6 +23,11 @@ using IM = InputManager;
 
 void PlayerBaseState::SwitchState(std::unique_ptr<PlayerBaseState> newState) {
     ExitState();
+    // A state entered by an earlier switch of this same update is left unseen; it still
+    // leaves properly, or what it set on entering (the dash's damage protection) would
+    // outlast it for good.
+    if (PlayerBaseState* superseded = _ctx->CurrentState(); superseded && superseded != this)
+        superseded->ExitState();
     PlayerBaseState* entered = newState.get();
     // Current before entering: a state that switches again while entering (the crouch
     // state with crouching disabled) must win over the one it replaces.
@@ -210,6 +215,9 @@ void PlayerDashState::EnterState() {
     PlayerMovement& p = *player;
     dashTimer = p.dashDuration;
     p.dashing = true;
+    // The press is spent: above the physics rate it would otherwise last into the next
+    // frame and start a second dash.
+    IM::dashing = false;
     if (rb) rb->useGravity = true;
     p.events.OnStartDash.invoke();
     if (p.weapon && p.weapon->mainCamera) p.weapon->mainCamera->fieldOfView += p.fovToAddOnDash;

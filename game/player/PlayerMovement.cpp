@@ -1,16 +1,19 @@
 #include "game/player/PlayerMovement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/FixedJoystick.h"
@@ -175,6 +178,10 @@ NL_REGISTER(PlayerMovement) {
         .field("controllerSensitivityX", &P::controllerSensitivityX)
         .field("controllerSensitivityY", &P::controllerSensitivityY)
         .field("aimingSensitivityMultiplier", &P::aimingSensitivityMultiplier)
+        .field("mouseDegreesPerPixel", &P::mouseDegreesPerPixel)
+        .field("respawnDepth", &P::respawnDepth)
+        .field("killHeight", &P::killHeight)
+        .field("lastSafePosition", &P::lastSafePosition)
         .field("normalFOV", &P::normalFOV)
         .field("runningFOV", &P::runningFOV)
         .field("wallrunningFOV", &P::wallrunningFOV)
@@ -280,10 +287,59 @@ void PlayerMovement::onFirstFrame() {
         currentDashes = amountOfDashes;
     }
     stamina = maxStamina;
+    // The stored look sensitivity applies from the start, whether or not a slider is shown.
+    sensitivity(prefs().getFloat("currentSensitivity", kDefaultLookSensitivity));
+    lastSafePosition = transform().position();
+    computeKillHeight();
     events.OnSpawn.invoke();
 }
 
+void PlayerMovement::computeKillHeight() {
+    // Below the lowest solid ground of the level nothing can catch the player again.
+    float lowest = transform().position().y;
+    for (Collider* c : world().findObjectsOfType<Collider>()) {
+        if (c->isTrigger || c->attachedRigidbody() == rb.get()) continue;
+        if ((whatIsGround & (1 << c->sceneObject().layer())) == 0) continue;
+        lowest = std::min(lowest, c->bounds().min().y);
+    }
+    killHeight = lowest - respawnDepth;
+    killHeightKnown_ = true;
+}
+
+bool PlayerMovement::floorBelow() const {
+    // Floor under the middle of the body, not just under the rim of its base.
+    const Collider* body = getComponent<Collider>();
+    float above = body ? transform().position().y - body->bounds().min().y : 1.f;
+    return physics::raycast(Ray(transform().position(), Vector3::down()), above + 0.3f, whatIsGround);
+}
+
+bool PlayerMovement::Respawn() {
+    // (The first physics steps come before the first frame has measured the level.)
+    if (!killHeightKnown_ || transform().position().y >= killHeight) return false;
+    Vector3 to = lastSafePosition + Vector3(0, 0.1f, 0);
+    transform().setPosition(to);
+    if (rb) {
+        rb->setPosition(to);
+        rb->setVelocity(Vector3::zero());
+    }
+    // The way down is forgiven: the fall did not end on a floor.
+    if (stats) stats->height.reset();
+    StopWallRun();
+    log::info("fell out of the level: back at the last safe spot (" + std::to_string(to.x) + ", " +
+              std::to_string(to.y) + ", " + std::to_string(to.z) + ")");
+    return true;
+}
+
 void PlayerMovement::onPhysicsStep() {
+    if (wallContactTimer_ > 0) wallContactTimer_ -= Time::deltaTime();
+    if (Respawn()) return;
+    // A safe spot is floor the player has stood on for a moment (not a ledge brushed in passing).
+    if (grounded && !hasJumped && !wallRunning && floorBelow()) {
+        safeTimer_ += Time::deltaTime();
+        if (safeTimer_ >= 0.3f) lastSafePosition = transform().position();
+    } else {
+        safeTimer_ = 0;
+    }
     if (rb) {
         Vector3 v = rb->velocity();
         if (v.magnitude() > maxSpeedAllowed) rb->setVelocity(v.normalized() * maxSpeedAllowed);
@@ -293,7 +349,7 @@ void PlayerMovement::onPhysicsStep() {
     // 2. Wall running, only with forward input.
     if (PlayerStats::Controllable && canWallRun) {
         CheckWalls();
-        if (IM::yMovementActioned && (wallLeft || wallRight) && CheckHeight() && rb &&
+        if (IM::yMovementActioned && (wallLeft || wallRight) && !grounded && CheckHeight() && rb &&
             rb->velocity().magnitude() > walkSpeed)
             WallRun();
         else
@@ -304,8 +360,12 @@ void PlayerMovement::onPhysicsStep() {
 void PlayerMovement::onFrame() {
     // 1. A wall ahead?
     if (canWallBounce) CheckOppositeWall();
-    // 2. Bounce off it with the jump press.
-    if (IM::jumping && wallOpposite && canWallBounce && PlayerStats::Controllable && CheckHeight()) {
+    // 2. Bounce off it with the jump press, once: the press lasts until a physics step, and
+    // above the physics rate several frames see it.
+    if (!IM::jumping) bouncedThisPress_ = false;
+    if (IM::jumping && !bouncedThisPress_ && wallOpposite && canWallBounce && PlayerStats::Controllable &&
+        CheckHeight()) {
+        bouncedThisPress_ = true;
         WallBounce();
         log::info("跳跃");
     }
@@ -321,25 +381,34 @@ void PlayerMovement::Movement(bool move) {
     // 2-3. Brake against the movement relative to the view.
     Vector2 rel = FindVelRelativeToLook();
     FrictionForce(IM::x, IM::y, rel);
-    // 4. Past the speed limit the input no longer pushes that way. In the air the
-    // joystick, which is what actually pushes, is held to the same limit: there the
-    // ground's speed cap does not act, and it would otherwise gain speed without end.
+    // 4. Past the speed limit the input no longer pushes that way. In the air and while
+    // crouched the joystick, which is what actually pushes, is held to the same limit:
+    // there the ground's speed cap does not act, and it would otherwise gain speed without end.
     if ((IM::x > 0 && rel.x > currentSpeed) || (IM::x < 0 && rel.x < -currentSpeed)) IM::x = 0;
     if ((IM::y > 0 && rel.y > currentSpeed) || (IM::y < 0 && rel.y < -currentSpeed)) IM::y = 0;
     float joyH = joystickHorizontal(), joyV = joystickVertical();
-    if (!grounded) {
+    if (!grounded || (IM::crouching && allowCrouch)) {
         if ((joyH > 0 && rel.x > currentSpeed) || (joyH < 0 && rel.x < -currentSpeed)) joyH = 0;
         if ((joyV > 0 && rel.y > currentSpeed) || (joyV < 0 && rel.y < -currentSpeed)) joyV = 0;
     }
     // 5. Control in the air, weapon weight.
     float air = grounded ? 1.f : controlAirborne;
     float weight = weaponWeightMultiplier();
-    // 6. Settle tiny drift.
-    if (rb->velocity().sqrMagnitude() < 0.02f) rb->setVelocity(Vector3::zero());
+    // 6. Settle tiny drift on the floor. Never in the air: against a wall the push's
+    // friction keeps the fall that slow, and zeroing it every frame would hang the player there.
+    if (grounded && rb->velocity().sqrMagnitude() < 0.02f) rb->setVelocity(Vector3::zero());
     // 7. The walking force comes from the on-screen joystick.
     if (move) {
-        rb->addForce(orientation->forward() * joyV * acceleration * dt * air * air / weight);
-        rb->addForce(orientation->right() * joyH * acceleration * dt * air / weight);
+        Vector3 push = orientation->forward() * joyV * acceleration * dt * air * air / weight +
+                       orientation->right() * joyH * acceleration * dt * air / weight;
+        // Coming down in the air, a push into a wall only presses the body against it, and
+        // the wall's friction then holds it up: that part of the push is dropped. (Rising, it
+        // still carries the player onto a ledge.)
+        if (!grounded && wallContactTimer_ > 0 && rb->velocity().y <= 0) {
+            float into = Vector3::dot(push, wallContactNormal_);
+            if (into < 0) push -= wallContactNormal_ * into;
+        }
+        rb->addForce(push);
     } else if (grounded) {
         rb->setVelocity(Vector3::zero());
     }
@@ -363,6 +432,11 @@ void PlayerMovement::FrictionForce(float x, float y, Vector2 mag) {
     // 2. Sliding: a gentle brake along the slide.
     if (IM::crouching && allowCrouch) {
         rb->addForce(-v.normalized() * acceleration * dt * slideCounterMovement);
+        // The crouched walk keeps to the crouch speed; only a slide may run faster, and it
+        // slows down under the brake until it is a walk again.
+        float h = std::sqrt(v.x * v.x + v.z * v.z);
+        if (h <= currentSpeed) sliding_ = false;
+        else if (!sliding_) rb->setVelocity(Vector3(v.x / h * currentSpeed, v.y, v.z / h * currentSpeed));
         return;
     }
     // 3. Sideways.
@@ -413,22 +487,42 @@ void PlayerMovement::HandleVelocities() {
     if (v.sqrMagnitude() < 1e-4f) currentSpeed = walkSpeed;
 }
 
+bool PlayerMovement::pointerLooking() {
+    // The mouse turns the view only while it is taken for looking; otherwise it is a
+    // pointer. The motion of the frame that took it brought the pointer to the click.
+    const InputSystem* in = InputSystem::current();
+    bool captured = in && in->pointerCaptured();
+    std::uint64_t frame = Time::frameCount();
+    if (captured && !wasCaptured_) captureFrame_ = frame;
+    wasCaptured_ = captured;
+    return captured && frame > captureFrame_;
+}
+
 void PlayerMovement::Look() {
     // 1.
     float mult = weaponAiming() ? IM::aimingSensitivityMultiplier : 1.f;
     float sign = IM::invertedAxis ? -1.f : 1.f;
-    float fixedDt = Time::fixedDeltaTime();
     float dt = Time::deltaTime();
-    // 2. Mouse and stick offset the movement basis for this frame only.
-    float camYaw = playerCam ? playerCam->localEulerAngles().y : 0.f;
-    desiredX = mult * sign *
-                   (IM::mousex * IM::sensitivity_x * fixedDt + IM::controllerx * IM::controllerSensitivityX * fixedDt) +
-               camYaw;
-    // 3-4. The lasting turn comes from the slide pad.
+    // The look-sensitivity setting scales every device alike; at its default the stick and
+    // the slide pad turn by their own numbers.
+    float settingX = IM::sensitivity_x / kDefaultLookSensitivity;
+    float settingY = IM::sensitivity_y / kDefaultLookSensitivity;
+    // 2. The mouse turns by pixels moved, the right stick by time held: neither depends on
+    // the frame rate (mouse and stick y are up; a positive pitch looks down).
+    Vector2 mouse = pointerLooking() ? Vector2(IM::mousex, IM::mousey) : Vector2::zero();
+    float yaw = mult * sign *
+                (mouse.x * mouseDegreesPerPixel * IM::sensitivity_x +
+                 IM::controllerx * IM::controllerSensitivityX * settingX * dt);
+    float pitch = mult * (-mouse.y * mouseDegreesPerPixel * IM::sensitivity_y +
+                          IM::controllery * IM::controllerSensitivityY * settingY * dt);
+    // 3-4. A finger on the slide pad turns by its delta each frame.
     Vector2 pad = _Input_SlideOnImage ? _Input_SlideOnImage->m_delta : Vector2::zero();
-    if (playerCam) playerCam->rotate(Vector3::up(), pad.x * 30.f * dt, Space::Self);
-    if (mainCam) mainCam->rotate(Vector3::right(), pad.y * -30.f * dt, Space::Self);
-    // 5.
+    yaw += pad.x * 30.f * dt * settingX;
+    pitch += pad.y * -30.f * dt * settingY;
+    if (playerCam && yaw != 0) playerCam->rotate(Vector3::up(), yaw, Space::Self);
+    if (mainCam && pitch != 0) mainCam->rotate(Vector3::right(), pitch, Space::Self);
+    // 5. The movement basis follows the view.
+    desiredX = playerCam ? playerCam->localEulerAngles().y : 0.f;
     if (orientation) orientation->setLocalRotation(Quaternion::euler(0, desiredX, 0));
 }
 
@@ -455,6 +549,12 @@ void PlayerMovement::onContactStay(const Collision& c) { groundContact(c); }
 void PlayerMovement::groundContact(const Collision& c) {
     if (!c.collider) return;
     SceneObject& other = c.collider->sceneObject();
+    // Touching a wall (any steep face), for the air push.
+    for (const ContactPoint& cp : c.contacts)
+        if (std::fabs(cp.normal.y) < 0.5f && cp.normal.sqrMagnitude() > 0.5f) {
+            wallContactNormal_ = Vector3(cp.normal.x, 0, cp.normal.z).normalized();
+            wallContactTimer_ = 0.05f;
+        }
     if (other.compareTag("Weapons")) {
         if (auto* mine = getComponent<Collider>()) physics::ignoreCollision(*c.collider, *mine);
     }
@@ -548,7 +648,9 @@ void PlayerMovement::StartCrouch() {
     float speed = rb ? rb->velocity().magnitude() : 0.f;
     // Walking speed is capped exactly and the floor's contact friction then takes a few
     // hundredths off before the speed is read here: walking counts.
+    sliding_ = false;
     if (speed >= walkSpeed * 0.95f && grounded && allowSliding && !hasJumped) {
+        sliding_ = true;
         events.OnSlide.invoke();
         if (rb && orientation) rb->addForce(orientation->forward() * slideForce);
         if (usesStamina) stamina -= staminaLossOnSlide;
@@ -587,7 +689,12 @@ void PlayerMovement::FootSteps() {
     if (!physics::raycast(Ray(from, Vector3::down()), h, from.y - feet + 0.25f, whatIsGround)) return;
     // 5. By ground layer.
     const std::vector<std::shared_ptr<AudioClip>>* list = nullptr;
-    switch (h.collider ? h.collider->sceneObject().layer() : -1) {
+    int layer = h.collider ? h.collider->sceneObject().layer() : -1;
+    if (layer != lastStepLayer_) {
+        lastStepLayer_ = layer;
+        log::info("footsteps on " + world().layerName(layer) + " (layer " + std::to_string(layer) + ")");
+    }
+    switch (layer) {
     case 3: list = &footsteps.defaultStep; break;
     case 10: list = &footsteps.grassStep; break;
     case 11: list = &footsteps.metalStep; break;
@@ -675,7 +782,10 @@ void PlayerMovement::CheckWalls() {
 }
 
 bool PlayerMovement::CheckHeight() {
-    return !physics::raycast(Ray(transform().position(), Vector3::down()), wallMinimumHeight, whatIsWallRunWall);
+    // The floor is ground, not wall: without the ground layers the probe never sees it and
+    // every wall would be run along from a standing start.
+    return !physics::raycast(Ray(transform().position(), Vector3::down()), wallMinimumHeight,
+                             whatIsWallRunWall | whatIsGround);
 }
 
 void PlayerMovement::CheckOppositeWall() {

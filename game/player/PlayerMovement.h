@@ -3,6 +3,7 @@
 // hand-made counter-force, turned by the slide pad, with jumps, crouch and slide,
 // footsteps by ground layer, speed lines, stamina, wall running, wall bounce and dash
 // charges. The movement states decide which of these run each frame.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,11 @@ public:
     float sensitivityX = 4, sensitivityY = 4;
     float controllerSensitivityX = 35, controllerSensitivityY = 35;
     float aimingSensitivityMultiplier = 0.4f;
+    // Mouse look, degrees per pixel for each unit of look sensitivity.
+    float mouseDegreesPerPixel = 0.02f;
+    // The look-sensitivity setting's default ("currentSensitivity"): at it the slide pad and
+    // the stick turn exactly by their own numbers.
+    static constexpr float kDefaultLookSensitivity = 7;
     float normalFOV = 0, runningFOV = 0, wallrunningFOV = 0, fovToAddOnDash = 0, fadeInFOVAmount = 0,
           fadeOutFOVAmount = 0;
     Sounds sounds;
@@ -168,6 +174,13 @@ public:
     engine::Vector3 wallNormal, wallDirection;
     float wallRunTimer = 0;
     bool wallRunning = false, wallLeft = false, wallRight = false, wallOpposite = false;
+
+    // Falling out of the level: below `killHeight` (computed on the first frame,
+    // `respawnDepth` below the lowest ground collider) the player is put back on the last
+    // floor it stood on.
+    float respawnDepth = 10;
+    float killHeight = 0;
+    engine::Vector3 lastSafePosition;
 
     // Lifecycle
     void onCreate() override;
@@ -224,7 +237,22 @@ public:
     float joystickHorizontal() const;
     float joystickVertical() const;
 
+    // A fall below the level: back to the last safe spot. True when it happened.
+    bool Respawn();
+
 private:
+    engine::Vector3 wallContactNormal_;  // flat normal of the last steep face touched, away from it
+    float wallContactTimer_ = 0;         // s that contact still counts
+    bool killHeightKnown_ = false;
+    bool bouncedThisPress_ = false;
+    bool sliding_ = false;       // the crouch began with a slide that has not slowed to the crouch speed yet
+    float safeTimer_ = 0;        // s grounded on floor since the last landing
+    int lastStepLayer_ = -1;     // ground layer of the last footstep (logged when it changes)
+    void computeKillHeight();
+    bool floorBelow() const;
+    bool wasCaptured_ = false;
+    std::uint64_t captureFrame_ = 0;
+    bool pointerLooking();
     void FrictionForce(float x, float y, engine::Vector2 mag);
     void groundContact(const engine::Collision& c);
     void playSound(const std::shared_ptr<engine::AudioClip>& clip);

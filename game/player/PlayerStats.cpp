@@ -1,9 +1,12 @@
 #include "game/player/PlayerStats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/PauseLink.h"
@@ -78,10 +81,23 @@ void PlayerStats::fallDamage() {
         return;
     }
     if (height && *height > y) {
-        float drop = *height - y;
+        // A landing body sinks into the floor for a few steps before the contacts push it
+        // back out; the fall ends at the height it comes to rest at, not at the deepest point.
+        float drop = *height - std::max(y, restingHeight());
         if (drop > minimumHeightDifferenceToApplyDamage) Damage(drop * fallDamageMultiplier);
         height.reset();
     }
+}
+
+float PlayerStats::restingHeight() const {
+    float y = transform().position().y;
+    const Collider* body = getComponent<Collider>();
+    if (!body || !player) return y;
+    float above = y - body->bounds().min().y;  // from the feet up to the body's position
+    RaycastHit h;
+    if (!physics::raycast(Ray(transform().position(), Vector3::down()), h, above + 0.5f, player->whatIsGround))
+        return y;
+    return h.point.y + above;
 }
 
 void PlayerStats::Damage(float _damage) {

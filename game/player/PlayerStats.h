@@ -56,6 +56,7 @@ public:
 
 private:
     void fallDamage();
+    float restingHeight() const;
 };
 
 }  // namespace holvane

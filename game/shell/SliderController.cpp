@@ -3,6 +3,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Slider.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerStates.h"
 
 using namespace engine;
 
@@ -27,6 +28,11 @@ void SliderController::onDestroy() {
 }
 
 void SliderController::OnSliderValueChanged(float value) {
+    // A pause menu comes from its own template and cannot name the level's player: it
+    // takes the player of the running level.
+    if (!exampleScript)
+        if (holvane::PlayerStates* ps = holvane::PlayerStates::instance())
+            exampleScript = ps->getComponent<holvane::PlayerMovement>();
     if (exampleScript) exampleScript->sensitivity(value);
     prefs().setFloat("currentSensitivity", value);
     prefs().save();

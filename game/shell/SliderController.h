@@ -13,7 +13,7 @@ class SliderController : public engine::Behaviour {
     NL_CLASS(SliderController, engine::Behaviour)
 public:
     engine::Ref<engine::Slider> sensitivitySlider;
-    engine::Ref<holvane::PlayerMovement> exampleScript;  // unset in the menus: only stored there
+    engine::Ref<holvane::PlayerMovement> exampleScript;  // unset: the running level's player, if any (the menus only store)
 
     void onFirstFrame() override;
     void onDestroy() override;

@@ -3,6 +3,8 @@
 // the health pack and reach the far room. Input arrives as touch events, as on a phone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
@@ -92,8 +94,9 @@ TEST_F(PlayerTestRoom, WalkJumpFallHealAndReachTheFarRoom) {
     EXPECT_NEAR(mathf::deltaAngle(0, holder->localEulerAngles().y), 0, 1.f) << "and back";
 
     // 2. Walk forward with the joystick (a second finger, lower left).
-    Vector2 stick(170, 720 - 170);
+    Vector2 stick(180, 720 - 215);
     touch(InputEvent::Type::TouchDown, 1, stick);
+    tw.step(kDt);  // the finger lands, then slides
     touch(InputEvent::Type::TouchMove, 1, stick + Vector2(0, -115));
     ASSERT_TRUE(until(10, [&] { return body->position().z > 22; })) << "walked the hall";
     EXPECT_NEAR(body->position().x, 0, 0.3f);
@@ -118,6 +121,37 @@ TEST_F(PlayerTestRoom, WalkJumpFallHealAndReachTheFarRoom) {
     EXPECT_TRUE(tw.log().contains("Health pack"));
     touch(InputEvent::Type::TouchUp, 1, stick);
     tw.step(kDt);
+}
+
+TEST_F(PlayerTestRoom, WalkingBackFromTheLowerRoomMeetsTheLedgeAndStaysIn) {
+    key(Key::W, true);
+    ASSERT_TRUE(until(10, [&] { return body->position().z > 22; }));
+    key(Key::Space, true);
+    tw.step(kDt);
+    key(Key::Space, false);
+    ASSERT_TRUE(until(8, [&] { return body->position().z > 42 && move->grounded; })) << "down in the lower room";
+    key(Key::W, false);
+    // Back the way it came, into the face of the ledge.
+    key(Key::S, true);
+    float lowest = body->position().y;
+    for (float t = 0; t < 8; t += kDt) {
+        tw.step(kDt);
+        lowest = std::min(lowest, body->position().y);
+    }
+    key(Key::S, false);
+    EXPECT_GT(lowest, -4.5f) << "never below the lower floor";
+    EXPECT_GT(body->position().z, 33) << "stopped by the ledge";
+    EXPECT_FALSE(tw.log().contains("fell out of the level"));
+    // And no double jump, wall run or bounce gets over the walls: the room has a ceiling.
+    key(Key::W, true);
+    for (int i = 0; i < 6; ++i) {
+        key(Key::Space, true);
+        tw.step(kDt);
+        key(Key::Space, false);
+        tw.advance(0.3f, kDt);
+        EXPECT_LT(body->position().y, 7) << "under the ceiling";
+    }
+    key(Key::W, false);
 }
 
 TEST_F(PlayerTestRoom, KeyboardWalksThroughTheSameJoystick) {

@@ -1,40 +1,448 @@
 #!/usr/bin/env python3
-# Writes the simulation range, the "Training" scene.
+# Writes the simulation range, the "Training" scene, and the range's weapons: their
+# records (assets/weapons), in-hand models, effects and clips (assets/templates,
+# assets/animations/weapons).
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from ui import *  # noqa
-from shell_scenes import SCENES, box, env, lamp  # noqa
+from shell_scenes import ROOT, SCENES, env, lamp  # noqa
+
+TEMPLATES = os.path.join(ROOT, "templates")
+WEAPONS = os.path.join(ROOT, "weapons")
+ANIMS = os.path.join(ROOT, "animations", "weapons")
+
+CAMERA = "/PlayerRig/CameraHolder/CameraPitch/CameraEffects/Main Camera"
+HOLDER = CAMERA + "/WeaponHolder/Weapons"
+
+GUNMETAL = (0.3, 0.32, 0.34, 1)
+DARK = (0.14, 0.15, 0.16, 1)
+GRIP = (0.22, 0.18, 0.14, 1)
+STEEL = (0.6, 0.62, 0.66, 1)
+
+
+def part(name, primitive, pos, scale, color, emission=None, rotation=None, mesh=None):
+    colors = [{"name": "_Color", "value": list(color)}]
+    if emission:
+        colors.append({"name": "_EmissionColor", "value": list(emission)})
+    r = {"type": "MeshRenderer", "colors": colors}
+    if mesh:
+        r["mesh"] = mesh
+    else:
+        r["primitive"] = primitive
+    o = obj(name, [r], position=list(pos), scale=list(scale) if isinstance(scale, (list, tuple)) else scale)
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def cube(name, pos, scale, color, emission=None, rotation=None):
+    return part(name, "Cube", pos, scale, color, emission, rotation)
+
+
+def cyl(name, pos, scale, color, rotation=(90, 0, 0), emission=None):
+    # Cylinders stand along y; turned 90 degrees about x they point down the barrel (+z).
+    return part(name, "Cylinder", pos, scale, color, emission, rotation)
+
+
+def point(name, id, pos):
+    return obj(name, id=id, position=list(pos))
+
+
+# ---------------------------------------------------------------- clips and the in-hand controller
+
+def clips():
+    def clip(name, length, curves):
+        write(os.path.join(ANIMS, name + ".clip.json"), {"length": length, "curves": [
+            {"path": "Model", "property": p, "interpolation": "smooth", "keys": k} for p, k in curves]})
+
+    clip("Idle", 3, [("position.y", [[0, 0], [1.5, -0.006], [3, 0]])])
+    clip("Shoot", 0.14, [("position.z", [[0, 0], [0.03, -0.05], [0.14, 0]]),
+                         ("rotation.x", [[0, 0], [0.03, -7], [0.14, 0]])])
+    clip("Reload", 1.0, [("rotation.x", [[0, 0], [0.25, 28], [0.75, 28], [1.0, 0]]),
+                         ("position.y", [[0, 0], [0.25, -0.09], [0.75, -0.09], [1.0, 0]])])
+    clip("Inspect", 0.5, [("rotation.y", [[0, 0], [0.5, -38]]), ("rotation.z", [[0, 0], [0.5, 18]]),
+                          ("position.x", [[0, 0], [0.5, -0.1]])])
+    clip("InspectEnd", 0.35, [("rotation.y", [[0, -38], [0.35, 0]]), ("rotation.z", [[0, 18], [0.35, 0]]),
+                              ("position.x", [[0, -0.1], [0.35, 0]])])
+    clip("Unholster", 0.35, [("position.y", [[0, -0.25], [0.35, 0]]), ("rotation.x", [[0, 35], [0.35, 0]])])
+    clip("Holster", 0.3, [("position.y", [[0, 0], [0.3, -0.25]]), ("rotation.x", [[0, 0], [0.3, 35]])])
+    # The quick-melee knife the controller carries itself (the melee input, F).
+    write(os.path.join(ANIMS, "QuickSwing.clip.json"), {"length": 0.35, "curves": [
+        {"path": "Blade", "property": p, "interpolation": "smooth", "keys": k} for p, k in [
+            ("rotation.y", [[0, 50], [0.12, -30], [0.35, -40]]),
+            ("rotation.x", [[0, -20], [0.12, 10], [0.35, 15]]),
+            ("position.x", [[0, 0.25], [0.12, -0.05], [0.35, -0.1]])]]})
+    write(os.path.join(ANIMS, "QuickKnife.controller.json"), {
+        "parameters": [{"name": "hit", "type": "Trigger"}, {"name": "finished", "type": "Trigger"}],
+        "layers": [{"name": "Base Layer", "entry": "Ready",
+                    "states": [{"name": "Ready"},
+                               {"name": "Swing", "clip": "animations/weapons/QuickSwing.clip.json"}],
+                    "transitions": [
+                        {"from": "Any State", "to": "Swing", "conditions": [{"param": "hit", "mode": "If"}]},
+                        {"from": "Swing", "to": "Ready", "conditions": [{"param": "finished", "mode": "If"}]}]}]})
+    triggers = ["shooting", "reloading", "inspect", "finishedInspect", "unholster", "holster"]
+    a = "animations/weapons/"
+    write(os.path.join(ANIMS, "WeaponInHand.controller.json"), {
+        "parameters": [{"name": t, "type": "Trigger"} for t in triggers],
+        "layers": [{
+            "name": "Base Layer", "entry": "Idle",
+            "states": [{"name": "Idle", "clip": a + "Idle.clip.json", "loop": True},
+                       {"name": "Shoot", "clip": a + "Shoot.clip.json"},
+                       {"name": "Reload", "clip": a + "Reload.clip.json"},
+                       {"name": "Inspect", "clip": a + "Inspect.clip.json"},
+                       {"name": "InspectEnd", "clip": a + "InspectEnd.clip.json"},
+                       {"name": "Unholster", "clip": a + "Unholster.clip.json"},
+                       {"name": "Holster", "clip": a + "Holster.clip.json"}],
+            "transitions": [
+                {"from": "Any State", "to": "Shoot", "conditions": [{"param": "shooting", "mode": "If"}]},
+                {"from": "Any State", "to": "Reload", "conditions": [{"param": "reloading", "mode": "If"}]},
+                {"from": "Any State", "to": "Inspect", "conditions": [{"param": "inspect", "mode": "If"}]},
+                {"from": "Inspect", "to": "InspectEnd", "conditions": [{"param": "finishedInspect", "mode": "If"}]},
+                {"from": "Any State", "to": "Unholster", "conditions": [{"param": "unholster", "mode": "If"}]},
+                {"from": "Any State", "to": "Holster", "conditions": [{"param": "holster", "mode": "If"}]},
+                {"from": "Shoot", "to": "Idle", "hasExitTime": True, "exitTime": 1},
+                {"from": "Reload", "to": "Idle", "hasExitTime": True, "exitTime": 1},
+                {"from": "InspectEnd", "to": "Idle", "hasExitTime": True, "exitTime": 1},
+                {"from": "Unholster", "to": "Idle", "hasExitTime": True, "exitTime": 1},
+            ]}]})
+
+
+# ---------------------------------------------------------------- effects
+
+def effects():
+    def particles(name, color, count, speed, size, life, gravity=0.6, extra=None, blend="Alpha", children=None,
+                  kill=1.5):
+        comps = [{"type": "ParticleSystem", "duration": 0.2, "loop": False, "playOnAwake": True,
+                  "startLifetime": life, "startSpeed": speed, "startSize": size, "variation": 0.6,
+                  "startColor": list(color), "gravityModifier": gravity, "maxParticles": count * 2,
+                  "emissionRate": 0, "bursts": [{"time": 0, "count": count}], "shape": "Hemisphere",
+                  "shapeRadius": 0.03, "blend": blend, "simulationSpace": "World"},
+                 {"type": "KillTime", "KillDelayTime": kill}]
+        comps += extra or []
+        t = obj(name, comps, children)
+        write(os.path.join(TEMPLATES, name + ".json"), t)
+
+    particles("FxWoodChips", (0.55, 0.4, 0.22, 1), 18, 2.5, 0.03, 0.7, gravity=1.2)
+    particles("FxMudSplash", (0.2, 0.14, 0.08, 1), 24, 2.0, 0.05, 0.6, gravity=1.5)
+    particles("FxGrassBits", (0.25, 0.5, 0.16, 1), 16, 1.6, 0.035, 0.9, gravity=0.8)
+    particles("FxExplosion", (1, 0.55, 0.2, 1), 80, 7, 0.3, 0.7, gravity=-0.1, blend="Additive", kill=2,
+              extra=[{"type": "Light", "intensity": 6, "range": 9, "color": [1, 0.6, 0.3]},
+                     {"type": "AudioSource", "clip": "sounds/weapon_explosion.ogg", "playOnAwake": True,
+                      "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}])
+
+    # One object each: a pull spawns several, and every copy costs.
+    def hole(name, color):
+        write(os.path.join(TEMPLATES, name + ".json"),
+              obj(name, [{"type": "MeshRenderer", "primitive": "Cube", "colors": [{"name": "_Color", "value": list(color)}]},
+                         {"type": "KillTime", "KillDelayTime": 30}], scale=[0.07, 0.07, 0.004]))
+
+    hole("BulletHoleMetal", (0.03, 0.03, 0.035, 1))
+    hole("BulletHoleWood", (0.12, 0.07, 0.03, 1))
+    hole("BulletHoleMud", (0.06, 0.04, 0.02, 1))
+    hole("BulletHoleGrass", (0.08, 0.12, 0.05, 1))
+    hole("BulletHoleEnemy", (0.25, 0.02, 0.02, 1))
+
+    # The flash sits on the camera for a blink: a glowing ball, sparks and a short light.
+    write(os.path.join(TEMPLATES, "MuzzleFlash.json"), obj("MuzzleFlash", [
+        {"type": "MeshRenderer", "primitive": "Sphere",
+         "colors": [{"name": "_Color", "value": [1, 0.8, 0.4, 1]}, {"name": "_EmissionColor", "value": [4, 2.6, 0.9, 1]}]},
+        {"type": "Light", "intensity": 3, "range": 5, "color": [1, 0.7, 0.35]},
+        {"type": "KillTime", "KillDelayTime": 0.09}], scale=[0.07, 0.07, 0.1]))
+    write(os.path.join(TEMPLATES, "MuzzleFlashEnergy.json"), obj("MuzzleFlashEnergy", [
+        {"type": "MeshRenderer", "primitive": "Sphere",
+         "colors": [{"name": "_Color", "value": [0.5, 0.85, 1, 1]}, {"name": "_EmissionColor", "value": [1.2, 2.6, 4, 1]}]},
+        {"type": "Light", "intensity": 3, "range": 5, "color": [0.4, 0.8, 1]},
+        {"type": "KillTime", "KillDelayTime": 0.09}], scale=[0.09, 0.09, 0.09]))
+    write(os.path.join(TEMPLATES, "BulletTracer.json"), obj("BulletTracer", [
+        {"type": "TrailRenderer", "time": 0.07, "width": 0.012, "endWidth": 0.002, "color": [1, 0.85, 0.5, 0.9],
+         "endColor": [1, 0.6, 0.3, 0], "minVertexDistance": 0.05, "additive": True}]))
+    write(os.path.join(TEMPLATES, "EnergyTracer.json"), obj("EnergyTracer", [
+        {"type": "TrailRenderer", "time": 0.12, "width": 0.03, "endWidth": 0.005, "color": [0.5, 0.9, 1, 1],
+         "endColor": [0.3, 0.6, 1, 0], "minVertexDistance": 0.05, "additive": True}]))
+    write(os.path.join(TEMPLATES, "BulletShell.json"), obj("BulletShell", [
+        {"type": "MeshRenderer", "primitive": "Cylinder", "colors": [{"name": "_Color", "value": [0.75, 0.58, 0.25, 1]}]},
+        {"type": "BoxCollider", "size": [1, 2, 1]},
+        {"type": "Rigidbody", "mass": 0.01},
+        {"type": "KillTime", "KillDelayTime": 4}], layer="Ignore Raycast", rotation=[90, 0, 0], scale=[0.012, 0.015, 0.012]))
+    write(os.path.join(TEMPLATES, "GrenadeProjectile.json"), obj("GrenadeProjectile", [
+        {"type": "SphereCollider", "radius": 0.06, "isTrigger": True},
+        {"type": "Rigidbody", "mass": 0.2, "isKinematic": True},
+        {"type": "Bullet"},
+        {"type": "TrailRenderer", "time": 0.25, "width": 0.05, "endWidth": 0, "color": [0.7, 0.7, 0.65, 0.5],
+         "endColor": [0.5, 0.5, 0.5, 0], "additive": False}],
+        [part("Shell", "Sphere", (0, 0, 0), (0.09, 0.09, 0.12), (0.2, 0.26, 0.16, 1))], layer="Ignore Raycast"))
+
+
+# ---------------------------------------------------------------- the weapons
+
+def in_hand(name, record, model, muzzles, eject, pos=(0.17, -0.17, 0.4)):
+    """An in-hand weapon: its copy's identity and animator on the root, the moving model below."""
+    fire = [{"ref": id} for id, _ in muzzles]
+    wid = {"type": "WeaponIdentification", "weapon": "weapons/%s.weapon.json" % record, "FirePoint": fire}
+    children = model + [point("Muzzle%d" % (i + 1) if len(muzzles) > 1 else "Muzzle", id, p)
+                        for i, (id, p) in enumerate(muzzles)]
+    if eject:
+        wid["shellEjectionPoint"] = {"ref": "eject"}
+        children.append(point("ShellEject", "eject", eject))
+    t = obj("Weapon" + record, [wid, {"type": "Animator", "controller":
+                                      "animations/weapons/WeaponInHand.controller.json"}],
+            [obj("Model", None, children)], layer="Weapon", position=list(pos))
+    write(os.path.join(TEMPLATES, "Weapon%s.json" % record), t)
+
+
+def sounds(fire, reload=True):
+    s = {"firing": "sounds/%s.ogg" % fire, "holster": "sounds/weapon_holster.ogg",
+         "unholster": "sounds/weapon_unholster.ogg", "emptyMagShoot": "sounds/weapon_empty_click.ogg"}
+    if reload:
+        s["reload"] = "sounds/weapon_reload.ogg"
+        s["emptyMagReload"] = "sounds/weapon_reload_empty.ogg"
+    return s
+
+
+HOLES = {"metalImpact": "BulletHoleMetal", "woodImpact": "BulletHoleWood", "mudImpact": "BulletHoleMud",
+         "grassImpact": "BulletHoleGrass", "enemyImpact": "BulletHoleEnemy"}
+
+RECOIL = {"keys": [[0, 0.2], [0.3, 0.8], [1, 1]]}
+SWAY = {"keys": [[0, 0], [0.25, 0.6], [0.5, -0.4], [0.75, 0.7], [1, -0.2]]}
+
+
+def record(name, **fields):
+    r = {"weaponObject": "Weapon" + name, "weightMultiplier": 1, "bulletsPerFire": 1, "ammoCostPerFire": 1,
+         "bulletRange": 120, "allowAim": True, "aimingSpeed": 9, "aimingFOV": 55, "movementSpeedWhileAiming": 3,
+         "setMovementSpeedWhileAiming": True, "bulletHoleImpact": HOLES, "camShakeAmount": 0.12,
+         "pitchVariationFiringSFX": 0.05, "criticalDamageMultiplier": 2, "showBulletShells": False}
+    r.update(fields)
+    write(os.path.join(WEAPONS, name + ".weapon.json"), r)
+
+
+def weapons():
+    # A magazine rifle: automatic, limited magazines, shells, recoil, penetration.
+    in_hand("Rifle", "Rifle", [
+        cube("Receiver", (0, 0, 0.05), (0.06, 0.08, 0.36), GUNMETAL),
+        cyl("Barrel", (0, 0.015, 0.32), (0.022, 0.1, 0.022), DARK),
+        cube("Magazine", (0, -0.08, 0.08), (0.04, 0.12, 0.06), DARK, rotation=(12, 0, 0)),
+        cube("Stock", (0, -0.02, -0.2), (0.05, 0.09, 0.16), GRIP),
+        cube("Grip", (0, -0.07, -0.04), (0.04, 0.1, 0.045), GRIP, rotation=(-15, 0, 0)),
+        cube("Sight", (0, 0.055, 0.02), (0.02, 0.025, 0.06), DARK, (0.2, 0.9, 0.5, 1)),
+    ], [("muzzle", (0, 0.015, 0.43))], (0.035, 0.03, 0.08))
+    record("Rifle", _name="Carbine", shootStyle="Hitscan", shootMethod="PressAndHold", reloadStyle="defaultReload",
+           fireRate=0.11, reloadTime=1.4, magazineSize=30, limitedMagazines=True, totalMagazines=4,
+           damagePerBullet=12, penetrationAmount=1.5, penetrationDamageReduction=0.5, spreadAmount=0.008,
+           applyBulletSpread=True, aimSpreadAmount=0.002, aimingPosition=[-0.2, 0.13, -0.05],
+           applyRecoil=True, recoilX=SWAY, recoilY=RECOIL, xRecoilAmount=1.2, yRecoilAmount=3,
+           recoilRelaxSpeed=3, applyDifferentRecoilOnAiming=True, xRecoilAmountOnAiming=0.6,
+           yRecoilAmountOnAiming=1.5, applyDamageReductionBasedOnDistance=True,
+           minimumDistanceToApplyDamageReduction=25, damageReductionMultiplier=1, showBulletShells=True,
+           bulletGraphics="BulletShell", muzzleVFX="MuzzleFlash", bulletTrail="BulletTracer",
+           audioSFX=sounds("weapon_rifle_fire"), crosshairResize=0.1, camShakeAmount=0.08,
+           applyFOVEffectOnShooting=True, FOVValueToSubtract=0.6, AimingFOVValueToSubtract=0.3)
+
+    # A burst shotgun with two barrels: every pull fires both, three pellets each.
+    in_hand("Shotgun", "Shotgun", [
+        cube("Body", (0, 0, 0.02), (0.08, 0.07, 0.3), GRIP),
+        cyl("BarrelLeft", (-0.02, 0.02, 0.3), (0.03, 0.14, 0.03), STEEL),
+        cyl("BarrelRight", (0.02, 0.02, 0.3), (0.03, 0.14, 0.03), STEEL),
+        cube("Stock", (0, -0.03, -0.2), (0.06, 0.08, 0.18), GRIP),
+    ], [("muzzleL", (-0.02, 0.02, 0.45)), ("muzzleR", (0.02, 0.02, 0.45))], (0.045, 0.03, 0.0))
+    record("Shotgun", _name="Twin-barrel", shootStyle="Hitscan", shootMethod="Press", fireRate=0.75,
+           reloadTime=1.8, magazineSize=8, limitedMagazines=True, totalMagazines=3, bulletsPerFire=3,
+           timeBetweenShots=0, damagePerBullet=7, spreadAmount=0.05, aimSpreadAmount=0.03, bulletRange=40,
+           aimingPosition=[-0.2, 0.12, 0], applyRecoil=True, recoilX=SWAY, recoilY=RECOIL, xRecoilAmount=2,
+           yRecoilAmount=8, recoilRelaxSpeed=2, showBulletShells=True, bulletGraphics="BulletShell",
+           muzzleVFX="MuzzleFlash", bulletTrail="BulletTracer", audioSFX=sounds("weapon_shotgun_fire"),
+           camShakeAmount=0.3, applyDamageReductionBasedOnDistance=True,
+           minimumDistanceToApplyDamageReduction=8, damageReductionMultiplier=1)
+
+    # A grenade launcher: charge by holding, the grenade leaves on the release.
+    in_hand("Launcher", "Launcher", [
+        part("Drum", None, (0, -0.01, 0.05), 1, GUNMETAL, mesh="meshes/weapons/launcher_drum.obj"),
+        cyl("Tube", (0, 0.03, 0.25), (0.06, 0.14, 0.06), DARK),
+        cube("Grip", (0, -0.09, -0.05), (0.04, 0.11, 0.05), GRIP, rotation=(-12, 0, 0)),
+        cube("Stock", (0, -0.02, -0.18), (0.05, 0.07, 0.14), GRIP),
+    ], [("muzzle", (0, 0.03, 0.4))], None)
+    record("Launcher", _name="Grenade launcher", shootStyle="Projectile", shootMethod="HoldAndRelease",
+           holdProgressSpeed=250, fireRate=0.9, reloadTime=2.2, magazineSize=4, limitedMagazines=True,
+           totalMagazines=2, damagePerBullet=60, projectile="GrenadeProjectile", projectileUsesGravity=False,
+           shootDelay=0.05, bulletDuration=3, speed=28, explosionOnHit=True, hurtsPlayer=False,
+           explosionRadius=3, explosionForce=400, explosionVFX="FxExplosion", aimingPosition=[-0.2, 0.1, 0],
+           muzzleVFX="MuzzleFlash", audioSFX=sounds("weapon_launcher_fire"), camShakeAmount=0.35)
+
+    # A knife-like melee weapon: a swing, then the hit a moment later.
+    in_hand("Knife", "Knife", [
+        part("Blade", None, (0, 0.01, 0.01), 1, STEEL, mesh="meshes/weapons/knife_blade.obj", rotation=(0, -35, 0)),
+        cube("Guard", (0, 0.0, 0.0), (0.05, 0.012, 0.02), DARK),
+        cube("Handle", (0, -0.005, -0.06), (0.022, 0.028, 0.11), GRIP),
+    ], [("tip", (0, 0.02, 0.3))], None, pos=(0.22, -0.22, 0.38))
+    record("Knife", _name="Combat knife", shootStyle="Melee", shootMethod="Press", infiniteBullets=True,
+           magazineSize=1, damagePerHit=35, attackRange=1.6, hitDelay=0.15, attackRate=0.55, allowAim=False,
+           audioSFX=sounds("weapon_knife_swing", reload=False), camShakeAmount=0.15)
+
+    # An overheating energy weapon: hold until the coil is charged; five shots heat it up.
+    in_hand("Arc", "Arc", [
+        part("Coil", None, (0, 0.01, 0.12), 1, (0.12, 0.2, 0.24, 1), (0.1, 0.35, 0.5, 1),
+             mesh="meshes/weapons/energy_coil.obj"),
+        cube("Body", (0, -0.01, -0.04), (0.07, 0.09, 0.2), GUNMETAL),
+        cube("Grip", (0, -0.09, -0.06), (0.04, 0.1, 0.045), GRIP, rotation=(-15, 0, 0)),
+        cube("Cell", (0, 0.06, -0.05), (0.03, 0.03, 0.1), DARK, (0.3, 0.8, 1.2, 1)),
+    ], [("muzzle", (0, 0.01, 0.26))], None)
+    record("Arc", _name="Arc caster", shootStyle="Hitscan", shootMethod="HoldUntilReady", holdProgressSpeed=500,
+           reloadStyle="Overheat", magazineSize=4, coolSpeed=0.15, cooledPercentageAfterOverheat=0.55,
+           fireRate=0.2, damagePerBullet=20, penetrationAmount=0, aimingPosition=[-0.2, 0.1, 0],
+           muzzleVFX="MuzzleFlashEnergy", bulletTrail="EnergyTracer",
+           audioSFX=sounds("weapon_energy_fire", reload=False), camShakeAmount=0.1)
+
+    # A marker pistol with a shot of the scene's own: it tags what it hits.
+    in_hand("Marker", "Marker", [
+        cube("Slide", (0, 0.01, 0.04), (0.04, 0.05, 0.2), (0.35, 0.3, 0.12, 1)),
+        cube("Grip", (0, -0.07, -0.03), (0.035, 0.1, 0.045), GRIP, rotation=(-12, 0, 0)),
+        cube("Lens", (0, 0.01, 0.145), (0.025, 0.025, 0.01), DARK, (1.6, 0.5, 0.1, 1)),
+    ], [("muzzle", (0, 0.01, 0.16))], None)
+    record("Marker", _name="Marker pistol", shootStyle="Custom", shootMethod="Press", continuousFire=False,
+           fireRate=0.35, infiniteBullets=True, magazineSize=1, damagePerBullet=5, aimingPosition=[-0.2, 0.12, 0],
+           bulletTrail="EnergyTracer", muzzleVFX="MuzzleFlashEnergy", audioSFX=sounds("weapon_marker_fire", False))
+
+
+ORDER = ["Rifle", "Shotgun", "Launcher", "Knife", "Arc", "Marker"]
+
+
+# ---------------------------------------------------------------- the touch buttons
+
+def touch_ui():
+    def btn(name, label_text, key, pos, size=110):
+        return {"template": "TouchButton", "name": name,
+                "set": [{"component": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                         "anchoredPosition": list(pos), "sizeDelta": [size, size]},
+                        {"component": "VirtualButton", "buttonName": name, "key": key},
+                        {"path": "Label", "component": "Text", "text": label_text}]}
+
+    # Beside the player's own buttons, on the right thumb's arc.
+    write(os.path.join(TEMPLATES, "WeaponTouchUI.json"), obj("WeaponTouchUI", [canvas(6)], [
+        btn("Fire", "FIRE", "end", (-125, 460), 140),
+        btn("Reload", "RELOAD", "home", (-300, 410), 100),
+        btn("PreviousWeapon", "<", "page up", (-340, 570), 80),
+        btn("NextWeapon", ">", "page down", (-245, 590), 80),
+    ]))
 
 
 # ---------------------------------------------------------------- Training (build index 1)
 
+def station(name, pos, size, color, layer, text_, damageable=None, emission=None, id=None, children=None):
+    """A solid of the range at unit scale (so holes parented to it keep their shape); its mesh below."""
+    comps = [{"type": "BoxCollider", "size": list(size)}, {"type": "RangeSign", "text": text_}]
+    if damageable:
+        comps.append({"type": "DamageLogTarget", "label": damageable})
+    return obj(name, comps, [cube("Mesh", (0, 0, 0), size, color, emission)] + (children or []), id=id,
+               layer=layer, position=list(pos))
+
+
+def solid(name, pos, size, color, layer="Wall", emission=None):
+    return obj(name, [{"type": "BoxCollider", "size": list(size)}], [cube("Mesh", (0, 0, 0), size, color, emission)],
+               layer=layer, position=list(pos))
+
+
+def sign_plate(name, pos, glow, size=(1.0, 0.18, 0.03)):
+    return cube(name, pos, size, (0.04, 0.04, 0.04, 1), glow)
+
+
 def training():
-    # The simulation range: a lit firing lane with targets at 5, 10 and 20 m. The kit's
-    # weapons and pick-ups move in here as they are built; until then it is a walk-through.
-    lane = [box("Floor", (0, -0.05, 12), (8, 0.1, 28), (0.09, 0.1, 0.1, 1)),
-            box("Left wall", (-4, 1.5, 12), (0.1, 3, 28), (0.07, 0.08, 0.08, 1)),
-            box("Right wall", (4, 1.5, 12), (0.1, 3, 28), (0.07, 0.08, 0.08, 1)),
-            box("Back wall", (0, 1.5, 26), (8, 3, 0.1), (0.06, 0.06, 0.07, 1))]
-    for i, z in enumerate((5, 10, 20)):
-        lane.append(box("Target %d" % (i + 1), (0, 1.2, z), (0.8, 1.6, 0.08), (0.5, 0.12, 0.1, 1),
-                        (0.6, 0.1, 0.05, 1)))
-        lane.append(lamp("Lane lamp %d" % (i + 1), (0, 2.8, z - 1.5), (0.8, 0.85, 0.9), 2.2, 6))
+    lane = [
+        solid("Floor", (0, -0.05, 11), (9, 0.1, 30), (0.09, 0.1, 0.1, 1), layer="Ground"),
+        solid("Ceiling", (0, 3.55, 11), (9, 0.1, 30), (0.05, 0.055, 0.06, 1)),
+        solid("Left wall", (-4.5, 1.75, 11), (0.1, 3.6, 30), (0.07, 0.08, 0.08, 1)),
+        solid("Right wall", (4.5, 1.75, 11), (0.1, 3.6, 30), (0.07, 0.08, 0.08, 1)),
+        solid("Back wall", (0, 1.75, 26), (9, 3.6, 0.1), (0.06, 0.06, 0.07, 1), layer="Metal"),
+        solid("Rear wall", (0, 1.75, -4), (9, 3.6, 0.1), (0.06, 0.06, 0.07, 1)),
+        # Straight ahead: a thin plywood screen, and behind it the steel plate a rifle
+        # round reaches through it.
+        station("Wood screen", (0, 1.5, 6), (1.6, 1.4, 0.04), (0.42, 0.3, 0.17, 1), "Wood",
+                "Wood screen: shoot through it", damageable="Wood screen"),
+        station("Steel target", (0, 1.45, 7), (1.0, 1.0, 0.08), (0.4, 0.42, 0.45, 1), "Metal",
+                "Steel target behind the screen", damageable="Steel target"),
+        sign_plate("Screen sign", (0, 2.45, 6), (1.4, 1.0, 0.5, 1)),
+        # To the left, within reach from the start: the knife post.
+        station("Knife post", (-1.3, 0.55, 1.0), (0.3, 1.1, 0.3), (0.35, 0.2, 0.18, 1), "Enemy",
+                "Knife post: within reach", damageable="Knife post"),
+        sign_plate("Knife sign", (-1.3, 1.2, 1.0), (1.0, 0.25, 0.18, 1), (0.32, 0.08, 0.03)),
+        # To the right: a dummy whose head counts double and whose body passes damage on.
+        obj("Dummy", [{"type": "DamageLogTarget", "label": "Dummy"},
+                      {"type": "RangeSign", "text": "Dummy: head x2, body x1"}], [
+            obj("Head", [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}],
+                [cube("Mesh", (0, 0, 0), (0.3, 0.3, 0.3), (0.5, 0.32, 0.28, 1))],
+                tag="Critical", layer="Enemy", position=[0, 1.65, 0]),
+            obj("Body", [{"type": "BoxCollider", "size": [0.55, 1.2, 0.3]}],
+                [cube("Mesh", (0, 0, 0), (0.55, 1.2, 0.3), (0.3, 0.25, 0.24, 1))],
+                tag="BodyShot", layer="Enemy", position=[0, 0.85, 0]),
+        ], position=[2.4, 0, 11]),
+        sign_plate("Dummy sign", (2.4, 2.2, 11), (0.5, 1.4, 0.5, 1), (0.6, 0.12, 0.03)),
+        # Along the left wall: the surfaces, each with its own mark and effect.
+        station("Metal plate", (-4.3, 1.4, 9), (0.2, 1.2, 1.4), (0.38, 0.4, 0.43, 1), "Metal", "Metal: sparks"),
+        station("Wood board", (-4.3, 1.4, 11), (0.2, 1.2, 1.4), (0.4, 0.28, 0.15, 1), "Wood", "Wood: chips"),
+        station("Mud bank", (-4.2, 0.5, 13), (0.4, 1.0, 1.4), (0.18, 0.12, 0.07, 1), "Mud", "Mud: splashes"),
+        station("Grass bale", (-4.2, 0.5, 15), (0.4, 1.0, 1.4), (0.22, 0.36, 0.13, 1), "Grass", "Grass: cuttings"),
+        sign_plate("Surface sign", (-4.38, 2.4, 12), (0.4, 1.2, 1.4, 1), (0.03, 0.16, 6)),
+    ]
+    for i, z in enumerate((2, 8, 14, 20)):
+        lane.append(lamp("Lane lamp %d" % (i + 1), (0, 3.2, z), (0.8, 0.85, 0.9), 3.2, 9))
+
+    player = {"template": "Player", "id": "playerRig", "position": [0, 1.02, 0], "set": [
+        {"path": "Player", "component": "WeaponController",
+         "weaponHolder": {"path": HOLDER}, "cameraPivot": {"path": CAMERA}, "inventorySize": len(ORDER),
+         "initialWeapons": ["weapons/%s.weapon.json" % n for n in ORDER],
+         "weapons": ["weapons/%s.weapon.json" % n for n in ORDER], "autoReload": True,
+         "effects": {"grassImpact": "FxGrassBits", "metalImpact": "FxSparks", "mudImpact": "FxMudSplash",
+                     "woodImpact": "FxWoodChips", "enemyImpact": "BloodSpray"},
+         "events": {"OnShoot": [call("rangeLog", "RangeLog", "Shot")],
+                    "OnHit": [call("rangeLog", "RangeLog", "Hit")],
+                    "OnFinishReload": [call("rangeLog", "RangeLog", "Reloaded")]},
+         "customShot": [{"weapon": "weapons/Marker.weapon.json",
+                         "OnShoot": [call("rangeLog", "RangeCustomShot", "Fire")]}],
+         "canMelee": True, "meleeObject": {"ref": "quickBlade"},
+         "holsterMotionObject": {"ref": "quickKnife", "component": "Animator"}, "meleeDelay": 0.12,
+         "meleeDuration": 0.35, "reEnableMeleeAfterAction": 0.3, "meleeAttackDamage": 25, "meleeRange": 1.5,
+         "meleeCamShakeAmount": 0.2},
+    ]}
+    guide = ("1-4, wheel, Tab/Q, bumpers: change weapon.  Mouse/RT: fire (hold the launcher and release; "
+             "hold the arc caster until it fires).  RMB/LT: aim.  R: reload.  F: quick knife.  I: inspect.  Esc: menu")
     return {"objects": [
-        camera(post={"type": "PostEffects", "exposureKeyValue": 1, "vignetteIntensity": 0.45, "saturation": 0.8,
-                     "contrast": 1.1}, position=(0, 1.6, 0), rotation=(4, 0, 0)),
-        env(ambient=(0.05, 0.055, 0.06, 1), fog=(0.01, 0.012, 0.015, 1), density=0.05),
+        env(ambient=(0.1, 0.105, 0.11, 1), fog=(0.01, 0.012, 0.015, 1), density=0.035),
         obj("Range", None, lane),
-        obj("Range UI", [canvas(0), {"type": "LoadExamples"}], [
+        player,
+        obj("Weapon kit", [{"type": "WeaponKitMount", "player": {"path": "/PlayerRig/Player"},
+                            "camera": {"path": CAMERA}, "cameraChildren": [{"ref": "quickKnife"}]}], [
+            obj("Quick knife", [{"type": "Animator", "controller": "animations/weapons/QuickKnife.controller.json"}], [
+                obj("Blade", None, [
+                    part("Edge", None, (0, 0, 0.0), 1, STEEL, mesh="meshes/weapons/knife_blade.obj",
+                         rotation=(0, 35, 0)),
+                    cube("Handle", (0, -0.005, -0.05), (0.022, 0.028, 0.1), GRIP)],
+                    id="quickBlade", active=False, position=[0.1, -0.15, 0.35])],
+                id="quickKnife", layer="Weapon", position=[-0.05, 0, 0])]),
+        obj("Range log", [{"type": "RangeLog", "controller": {"path": "/PlayerRig/Player"}},
+                          {"type": "RangeCustomShot", "controller": {"path": "/PlayerRig/Player"}, "damage": 5,
+                           "range": 60}], id="rangeLog"),
+        {"template": "WeaponTouchUI"},
+        obj("Pause menu", template="PauseMenu", id="pauseMenu"),
+        obj("Range UI", [canvas(4), {"type": "LoadExamples"},
+                         {"type": "RangeReadout", "weaponText": {"ref": "weaponText"},
+                          "stationText": {"ref": "stationText"}}], [
             label("Title", "SIMULATION RANGE", (0, 1), (600, 40), (330, -40), 26, TEXT, "MiddleLeft"),
-            label("Note", "Targets at 5, 10 and 20 m.", (0, 1), (600, 30), (330, -76), 16, DIM, "MiddleLeft"),
-            button("Back", "Back to the menu", [call("rangeUi", "LoadExamples", "LoadExample", "MainMenu")],
-                   (0, 0), (240, 44), (150, 50), 18),
+            label("Guide", guide, (0, 1), (1000, 48), (530, -82), 14, DIM, "UpperLeft"),
+            obj("Crosshair", [rect((0.5, 0.5), size=(4, 4)), image([0.8, 0.95, 0.9, 0.8], raycast=False)]),
+            obj("Weapon", [rect((0.5, 0), size=(600, 36), pos=(0, 150)),
+                           text("", 22, TEXT, "MiddleCenter")], id="weaponText"),
+            obj("Station", [rect((0.5, 0.5), size=(600, 30), pos=(0, -40)),
+                            text("", 16, ACCENT, "MiddleCenter")], id="stationText"),
         ], id="rangeUi"),
     ]}
 
 
 if __name__ == "__main__":
+    for d in (ANIMS, WEAPONS):
+        os.makedirs(d, exist_ok=True)
+    clips()
+    effects()
+    weapons()
+    touch_ui()
     write(os.path.join(SCENES, "Training.scene.json"), training())
-    print("wrote Training")
+    print("wrote Training and the range's weapons")

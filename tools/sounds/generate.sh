@@ -178,6 +178,40 @@ synth arc_buzz 0.35 sawtooth 100 -- lowpass 900 fade q 0.002 0.35 0.25 gain -10
 mix cable_sparks arc_crackle arc_buzz
 encode cable_sparks
 
+# ---------------------------------------------------------------- the range's weapons
+# Shots: a noise crack over a low thump, shaped per weapon; then the handling sounds.
+synth rifle_crack 0.35 whitenoise -- highpass 900 fade q 0.001 0.35 0.3
+synth rifle_thump 0.35 sine 120-40 -- fade q 0.001 0.35 0.3
+mix weapon_rifle_fire rifle_crack rifle_thump
+encode weapon_rifle_fire
+synth shotgun_blast 0.7 brownnoise -- lowpass 2500 fade q 0.001 0.7 0.6 overdrive 10
+synth shotgun_thump 0.7 sine 90-30 -- fade q 0.001 0.7 0.6
+mix weapon_shotgun_fire shotgun_blast shotgun_thump
+encode weapon_shotgun_fire
+synth weapon_launcher_fire 0.5 sine 180-60 sine mix 90-40 -- fade q 0.005 0.5 0.4 overdrive 6
+encode weapon_launcher_fire
+synth weapon_explosion 1.6 brownnoise -- lowpass 900 fade q 0.002 1.6 1.4 overdrive 12 reverb 40
+encode weapon_explosion
+synth weapon_knife_swing 0.3 whitenoise -- bandpass 3500 1q fade q 0.08 0.3 0.15
+encode weapon_knife_swing
+synth weapon_energy_fire 0.45 square 1400-300 sine mix 700-150 -- fade q 0.002 0.45 0.3 tremolo 60 60 gain -6
+encode weapon_energy_fire
+synth weapon_marker_fire 0.25 square 900-500 -- fade q 0.002 0.25 0.2 gain -8
+encode weapon_marker_fire
+synth reload_out 0.5 whitenoise -- bandpass 1800 4q fade q 0.001 0.08 0.05 pad 0 0.42
+synth reload_in 0.5 whitenoise -- bandpass 1200 4q fade q 0.001 0.1 0.07 pad 0.3 0.1
+mix weapon_reload reload_out reload_in
+encode weapon_reload
+synth reload_rack 0.9 whitenoise -- bandpass 900 3q fade q 0.001 0.12 0.08 pad 0.62 0.16
+mix weapon_reload_empty reload_out reload_in reload_rack
+encode weapon_reload_empty
+synth weapon_empty_click 0.12 whitenoise -- bandpass 3000 6q fade q 0.001 0.12 0.1
+encode weapon_empty_click
+synth weapon_holster 0.4 whitenoise -- bandpass 700 2q fade q 0.05 0.4 0.3 gain -6
+encode weapon_holster
+synth weapon_unholster 0.45 whitenoise -- bandpass 2500 1q fade q 0.02 0.45 0.3 gain -6
+encode weapon_unholster
+
 # ---------------------------------------------------------------- beds (streamed)
 # The lab by day: air handling and a mains hum.
 synth air 12 brownnoise -- lowpass 380 highpass 30 tremolo 0.09 20

@@ -64,23 +64,23 @@ TEST_F(Actions, ShippedAssetHasTheSixteenActionsInOrder) {
     const char* names[] = {"Jumping", "Dashing", "Reloading", "Melee", "Crouching", "Sprinting", "Firing", "Scrolling",
                            "Aiming", "Interacting", "Inspect", "Drop", "ChangeWeapons", "Pause", "Movement", "ToggleFlashLight"};
     EXPECT_EQ(asset->name(), "PlayerActions");
-    ASSERT_EQ(asset->actionMaps().size(), 1u);
+    ASSERT_EQ(asset->actionMaps().size(), 2u) << "the player's controls and the weapon changes";
     ASSERT_EQ(map->actions().size(), 16u);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(map->actions()[i]->name(), names[i]);
     EXPECT_EQ(map->action("Jumping").type(), InputActionType::Value);
     EXPECT_EQ(map->action("Jumping").expectedControlType(), "Axis");
     EXPECT_EQ(map->action("Scrolling").expectedControlType(), "Vector2");
     EXPECT_EQ(map->action("Movement").type(), InputActionType::Button);
-    EXPECT_EQ(map->bindings().size(), 38u);
+    EXPECT_EQ(map->bindings().size(), 40u);
     EXPECT_EQ(map->action("Movement").bindingIndexes().size(), 10u);
     EXPECT_TRUE(map->action("Dashing").bindingIndexes().size() == 1) << "no gamepad binding";
     EXPECT_EQ(map->bindings().back().path, "<Keyboard>/t");
     EXPECT_EQ(map->bindings().back().groups, "");
-    ASSERT_EQ(asset->controlSchemes().size(), 2u);
+    ASSERT_EQ(asset->controlSchemes().size(), 3u);
     EXPECT_EQ(asset->findControlSchemeIndex("Keyboard"), 0);
     EXPECT_EQ(asset->findControlSchemeIndex("Controller"), 1);
     EXPECT_EQ(asset->controlSchemes()[1].bindingGroup, "Controller");
-    EXPECT_EQ(asset->findControlSchemeIndex("Touch"), -1);
+    EXPECT_EQ(asset->findControlSchemeIndex("Touch"), 2) << "the keys the on-screen buttons hold";
 }
 
 TEST_F(Actions, MissingActionFailsLoudly) {

@@ -59,12 +59,13 @@ protected:
     // A finger on the template's joystick (lower left), at (x, y) of its range, y up.
     void holdStick(float x, float y) {
         InputSystem& in = InputSystem::of(tw.world());
-        Vector2 centre(170, 720 - 170);
+        Vector2 centre(180, 720 - 215);
         InputEvent down;
         down.type = InputEvent::Type::TouchDown;
         down.finger = 3;
         down.position = centre;
         in.feed(down);
+        tw.step(kDt);  // the finger lands, then slides
         InputEvent m;
         m.type = InputEvent::Type::TouchMove;
         m.finger = 3;
@@ -208,16 +209,21 @@ TEST_F(PlayerRigTest, CrouchShrinksSlidesAndStandsBackUp) {
     EXPECT_FALSE(move->isCrouching);
 }
 
-TEST_F(PlayerRigTest, AWallBounceAndAJumpFromTheSamePress) {
+TEST_F(PlayerRigTest, AWallBounceAndAJumpFromTheSamePressInTheAir) {
     make(R"(, {"name": "Wall", "layer": "Wall", "position": [0, 2, 1.2],
                "components": [{"type": "BoxCollider", "size": [10, 4, 0.5]}]})");
     int bounces = 0, jumps = 0;
     move->events.OnWallBounce.addListener([&] { ++bounces; });
     move->events.OnJump.addListener([&] { ++jumps; });
-    tw.key(Key::Space, true);
+    tw.tap(Key::Space);
+    tw.step(kDt);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(bounces, 0) << "standing at the wall is no bounce: the floor is too near";
+    tw.advance(0.3f, kDt);  // well off the floor, the jump cooldown over
+    tw.tap(Key::Space);
     tw.step(kDt);
     EXPECT_EQ(bounces, 1);
-    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(jumps, 2);
     EXPECT_TRUE(tw.log().contains("跳跃"));
     tw.step(kDt);
     EXPECT_LT(rb->velocity().z, 0) << "bounced back off the wall";

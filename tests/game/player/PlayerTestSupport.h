@@ -9,6 +9,7 @@
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerStats.h"
+#include "game/player/TouchControls.h"
 #include "tests/support/TestWorld.h"
 
 namespace player_test {
@@ -17,6 +18,7 @@ inline void resetPlayerStatics() {
     holvane::InputManager::resetClassValues();
     holvane::UIEvents::clearAll();
     holvane::PlayerStats::Controllable = true;
+    holvane::TouchControls::touchInUse = false;
 }
 
 // A test world whose class-wide player values start fresh (and are left fresh).
