@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/PhoneProfile.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -37,13 +37,7 @@ public:
     bool beginFrame() override {
         InputSystem& input = InputSystem::of(world_);
         return display_->pumpEvents([&](const InputEvent& e) {
-            switch (e.type) {
-                case InputEvent::Type::Quit: world_.quit(); break;
-                case InputEvent::Type::AppBackground: Application::enterBackground(); return;
-                case InputEvent::Type::AppForeground: Application::enterForeground(); return;
-                case InputEvent::Type::AppLowMemory: Application::lowMemory(); return;
-                default: break;
-            }
+            if (e.type == InputEvent::Type::Quit) world_.quit();
             input.feed(e);
         });
     }
@@ -64,8 +58,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Frontend> Frontend::create(World& world, const Options& opt, std::string& error) {
+    if (opt.phone) phone::enable(opt.width, opt.height);
     if (opt.headless) return std::make_unique<Headless>();
-    DisplayOptions d;
+    DisplayOptions d = opt.phone ? phone::displayOptions(opt.width, opt.height) : DisplayOptions{};
     d.width = opt.width;
     d.height = opt.height;
     d.fullscreen = opt.fullscreen;
@@ -74,5 +69,6 @@ std::unique_ptr<Frontend> Frontend::create(World& world, const Options& opt, std
     auto display = openDisplay(d, error);
     if (!display) return nullptr;
     AudioSystem::of(world);
+    if (opt.phone) phone::configureInput(InputSystem::of(world));
     return std::make_unique<Windowed>(world, std::move(display));
 }

@@ -35,6 +35,11 @@ namespace {
 std::string g_lastUrl;
 int g_quality = 2;
 bool g_background = false;
+#if defined(__ANDROID__)
+bool g_phone = true;
+#else
+bool g_phone = false;
+#endif
 
 void tellEveryObject(bool paused) {
     World* w = World::currentOrNull();
@@ -140,6 +145,8 @@ void Application::lowMemory() {
 }
 
 bool Application::inBackground() { return g_background; }
+void Application::setPhoneProfile(bool on) { g_phone = on; }
+bool Application::phoneProfile() { return g_phone; }
 
 // ------------------------------------------------------------------ Screen
 

@@ -35,6 +35,11 @@ public:
     static void enterForeground();
     static void lowMemory();
     static bool inBackground();
+
+    // The phone build's defaults are in force: always on a phone, with --phone on desktop
+    // (see PhoneProfile.h). The touch interface is always shown under it.
+    static void setPhoneProfile(bool on);
+    static bool phoneProfile();
 };
 
 struct Resolution {

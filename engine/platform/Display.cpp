@@ -286,7 +286,12 @@ std::unique_ptr<Display> openDisplay(const DisplayOptions& options, std::string&
     s.safeInsets = options.safeInsets;
     d->impl_->mouseAsTouch = options.mouseAsTouch;
     platform::screenHooks() = {&applyResolution, &applyVSync, &displayModes};
-    log::info("display: " + d->glDescription() + ", " + std::to_string(s.width) + " x " + std::to_string(s.height));
+    std::string insets;
+    if (s.safeInsets != SafeInsets{})
+        insets = ", safe area inset " + std::to_string(s.safeInsets.left) + " " + std::to_string(s.safeInsets.top) + " " +
+                 std::to_string(s.safeInsets.right) + " " + std::to_string(s.safeInsets.bottom) + " (left top right bottom)";
+    log::info("display: " + std::string(d->gles() ? "OpenGL ES context, " : "OpenGL core context, ") + d->glDescription() +
+              ", " + std::to_string(s.width) + " x " + std::to_string(s.height) + insets);
     if (!options.icon.empty()) {
         auto file = assets::resolve(options.icon);
         std::string why;
@@ -485,15 +490,20 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
                     send(ev);
                 }
                 break;
+            // Acted on here, before anything else runs: a phone gives an app going to the
+            // background only moments to put its data on disk.
             case SDL_APP_WILLENTERBACKGROUND:
+                Application::enterBackground();
                 ev.type = InputEvent::Type::AppBackground;
                 send(ev);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
+                Application::enterForeground();
                 ev.type = InputEvent::Type::AppForeground;
                 send(ev);
                 break;
             case SDL_APP_LOWMEMORY:
+                Application::lowMemory();
                 ev.type = InputEvent::Type::AppLowMemory;
                 send(ev);
                 break;

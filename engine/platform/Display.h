@@ -50,8 +50,8 @@ public:
 
     // Hands every pending window-system event to `onEvent` as an engine event.
     // False once the player asked to close the window.
-    // The app's lifecycle arrives as AppBackground, AppForeground and AppLowMemory events;
-    // the caller acts on them at once (Application::enterBackground and the like).
+    // The app's lifecycle is acted on at once (Application::enterBackground and the like),
+    // then reported as AppBackground, AppForeground and AppLowMemory events.
     bool pumpEvents(const std::function<void(const InputEvent&)>& onEvent);
     // Shows the frame; holds to Application::targetFrameRate() when vertical sync does not.
     void present();

@@ -162,7 +162,10 @@ Vector2 UiSystem::screenSize() {
 Rect UiSystem::safeArea() const {
     Vector2 s = screenSize();
     Rect full(0, 0, s.x, s.y);
-    return hasSafeArea_ ? safeArea_.intersect(full) : full;
+    if (hasSafeArea_) return safeArea_.intersect(full);
+    SafeInsets in = Screen::safeInsets();
+    Rect platform(static_cast<float>(in.left), static_cast<float>(in.top), s.x - in.left - in.right, s.y - in.top - in.bottom);
+    return platform.intersect(full);
 }
 
 void UiSystem::addCanvas(Canvas* c) {

@@ -108,6 +108,12 @@ struct SdlEvents : ::testing::Test {
         e.type = type;
         push(e);
     }
+    static DisplayOptions sized(int w, int h) {
+        DisplayOptions o;
+        o.width = w;
+        o.height = h;
+        return o;
+    }
     std::vector<T> types() const {
         std::vector<T> out;
         for (auto& e : seen) out.push_back(e.type);
@@ -178,7 +184,7 @@ TEST_F(SdlEvents, MouseMovesClicksAndScrollsTouchStandInsAreLeftToTouch) {
 }
 
 TEST_F(SdlEvents, FingersArriveInPixelsOfTheDrawingArea) {
-    open({.width = 800, .height = 400});
+    open(sized(800, 400));
     finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
     finger(SDL_FINGERDOWN, 9, 0.75f, 0.25f);
     pump();
@@ -272,7 +278,7 @@ TEST_F(SdlEvents, VirtualGamepadGoesThroughTheControllerMapping) {
 }
 
 TEST_F(SdlEvents, TextFocusAndResize) {
-    open({.width = 1280, .height = 720});
+    open(sized(1280, 720));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "é1");
@@ -299,7 +305,9 @@ TEST_F(SdlEvents, TextFocusAndResize) {
 }
 
 TEST_F(SdlEvents, LifecycleEventsAndThePhoneMouse) {
-    open({.mouseAsTouch = true});
+    DisplayOptions phoneLike;
+    phoneLike.mouseAsTouch = true;
+    open(phoneLike);
     simple(SDL_APP_WILLENTERBACKGROUND);
     simple(SDL_APP_DIDENTERFOREGROUND);
     simple(SDL_APP_LOWMEMORY);
