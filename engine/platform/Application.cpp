@@ -163,6 +163,11 @@ void Screen::setResolution(int w, int h, bool fs) {
         return;
     }
     auto& s = platform::screenState();
+    if (g_phone) {
+        // A phone's surface is its whole screen, whatever the settings ask for.
+        s.fullScreen = true;
+        return;
+    }
     if (platform::screenHooks().setResolution) {
         platform::screenHooks().setResolution(w, h, fs);  // the display writes back what it got
     } else {
@@ -175,6 +180,7 @@ void Screen::setResolution(int w, int h, bool fs) {
 Resolution Screen::currentResolution() { return {width(), height(), 60}; }
 
 std::vector<Resolution> Screen::resolutions() {
+    if (g_phone) return {currentResolution()};
     if (platform::screenHooks().modes) {
         auto m = platform::screenHooks().modes();
         if (!m.empty()) return m;

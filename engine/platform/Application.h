@@ -62,7 +62,8 @@ public:
     static bool fullScreen();
     static void setFullScreen(bool on);
     // Windowed: the window takes this size (kept within the desktop). Full screen: the
-    // closest display mode. Sizes under 1 are refused.
+    // closest display mode. Sizes under 1 are refused. Under the phone profile the surface
+    // keeps its size (and is the one resolution listed).
     static void setResolution(int width, int height, bool fullScreen);
     static Resolution currentResolution();
     // The display's modes, largest first (a fixed list headless).

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
@@ -88,6 +89,10 @@ TEST_F(Phone, StartsOnEsWithTheTouchInterfaceShownAndClearOfTheCutOut) {
         EXPECT_TRUE(tw->log().contains("display: OpenGL ES context, OpenGL ES"));
         EXPECT_TRUE(tw->log().contains("2400 x 1080, safe area inset 108 0 0 0"));
         EXPECT_EQ(Screen::width(), 2400);
+        // The settings' resolution never shrinks a phone's surface.
+        Screen::setResolution(1280, 720, false);
+        EXPECT_EQ(Screen::width(), 2400);
+        EXPECT_EQ(Screen::resolutions(), (std::vector<Resolution>{{2400, 1080, 60}}));
         EXPECT_FALSE(Mouse::current()) << "touch only";
         // Shown with no touch yet and no setting asking for it.
         auto* controls = tw->get<holvane::TouchControls>("PlayerTouchUI/Controls");
@@ -143,6 +148,11 @@ TEST_F(Phone, BackgroundCommitsAndPausesForegroundResumesUnderThePauseMenu) {
     EXPECT_EQ(Time::timeScale(), 0.f);
     ASSERT_TRUE(PauseMenu::Instance && PauseMenu::Instance->menu);
     EXPECT_TRUE(PauseMenu::Instance->menu->sceneObject().activeInHierarchy());
+    // Its backdrop covers the cut-out strip too: the level never shows beside a menu.
+    UiSystem::of(tw->world()).layout();
+    Graphic* strip = UiSystem::of(tw->world()).raycast({20, 540});
+    ASSERT_TRUE(strip);
+    EXPECT_GE(strip->getComponent<RectTransform>()->rect().x, 107.5f) << "laid out in the safe area all the same";
 
     // The back key is Escape: it leaves the pause menu once its advertisement is gone.
     frames(300);
