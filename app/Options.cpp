@@ -23,7 +23,7 @@ const char* usage() {
            "  --record FILE       write the input of this run as a script that replays it\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --data-dir DIR      keep settings and progress here (default: $XDG_DATA_HOME/nightlab)\n"
-           "  --assets DIR        read the game data from DIR\n"
+           "  --assets DIR|ZIP    read the game data from DIR, or from a packed archive of it\n"
            "  --log FILE          also write the log to FILE (emptied first)\n"
            "  --log-overlay       draw the publisher SDK's on-screen log (a diagnostic)\n"
            "  --size WxH          window size (default 1280x720)\n"

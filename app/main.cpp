@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ScriptInput.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/InstalledAssets.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
     else if (const char* env = std::getenv("NIGHTLAB_ASSETS"); !env || !*env) {
         // An installed copy reads its installed data, never the tree it was built from.
         if (auto installed = platform::installedAssetsDir(); !installed.empty()) setAssetsDir(installed);
+    }
+    // Every asset read goes through the one file layer: the folder, or a packed archive of it.
+    if (auto source = files::open(assetsDir(), error)) {
+        files::mount(std::move(source), assetsDir());
+    } else {
+        std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+        return 3;
     }
     std::string projectError;
     auto project = Project::load(assetsDir(), projectError);
@@ -151,5 +159,6 @@ int main(int argc, char** argv) {
     }
     closePreferenceStores();
     log::closeFile();
+    files::mount(nullptr, {});
     return status;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -295,7 +296,7 @@ std::unique_ptr<Display> openDisplay(const DisplayOptions& options, std::string&
     if (!options.icon.empty()) {
         auto file = assets::resolve(options.icon);
         std::string why;
-        if (!file.empty() && std::filesystem::exists(file))
+        if (!file.empty() && files::exists(file))
             if (auto icon = Texture::loadPng(file.string(), why)) d->setIcon(*icon);
     }
     return d;
