@@ -91,7 +91,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.logOverlay) sdk::setLogOverlay(true);
-    openPreferenceStores(opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir));
+    std::filesystem::path dataDir = opt.dataDir;
+    if (dataDir.empty()) dataDir = files::preferencesDir();
+    if (dataDir.empty()) dataDir = defaultDataDir();
+    openPreferenceStores(dataDir);
     seedRandom(opt.seedGiven ? opt.seed
                              : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 

@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 
+#include <SDL.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -298,6 +299,16 @@ bool exists(const std::filesystem::path& file) {
     if (underRoot(file, entry)) return mountPoint().source->exists(entry);
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
+}
+
+std::filesystem::path preferencesDir() {
+    // No organisation part: the folder is the app's name alone, as it always was on desktop.
+    char* p = SDL_GetPrefPath("", "nightlab");
+    if (!p) return {};
+    std::string dir(p);
+    SDL_free(p);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
 }
 
 }  // namespace engine::files

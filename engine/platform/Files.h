@@ -52,4 +52,9 @@ const Source* mounted();
 bool read(const std::filesystem::path& file, std::string& bytes, std::string& error);
 bool exists(const std::filesystem::path& file);
 
+// Where settings and progress are kept: the platform's own folder for the app (SDL's
+// preferences path: $XDG_DATA_HOME/nightlab on desktop Linux, internal storage on a phone).
+// Created if missing; empty when the platform has none.
+std::filesystem::path preferencesDir();
+
 }  // namespace engine::files

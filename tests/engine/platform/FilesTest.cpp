@@ -177,3 +177,14 @@ TEST_F(Files, TheFolderKeepsReadsInsideIt) {
     EXPECT_NE(error.find("leaves the folder it names"), std::string::npos) << error;
     EXPECT_TRUE(files::read(dir / "secret.txt", bytes, error)) << "outside the root: a plain file";
 }
+
+TEST_F(Files, SettingsLiveInThePlatformsFolderForTheApp) {
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string keep = before ? before : "";
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    auto where = files::preferencesDir();
+    if (before) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(where, dir / "xdg" / "nightlab");
+    EXPECT_TRUE(std::filesystem::is_directory(where));
+}
