@@ -173,8 +173,10 @@ std::string_view shortName(std::string_view q) {
 }
 
 ClassInfo& beginClass(std::string_view qualifiedName, const ClassInfo* base, bool isRecord) {
+    // A class registered with a qualified name keeps it: that is how two classes of the
+    // same short name in different namespaces live side by side.
     ClassInfo& ci = isRecord ? reflection::add(std::string(qualifiedName), false)
-                             : reflection::add(std::string(shortName(qualifiedName)));
+                             : reflection::add(std::string(qualifiedName));
     ci.base = base;
     return ci;
 }

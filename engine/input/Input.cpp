@@ -389,6 +389,7 @@ bool InputSystem::mouseUp(MouseButton b) const { return mousePresent && mUp_[sta
 void InputSystem::setPointerCaptured(bool on) {
     if (on == captured_) return;
     captured_ = on;
+    if (on) captureFrame_ = frameForNow();
     if (on) capturedReturnPos_ = mousePos_;
     else mousePos_ = capturedReturnPos_;
     pointerCaptureChanged.invoke(on);

@@ -185,6 +185,9 @@ public:
     // Moves the pointer position without a device event (the slide pad's gamepad look).
     void movePointerBy(Vector2 delta) { mousePos_ += delta; }
     bool pointerCaptured() const { return captured_; }
+    // Captured during the frame being stepped (by a click into the game, say): that click
+    // was made with a free cursor, at mousePosition().
+    bool pointerCapturedThisFrame() const { return captured_ && captureFrame_ == frame_; }
     // Raised when capture changes, for the platform (relative mouse mode).
     Delegate<bool> pointerCaptureChanged;
 
@@ -239,6 +242,7 @@ private:
     std::uint64_t frame_ = 0;
     bool inFrame_ = false;
     bool captured_ = false;
+    std::uint64_t captureFrame_ = ~std::uint64_t{0};
     Vector2 capturedReturnPos_;
 
     struct AxisState;

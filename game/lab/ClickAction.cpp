@@ -33,6 +33,7 @@ void ClickAction::onFrame() {
     }
     OnCursorOverTrigger();
     if (lab::pointerPressed()) {
+        lab::keepCursorFree();
         onClick.invoke();
         log::info("点击时间");
     }

@@ -28,6 +28,7 @@ void HoverManager::onFrame() {
     }
     // 2. click
     if ((lab::pointerPressed() || Input::getKeyDown(Key::E)) && currentlyHoveredObject) {
+        if (lab::pointerPressed()) lab::keepCursorFree();
         currentlyHoveredObject->OnClick();
         log::info("currentlyHoveredObject");
     }

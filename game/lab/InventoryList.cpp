@@ -16,6 +16,7 @@ NL_REGISTER(InventoryList) {
         .field("HelmetInventory", &InventoryList::HelmetInventory)
         .field("KnifePickUpUI", &InventoryList::KnifePickUpUI)
         .field("BlasterPickUpUI", &InventoryList::BlasterPickUpUI)
+        .field("letterKeys", &InventoryList::letterKeys)
         .op("AddItem", &InventoryList::AddItem)
         .op("AddKnifeToInventory", &InventoryList::AddKnifeToInventory)
         .op("AddBlasterToInventory", &InventoryList::AddBlasterToInventory)
@@ -35,8 +36,8 @@ SceneObject* InventoryList::selectedItem() const {
 }
 
 void InventoryList::onFrame() {
-    if (Input::getKeyDown(Key::A) || Input::getKeyDown(Key::LeftArrow)) SelectPreviousItem();
-    else if (Input::getKeyDown(Key::D) || Input::getKeyDown(Key::RightArrow)) SelectNextItem();
+    if ((letterKeys && Input::getKeyDown(Key::A)) || Input::getKeyDown(Key::LeftArrow)) SelectPreviousItem();
+    else if ((letterKeys && Input::getKeyDown(Key::D)) || Input::getKeyDown(Key::RightArrow)) SelectNextItem();
 }
 
 void InventoryList::AddItem(SceneObject* item) {

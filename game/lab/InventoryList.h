@@ -6,7 +6,8 @@
 #include "engine/core/SceneObject.h"
 
 // The carried items (held under this object), one shown at a time; A / left arrow and
-// D / right arrow step through them with wrap-around.
+// D / right arrow step through them with wrap-around. Where A and D walk, `letterKeys`
+// off leaves the list to the arrow keys and its own on-screen buttons.
 class InventoryList : public engine::Behaviour {
     NL_CLASS(InventoryList, engine::Behaviour)
 public:
@@ -15,6 +16,7 @@ public:
     engine::Ref<engine::AudioSource> ChangeSound;
     engine::Ref<engine::SceneObject> KnifeInventory, BlasterInventory, HelmetInventory;
     engine::Ref<engine::SceneObject> KnifePickUpUI, BlasterPickUpUI;
+    bool letterKeys = true;
 
     void onFrame() override;
     void AddItem(engine::SceneObject* item);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "game/lab/KeypadKey.h"
 #include "game/lab/LabPointer.h"
 #include "game/story/DoorController.h"
@@ -13,17 +14,20 @@ NL_REGISTER(PlayerAim) { c.field("headPos", &PlayerAim::headPos); }
 
 void PlayerAim::onFrame() {
     // Only a press can do anything, so the ray is cast only then.
-    if (!headPos || !lab::pointerPressed()) return;
-    // 1. straight ahead of the head, unlimited, every layer
+    lab::Press press = lab::press();
+    if (!headPos || !press.down) return;
+    // 1. from the head, unlimited, every layer: through the spot pressed when the head is
+    // the view (a tap or a free cursor), else straight ahead
+    Ray ray{headPos->position(), headPos->forward()};
+    if (auto* view = headPos->sceneObject().getComponent<Camera>()) ray = view->screenPointToRay(press.at);
     RaycastHit hit;
-    if (!physics::raycast(headPos->position(), headPos->forward(), hit, mathf::Infinity, physics::AllLayers) ||
-        !hit.transform)
-        return;
+    if (!physics::raycast(ray, hit, mathf::Infinity, physics::AllLayers) || !hit.transform) return;
     // 2. within reach: pivot to pivot, not along the ray
     if (Vector3::distance(transform().position(), hit.transform->position()) > 3.f) return;
     SceneObject& target = hit.transform->sceneObject();
     if (auto* key = target.getComponent<KeypadKey>()) {
         key->SendKey();
+        lab::keepCursorFree();
         log::info("111");
     } else if (target.name() == "DoorMesh") {
         // The controller sits on the door that carries the mesh (its hinge swings the mesh).
@@ -33,6 +37,7 @@ void PlayerAim::onFrame() {
             return;
         }
         door->OpenClose();
+        lab::keepCursorFree();
         log::info("222");
     }
 }

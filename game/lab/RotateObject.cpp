@@ -2,14 +2,20 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "game/lab/LabPointer.h"
 
 using namespace engine;
 
-NL_REGISTER(RotateObject) { c.op("Rotate", &RotateObject::Rotate); }
+NL_REGISTER(RotateObject) {
+    c.field("station", &RotateObject::station).field("reach", &RotateObject::reach).op("Rotate", &RotateObject::Rotate);
+}
 
 void RotateObject::onFrame() {
-    if (Input::getKeyDown(Key::D) || Input::getKeyDown(Key::RightArrow)) Rotate(30);
-    else if (Input::getKeyDown(Key::A) || Input::getKeyDown(Key::LeftArrow)) Rotate(-30);
+    bool right = Input::getKeyDown(Key::D) || Input::getKeyDown(Key::RightArrow);
+    bool left = Input::getKeyDown(Key::A) || Input::getKeyDown(Key::LeftArrow);
+    if (!right && !left) return;
+    if (station && !lab::lookingAt(*station, reach)) return;
+    Rotate(right ? 30.f : -30.f);
 }
 
 void RotateObject::Rotate(float angle) { transform().rotate(Vector3::up(), angle, Space::Self); }

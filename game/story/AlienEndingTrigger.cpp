@@ -22,7 +22,9 @@ NL_REGISTER(AlienEndingTrigger) {
         .op("Mutate", &AlienEndingTrigger::Mutate);
 }
 
-void AlienEndingTrigger::Mutate() { startRoutine(TriggerMutate()); }
+void AlienEndingTrigger::Mutate() {
+    if (EndingsContoller::begin(*this)) startRoutine(TriggerMutate());
+}
 
 Routine AlienEndingTrigger::TriggerMutate() {
     // 1.

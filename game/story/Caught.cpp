@@ -30,6 +30,7 @@ void Caught::onTriggerEnter(Collider&) {
         else shell::missingReference(*this, "targetBody");
         return;
     }
+    if (!EndingsContoller::begin(*this)) return;
     if (targetBody) targetBody->isKinematic = true;
     else shell::missingReference(*this, "targetBody");
     if (OtherEndings) world().destroy(*OtherEndings);

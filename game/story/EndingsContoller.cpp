@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "game/player/PlayerStats.h"
 #include "game/shell/SceneRefs.h"
 
 using namespace engine;
@@ -27,6 +30,31 @@ bool EndingsContoller::reached(int ending) { return prefs().getInt(key(ending), 
 void EndingsContoller::record(int ending) {
     prefs().setInt(key(ending), 1);
     prefs().save();
+}
+
+namespace {
+Ref<Behaviour> running;
+
+// Held every frame, so a resume from the pause menu does not hand the player back.
+Routine holdControl(Ref<holvane::PlayerStats> stats) {
+    while (stats) {
+        stats->LoseControl();
+        co_await nextFrame();
+    }
+}
+}  // namespace
+
+bool EndingsContoller::begin(Behaviour& ending) {
+    if (running && running.get() != &ending) {
+        log::info(ending.classInfo().name + " on " + ending.sceneObject().path() + ": another ending is under way; this one stays closed.");
+        return false;
+    }
+    if (running) return true;
+    running = &ending;
+    SceneObject* player = ending.world().findWithTag("Player");
+    if (auto* stats = player ? player->getComponent<holvane::PlayerStats>() : nullptr)
+        ending.startRoutine(holdControl(stats));
+    return true;
 }
 
 Ref<SceneObject>& EndingsContoller::indicator(int ending) {

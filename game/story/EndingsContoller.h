@@ -25,6 +25,11 @@ public:
     static bool reached(int ending);
     // Every ending records itself the same way: 1 under its key, saved at once.
     static void record(int ending);
+    // An ending's start: the first ending to start in a level owns it. The player's
+    // control stops for good and every other ending stays closed; the same ending may
+    // start again (its own further copies). False when another ending already runs.
+    // The claim lives as long as the claiming behaviour, so it ends with the level.
+    static bool begin(engine::Behaviour& ending);
 
 private:
     engine::Ref<engine::SceneObject>& indicator(int ending);

@@ -15,8 +15,13 @@ NL_REGISTER(EscapeEnding) {
         .op("ElevatorDown", &EscapeEnding::ElevatorDown);
 }
 
-void EscapeEnding::Escape() { startRoutine(TriggerEscape(3)); }
-void EscapeEnding::ElevatorDown() { startRoutine(EleDown()); }
+// The ride down is part of ending 5: once another ending runs, the car stays.
+void EscapeEnding::Escape() {
+    if (EndingsContoller::begin(*this)) startRoutine(TriggerEscape(3));
+}
+void EscapeEnding::ElevatorDown() {
+    if (EndingsContoller::begin(*this)) startRoutine(EleDown());
+}
 
 Routine EscapeEnding::TriggerEscape(float delay) {
     // 1.

@@ -14,7 +14,9 @@ NL_REGISTER(FiredEnding) {
         .op("Fired", &FiredEnding::Fired);
 }
 
-void FiredEnding::Fired() { startRoutine(TriggerAnimationAfterDelay(8)); }
+void FiredEnding::Fired() {
+    if (EndingsContoller::begin(*this)) startRoutine(TriggerAnimationAfterDelay(8));
+}
 
 Routine FiredEnding::TriggerAnimationAfterDelay(float delay) {
     // 1.

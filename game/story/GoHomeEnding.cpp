@@ -14,7 +14,9 @@ NL_REGISTER(GoHomeEnding) {
         .op("GoHome", &GoHomeEnding::GoHome);
 }
 
-void GoHomeEnding::GoHome() { startRoutine(TriggerAnimationAfterDelay(5)); }
+void GoHomeEnding::GoHome() {
+    if (EndingsContoller::begin(*this)) startRoutine(TriggerAnimationAfterDelay(5));
+}
 
 Routine GoHomeEnding::TriggerAnimationAfterDelay(float delay) {
     // 1.

@@ -17,7 +17,9 @@ NL_REGISTER(ShotEnding) {
         .op("Shot", &ShotEnding::Shot);
 }
 
-void ShotEnding::Shot() { startRoutine(TriggerAnimationAfterDelay(3)); }
+void ShotEnding::Shot() {
+    if (EndingsContoller::begin(*this)) startRoutine(TriggerAnimationAfterDelay(3));
+}
 
 Routine ShotEnding::TriggerAnimationAfterDelay(float delay) {
     // 1.

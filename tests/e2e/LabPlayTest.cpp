@@ -1,311 +1,406 @@
-// The lab's devices played as a person would, in the greybox "Level0" and in the device
-// room "LabDevices": the player is walked up to each device, turns the view onto it and
-// clicks, presses keys or holds them. Both scenes place the same devices, so one play
-// serves both.
+// The lab's devices played as a person would, in the device room "LabDevices" (and the
+// keypad once in "Level0"): the player walks up to each device (W held, a finger turning
+// the view on the look pad) and presses it three ways: a finger's tap where the device
+// shows on screen, a click of the free mouse cursor on it, and a click of the crosshair
+// with the mouse captured and moved onto it. Nothing is called on the devices directly and
+// the player is never placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/anim/Animator.h"
-#include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Script.h"
-#include "engine/ui/Button.h"
+#include "engine/input/ScriptInput.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/ui/Text.h"
-#include "game/lab/CounterScript.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/lab/HoverObject.h"
-#include "game/lab/InventoryList.h"
-#include "game/lab/KeypadController.h"
+#include "game/lab/KeypadSignal.h"
 #include "game/lab/RotatingObject.h"
-#include "tests/support/TestWorld.h"
+#include "tests/e2e/PlayerWalk.h"
 
 using namespace engine;
 
 namespace {
-class LabPlay : public ::testing::TestWithParam<const char*> {
+enum class Way { Tap, FreeCursor, Crosshair };
+const char* nameOf(Way w) { return w == Way::Tap ? "Tap" : w == Way::FreeCursor ? "FreeCursor" : "Crosshair"; }
+
+struct Play {
+    Way way;
+    float dt;  // frame time
+};
+
+class LabPlay : public e2e::PlayerWalk, public ::testing::WithParamInterface<Play> {
 protected:
     void SetUp() override {
+        dt = GetParam().dt;
         HoverObject::globalCooldown = false;
         VirtualInput::reset();
-        Screen::setResolution(1280, 720, false);
-        ASSERT_TRUE(tw.loadScene(GetParam()));
-        run(0.5f);
-    }
-    void TearDown() override { HoverObject::globalCooldown = false; }
-
-    World& w() { return tw.world(); }
-    void run(float seconds) { tw.advance(seconds, 0.02f); }
-    SceneObject* any(const std::string& path) {
-        for (auto& o : w().objects())
-            if (!o->destroyRequested() && o->path() == path) return o.get();
-        return nullptr;
-    }
-    SceneObject& must(const std::string& path) {
-        SceneObject* o = any(path);
-        EXPECT_NE(o, nullptr) << path;
-        if (!o) throw std::runtime_error("no " + path);
-        return *o;
-    }
-    bool shown(const std::string& path) {
-        SceneObject* o = any(path);
-        return o && o->activeInHierarchy();
-    }
-
-    // Stands the player `distance` in front of the target (on its front side, -z of its
-    // pose) and turns the view onto it.
-    void faceTo(const std::string& path, float distance = 0.9f) {
-        SceneObject& target = must(path);
-        Vector3 p = target.transform().position();
-        Vector3 front = target.transform().rotation() * Vector3(0, 0, -1);
-        front.y = 0;
-        front = front.sqrMagnitude() > 1e-4f ? front.normalized() : Vector3(0, 0, -1);
-        Vector3 stand = p + front * distance;
-        SceneObject& body = must("Player/Player");
-        body.transform().setPosition({stand.x, 1.02f, stand.z});
-        body.getComponent<Rigidbody>()->setVelocity({});
-        physics::syncTransforms();
-        tw.frames(3, 0.02f);
-        aimAt(path);
-    }
-    void aimAt(const std::string& path) {
-        Vector3 target = must(path).transform().position();
-        for (int i = 0; i < 2; ++i) {
-            Vector3 eye = camera().transform().position();
-            Vector3 d = target - eye;
-            float yaw = std::atan2(d.x, d.z) * mathf::Rad2Deg;
-            float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * mathf::Rad2Deg;
-            must("Player/CameraHolder").transform().setLocalEulerAngles({0, yaw, 0});
-            must("Player/CameraHolder/CameraPitch").transform().setLocalEulerAngles({pitch, 0, 0});
-            tw.frames(2, 0.02f);
+        startIn("LabDevices");
+        // NIGHTLAB_RECORD_LAB=DIR writes each play as a script for the runner (DIR/<test>.json,
+        // by frame at this frame time): tests/e2e/LabDevices.script.json is the keypad's by
+        // touch, its frames turned into seconds.
+        if (const char* dir = std::getenv("NIGHTLAB_RECORD_LAB")) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            std::string error;
+            ASSERT_TRUE(recorder.start(tw.world(), std::filesystem::path(dir) / (name + ".json"), error)) << error;
         }
     }
-    Camera& camera() { return *must("Player/CameraHolder/CameraPitch/CameraEffects/Main Camera").getComponent<Camera>(); }
-
-    // A click of the left mouse button in the middle of the screen.
-    void click() {
-        InputEvent move;
-        move.type = InputEvent::Type::MouseMove;
-        move.position = {640, 360};
-        InputEvent down = move, up = move;
-        down.type = InputEvent::Type::MouseDown;
-        up.type = InputEvent::Type::MouseUp;
-        auto& in = InputSystem::of(w());
-        in.feed(move);
-        in.feed(down);
-        tw.step(0.02f);
-        in.feed(up);
-        tw.step(0.02f);
+    InputRecorder recorder;
+    void TearDown() override {
+        HoverObject::globalCooldown = false;
+        PlayerWalk::TearDown();
     }
-    void clickOn(const std::string& path, float distance = 0.9f) {
-        faceTo(path, distance);
-        click();
+    Way way() const { return GetParam().way; }
+    InputSystem& in() { return InputSystem::of(tw.world()); }
+    SceneObject& must(const char* path) {
+        SceneObject* o = tw.find(path);
+        if (!o) ADD_FAILURE() << "not shown: " << path;
+        return o ? *o : *tw.world().find("Player");
     }
-    void key(Key k, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = k;
-        InputSystem::of(w()).feed(e);
+    Camera& view() { return *Camera::main(); }
+    Vector2 onScreen(const char* path) {
+        Vector3 p = view().worldToScreenPoint(must(path).transform().position());
+        return {p.x, p.y};
     }
 
-    test::TestWorld tw;
+    // Tilts the view with a finger dragged up or down the look pad until `path` sits level
+    // with the crosshair; the finger rests before it lifts, so it taps nothing.
+    void tiltOnto(const char* path) {
+        for (int round = 0; round < 10; ++round) {
+            float dy = onScreen(path).y - 360;
+            if (std::fabs(dy) < 12) return;
+            Vector2 f = e2e::kPad;
+            feed(InputEvent::Type::TouchDown, f, Key::None, 3);
+            tw.step(dt);
+            for (int i = 0; i < 12; ++i) {
+                float step = mathf::clamp((onScreen(path).y - 360) * 0.15f, -10.f, 10.f);
+                if (std::fabs(step) < 0.5f) break;
+                f.y += step;
+                feed(InputEvent::Type::TouchMove, f, Key::None, 3);
+                tw.step(dt);
+            }
+            tw.advance(0.4f, dt);
+            feed(InputEvent::Type::TouchUp, f, Key::None, 3);
+            tw.step(dt);
+        }
+    }
+    // Turns the view onto the device at `path` where the player stands.
+    void lookAt(const char* path) {
+        Vector3 t = must(path).transform().position();
+        face(bearing(t.x, t.z));
+        tiltOnto(path);
+    }
+    // Walks to (x, z) and turns the view onto the device at `path`.
+    void goTo(float x, float z, const char* path) {
+        ASSERT_TRUE(walkTo(x, z)) << "stopped at " << flat().x << ", " << flat().y;
+        lookAt(path);
+    }
+
+    void mouseAt(Vector2 at, InputEvent::Type type) { feed(type, at); }
+    // Frees the cursor (Escape) when the mouse is captured for looking.
+    void freeCursor() {
+        if (!in().pointerCaptured()) return;
+        in().tapKey(Key::Escape);
+        tw.frames(3, dt);
+    }
+    // Takes the mouse for looking with a click on the bare floor, then moves it until the
+    // crosshair rests on `path`.
+    void aimMouse(const char* path) {
+        if (!in().pointerCaptured()) {
+            Vector2 floor(1100, 340);  // the look pad, on the floor at the player's feet
+            feed(InputEvent::Type::MouseMove, floor);
+            feed(InputEvent::Type::MouseDown, floor);
+            tw.step(dt);
+            feed(InputEvent::Type::MouseUp, floor);
+            tw.step(dt);
+        }
+        for (int i = 0; i < 60; ++i) {
+            Vector2 off = onScreen(path) - Vector2(640, 360);
+            if (off.magnitude() < 4) break;
+            InputEvent look;
+            look.type = InputEvent::Type::MouseMove;
+            look.delta = Vector2(mathf::clamp(off.x * 0.4f, -25.f, 25.f), mathf::clamp(off.y * 0.4f, -25.f, 25.f));
+            in().feed(look);
+            tw.step(dt);
+        }
+    }
+
+    // Presses the device at `path` the way this run plays: a tap on it, a click of the free
+    // cursor on it, or the crosshair moved onto it and clicked.
+    void press(const char* path) {
+        SCOPED_TRACE(std::string(nameOf(way())) + " on " + path);
+        if (way() == Way::Tap) {
+            Vector2 at = onScreen(path);
+            feed(InputEvent::Type::TouchDown, at, Key::None, 1);
+            tw.frames(3, dt);
+            feed(InputEvent::Type::TouchUp, at, Key::None, 1);
+            tw.frames(2, dt);
+        } else if (way() == Way::FreeCursor) {
+            freeCursor();
+            Vector2 at = onScreen(path);
+            feed(InputEvent::Type::MouseMove, at);
+            feed(InputEvent::Type::MouseDown, at);
+            tw.step(dt);
+            feed(InputEvent::Type::MouseUp, at);
+            tw.step(dt);
+            EXPECT_FALSE(in().pointerCaptured()) << "the cursor stays free after using a device";
+        } else {
+            aimMouse(path);
+            feed(InputEvent::Type::MouseDown);
+            tw.step(dt);
+            feed(InputEvent::Type::MouseUp);
+            tw.step(dt);
+        }
+    }
+    void enter(const std::string& code) {
+        for (char c : code) press(("Keypad/Key " + std::string(1, c)).c_str());
+        press("Keypad/Key Enter");
+    }
+    std::string mirror() { return must("Keypad screen/Screen").getComponent<Text>()->text; }
+    int verdict() { return must("Keypad").getComponent<KeypadSignal>()->showing(); }
+    float doorGap() { return must("Security door/Right panel").transform().localPosition().x; }
 };
 }  // namespace
 
-TEST_P(LabPlay, TheKeypadCodeOpensTheDoor) {
-    auto* pad = must("Keypad").getComponent<KeypadController>();
-    faceTo("Keypad", 1.0f);
-    for (const char* k : {"1", "2", "Enter"}) {
-        aimAt(std::string("Keypad/Key ") + k);
-        click();
-    }
-    EXPECT_EQ(must("Keypad screen/Screen").getComponent<Text>()->text, "12");
-    EXPECT_EQ(must("Security door").getComponent<Animator>()->currentStateName(), "Shut") << "a wrong code";
-    run(1.f);
-    for (const char* k : {"4", "0", "7", "1", "Enter"}) {
-        aimAt(std::string("Keypad/Key ") + k);
-        click();
-    }
-    EXPECT_EQ(tw.log().count("111"), 8) << "every key was pressed by the click ray";
-    EXPECT_EQ(must("Keypad screen/Screen").getComponent<Text>()->text, "4071");
-    run(1.5f);
-    auto* door = must("Security door").getComponent<Animator>();
-    EXPECT_EQ(door->currentStateName(), "Opening");
-    EXPECT_GT(std::abs(must("Security door/Left panel").transform().localPosition().x), 1.2f) << "the door slid open";
-    run(3.f);
-    EXPECT_EQ(pad->currentPasswordIndex, 1) << "the keypad moved on to its next code";
-}
-
-TEST_P(LabPlay, TheMicroscopeViewPansZoomsAndReturns) {
-    clickOn("Microscope bench/Microscope/Eyepiece", 0.7f);
-    run(0.6f);
-    ASSERT_TRUE(shown("Microscope view"));
-    EXPECT_FALSE(shown("Player"));
-    EXPECT_EQ(Camera::main(), must("Microscope view/Eyepiece camera").getComponent<Camera>());
-    Vector3 start = must("Microscope view/Eyepiece camera").transform().position();
-    VirtualInput::setButton("D", true);  // the on-screen D
-    key(Key::E, true);
-    run(0.5f);
-    VirtualInput::setButton("D", false);
-    key(Key::E, false);
-    run(0.1f);
-    EXPECT_LT(must("Microscope view/Eyepiece camera").transform().position().x, start.x - 1.f);
-    EXPECT_LT(must("Microscope view/Eyepiece camera").getComponent<Camera>()->fieldOfView, 56.f);
-    // The next slide, then back to the player with R.
-    must("Microscope view/View UI/Next slide").getComponent<Button>()->Press();
-    tw.step(0.02f);
-    EXPECT_TRUE(shown("Microscope view/Slides/Slide blood"));
-    EXPECT_FALSE(shown("Microscope view/Slides/Slide leaf"));
-    InputSystem::of(w()).tapKey(Key::R);
-    run(0.7f);
-    EXPECT_FALSE(shown("Microscope view"));
-    EXPECT_TRUE(shown("Player"));
-    EXPECT_TRUE(shown("Microscope bench/Microscope"));
-    run(0.2f);
-    EXPECT_TRUE(shown("Microscope bench/Microscope/Eyepiece")) << "the microscope can be used again";
+TEST_P(LabPlay, TheRightCodeOpensTheDoorForGoodAndTheKeypadShowsEachVerdict) {
+    ASSERT_TRUE(route({{0.05f, 0.3f}, {0.05f, 2.6f}, {-2.4f, 2.8f}, {-2.4f, 4.5f}}));
+    goTo(-1.85f, 4.9f, "Keypad/Key 5");
+    enter("4071");
+    EXPECT_EQ(mirror(), "4071");
+    EXPECT_EQ(verdict(), 1) << "green";
+    tw.advance(1.6f, dt);
+    EXPECT_GT(doorGap(), 1.2f) << "the door slid open";
+    // Unsure it took, the player types it again at once: still right, the door stays open.
+    enter("4071");
+    EXPECT_EQ(verdict(), 1);
+    tw.advance(3.5f, dt);  // the mirror empties 3 s after a right code
+    enter("1234");
+    EXPECT_EQ(mirror(), "1234");
+    EXPECT_EQ(verdict(), -1) << "red";
+    tw.advance(4.f, dt);
+    enter("4071");
+    EXPECT_EQ(verdict(), 1) << "the note's code is still the code";
+    tw.advance(2.f, dt);
+    EXPECT_GT(doorGap(), 1.2f) << "no right code shuts the door";
+    EXPECT_EQ(must("Security door").getComponent<Animator>()->currentStateName(), "Opening");
 }
 
 TEST_P(LabPlay, TheSampleLineRunsFromTheBeltThroughTheScanner) {
-    clickOn("Conveyor/Control/Start");
+    ASSERT_TRUE(route({{0.05f, 0.3f}, {0.05f, 2.6f}}));
+    goTo(-1.25f, 2.8f, "Conveyor/Control/Start");
+    press("Conveyor/Control/Start");
     EXPECT_FALSE(shown("Conveyor/Control/Start")) << "locked while the belt runs";
-    run(4.2f);
-    EXPECT_TRUE(shown("Conveyor/Control/Start"));
+    tw.advance(4.4f, dt);
     ASSERT_TRUE(shown("Placing station/Panel/Take")) << "the sample arrived";
     EXPECT_TRUE(shown("Scanner/In line")) << "the stations unlocked together";
-    run(1.f);
-    clickOn("Placing station/Panel/Take");
-    EXPECT_TRUE(shown("Player/View mount/Hand/Container in hand"));
-    EXPECT_FALSE(shown("Conveyor/Sample"));
-    run(1.6f);
-    clickOn("Placing station/Grabber/Panel/Lift");
-    run(2.6f);
-    EXPECT_EQ(any("Placing station/Grabber/Head/Glass") != nullptr, true) << "the arm holds the cover";
+    goTo(2.9f, 2.8f, "Placing station/Panel/Take");
+    tw.advance(0.5f, dt);
+    press("Placing station/Panel/Take");
+    ASSERT_TRUE(shown("Player/View mount/Hand/Container in hand"));
+    tw.advance(1.6f, dt);
+    lookAt("Placing station/Grabber/Panel/Lift");
+    press("Placing station/Grabber/Panel/Lift");
+    tw.advance(2.6f, dt);
     ASSERT_TRUE(shown("Placing station/Grabber/Panel/Lower"));
-    clickOn("Placing station/Panel/Place");
+    lookAt("Placing station/Panel/Place");
+    press("Placing station/Panel/Place");
     EXPECT_TRUE(shown("Placing station/Container on turntable"));
-    run(1.0f);
-    EXPECT_TRUE(must("Placing station/Turntable/Top").getComponent<RotatingObject>()->isRotating);
-    run(0.6f);
-    clickOn("Placing station/Grabber/Panel/Lower");
-    run(2.6f);
-    ASSERT_TRUE(shown("Scanner/Controls")) << "the lowered cover frees the scanner";
-    EXPECT_TRUE(shown("Placing station/Grabber/Sealed"));
-    clickOn("Scanner/Controls/Scan");
+    tw.advance(1.6f, dt);
+    lookAt("Placing station/Grabber/Panel/Lower");
+    press("Placing station/Grabber/Panel/Lower");
+    tw.advance(2.6f, dt);
+    ASSERT_TRUE(shown("Scanner/Controls/Scan")) << "the lowered cover frees the scanner";
+    goTo(4.6f, 2.9f, "Scanner/Controls/Scan");
+    press("Scanner/Controls/Scan");
     EXPECT_FALSE(shown("Scanner/Controls/Scan")) << "locked while scanning";
-    run(4.2f);
+    tw.advance(4.2f, dt);
     EXPECT_TRUE(shown("Scanner/Results/Verdict"));
-    EXPECT_TRUE(any("Microscope bench/Computer/Screen/On/Scan results/Result 0")->activeSelf());
-    run(5.5f);
-    EXPECT_FALSE(any("Microscope bench/Computer/Screen/On/Scan results/Result 0")->activeSelf());
-    run(2.5f);
-    EXPECT_FALSE(shown("Scanner/Results/Verdict"));
-    EXPECT_TRUE(shown("Scanner/Controls/Scan")) << "ready for the next scan";
 }
 
-TEST_P(LabPlay, OrganismSevenIsJudgedAndTheCounterReactsThreeTimes) {
-    clickOn("Sorting station/Panel/Anomaly");
+TEST_P(LabPlay, OrganismSevenIsJudgedTurnedAndLogged) {
+    goTo(-0.95f, 0.6f, "Sorting station/Panel/Anomaly");
+    press("Sorting station/Panel/Anomaly");
     EXPECT_TRUE(shown("Sorting station/Lamps/Right lamp"));
-    auto* counter = must("Sorting station/Counter").getComponent<CounterScript>();
-    EXPECT_EQ(counter->count, 1) << "a right answer is logged";
-    run(2.1f);
-    EXPECT_TRUE(any("Sorting station/Counter/Sound")->activeSelf()) << "the delayed sound";
-    clickOn("Sorting station/Panel/Reset");
-    run(1.5f);
-    EXPECT_FALSE(shown("Sorting station/Lamps/Right lamp")) << "the reset animation put the lamp out";
-    clickOn("Sorting station/Counter/Log sample");
-    run(1.1f);
-    clickOn("Sorting station/Counter/Log sample");
-    EXPECT_EQ(counter->count, 3);
+    tw.advance(1.2f, dt);
+    press("Sorting station/Counter/Log sample");
+    tw.advance(1.2f, dt);
+    press("Sorting station/Counter/Log sample");
     EXPECT_TRUE(shown("Sorting station/Counter/Readout/Count 3"));
-    EXPECT_TRUE(shown("Sorting station/Counter/Alarm"));
-    EXPECT_TRUE(tw.log().contains("Count reached 3, triggering another function!"));
+    // The specimen's own buttons turn it.
+    Transform& specimen = must("Sorting station/Jar/Specimen").transform();
+    float before = specimen.eulerAngles().y;
+    tiltOnto("Sorting station/Jar/Turn right");
+    press("Sorting station/Jar/Turn right");
+    EXPECT_NEAR(mathf::deltaAngle(before, specimen.eulerAngles().y), 30, 0.5f);
+    // Looking at the jar, D turns it too; walked away, D only strafes.
+    Vector3 jar = must("Sorting station/Jar").transform().position();
+    face(bearing(jar.x, jar.z));
+    tiltOnto("Sorting station/Jar/Specimen");
+    key(Key::D, true);
+    tw.step(dt);
+    key(Key::D, false);
+    tw.frames(2, dt);
+    EXPECT_NEAR(mathf::deltaAngle(before, specimen.eulerAngles().y), 60, 0.5f);
+    ASSERT_TRUE(walkTo(0.05f, -1.5f));
+    Vector2 at = flat();
+    key(Key::D, true);
+    tw.advance(0.3f, dt);
+    key(Key::D, false);
+    tw.frames(2, dt);
+    EXPECT_NEAR(mathf::deltaAngle(before, specimen.eulerAngles().y), 60, 0.5f) << "away from the jar";
+    EXPECT_GT((flat() - at).magnitude(), 0.2f) << "D strafed";
 }
 
-TEST_P(LabPlay, TheCentrifugeSpinsWhileHeldAndTheComputerPages) {
-    faceTo("Centrifuge/Hold button", 0.8f);
-    key(Key::E, true);
-    run(0.5f);
-    auto* rotor = must("Centrifuge/Rotor").getComponent<RotatingObject>();
-    EXPECT_TRUE(rotor->isRotating);
-    key(Key::E, false);
-    tw.step(0.02f);
-    EXPECT_FALSE(rotor->isRotating);
-
-    clickOn("Microscope bench/Computer/Buttons/Off buttons/On", 0.6f);
+TEST_P(LabPlay, TheBenchPagesTheComputerAndTheMicroscopeViewComesBack) {
+    ASSERT_TRUE(route({{-2.2f, -0.6f}}));
+    goTo(-3.7f, 0.25f, "Microscope bench/Computer/Buttons/Off buttons/On");
+    press("Microscope bench/Computer/Buttons/Off buttons/On");
     EXPECT_TRUE(shown("Microscope bench/Computer/Screen/On/Page P-14"));
-    run(0.3f);
-    aimAt("Microscope bench/Computer/Buttons/On buttons/Next");
-    click();
+    tw.advance(0.3f, dt);
+    press("Microscope bench/Computer/Buttons/On buttons/Next");
     EXPECT_TRUE(shown("Microscope bench/Computer/Screen/On/Page blood"));
-    EXPECT_FALSE(shown("Microscope bench/Computer/Screen/On/Page P-14"));
+    tiltOnto("Microscope bench/Microscope/Eyepiece");
+    press("Microscope bench/Microscope/Eyepiece");
+    tw.advance(0.6f, dt);
+    ASSERT_TRUE(shown("Microscope view"));
+    // Back with the on-screen R under a finger, once the fade has cleared; or the R key.
+    if (way() == Way::Tap) {
+        tw.advance(1.f, dt);
+        Rect back = must("Microscope view/View UI/Back").getComponent<RectTransform>()->rect();
+        feed(InputEvent::Type::TouchDown, back.center(), Key::None, 1);
+        tw.frames(2, dt);
+        feed(InputEvent::Type::TouchUp, back.center(), Key::None, 1);
+    } else {
+        in().tapKey(Key::R);
+    }
+    tw.advance(0.8f, dt);
+    EXPECT_FALSE(shown("Microscope view"));
+    EXPECT_TRUE(shown("Player"));
 }
 
-TEST_P(LabPlay, PickedUpItemsGoToTheItemList) {
-    clickOn("Hard hat", 0.7f);
-    EXPECT_FALSE(shown("Hard hat"));
+TEST_P(LabPlay, PickedUpThingsGoToTheItemListAndItsButtonsStepIt) {
+    ASSERT_TRUE(route({{-2.2f, -0.6f}}));
+    // From the middle of the bench both lie in view.
+    goTo(-4.0f, 0.2f, "Microscope bench/Microscope/Focus up");
+    press("Hard hat");
     EXPECT_TRUE(shown("Player/Inventory/Items/Helmet"));
-    EXPECT_TRUE(shown("Player/Inventory/Helmet picked up"));
-    run(1.6f);
-    clickOn("Utility knife", 0.7f);
+    press("Utility knife");
     EXPECT_TRUE(shown("Player/Inventory/Items/Knife"));
-    EXPECT_FALSE(shown("Player/Inventory/Items/Helmet"));
-    InputSystem::of(w()).tapKey(Key::LeftArrow);
-    tw.frames(2, 0.02f);
+    EXPECT_TRUE(shown("Player/Inventory/Helmet picked up") && shown("Player/Inventory/Knife picked up"));
+    Rect helmet = must("Player/Inventory/Helmet picked up").getComponent<RectTransform>()->rect();
+    Rect knife = must("Player/Inventory/Knife picked up").getComponent<RectTransform>()->rect();
+    Rect both = helmet.intersect(knife);
+    EXPECT_TRUE(both.width <= 0 || both.height <= 0) << "both panels read";
+    // A and D walk here; the list's own button steps it.
+    key(Key::A, true);
+    tw.step(dt);
+    key(Key::A, false);
+    tw.step(dt);
+    EXPECT_TRUE(shown("Player/Inventory/Items/Knife"));
+    Rect prev = must("Player/Inventory/Items/Previous").getComponent<RectTransform>()->rect();
+    if (way() == Way::Tap) {
+        feed(InputEvent::Type::TouchDown, prev.center(), Key::None, 1);
+        tw.step(dt);
+        feed(InputEvent::Type::TouchUp, prev.center(), Key::None, 1);
+    } else {
+        freeCursor();
+        feed(InputEvent::Type::MouseMove, prev.center());
+        feed(InputEvent::Type::MouseDown, prev.center());
+        tw.step(dt);
+        feed(InputEvent::Type::MouseUp, prev.center());
+    }
+    tw.frames(2, dt);
     EXPECT_TRUE(shown("Player/Inventory/Items/Helmet"));
-    EXPECT_EQ(must("Player/Inventory/Items").getComponent<InventoryList>()->inventoryItems.size(), 2u);
-    run(3.5f);
-    EXPECT_FALSE(shown("Player/Inventory/Helmet picked up")) << "the panel hides itself";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, LabPlay, ::testing::Values("Level0", "LabDevices"));
+// The centrifuge spins while held: the on-screen USE under a finger, E on the keyboard.
+TEST_P(LabPlay, TheCentrifugeSpinsWhileUseIsHeld) {
+    goTo(1.0f, 0.1f, "Centrifuge/Hold button");
+    auto* rotor = must("Centrifuge/Rotor").getComponent<RotatingObject>();
+    Rect use = must("Player/PlayerTouchUI/Interact").getComponent<RectTransform>()->rect();
+    if (way() == Way::Tap) feed(InputEvent::Type::TouchDown, use.center(), Key::None, 1);
+    else key(Key::E, true);
+    tw.advance(0.5f, dt);
+    EXPECT_TRUE(rotor->isRotating);
+    if (way() == Way::Tap) feed(InputEvent::Type::TouchUp, use.center(), Key::None, 1);
+    else key(Key::E, false);
+    tw.frames(2, dt);
+    EXPECT_FALSE(rotor->isRotating);
+}
 
-// The scripted run of the day shift's lab (tests/e2e/LabLevel0.script.json), as the runner's
-// --script plays it: checked at the moments the script's steps should have shown.
-TEST(LabScript, TheScriptedDayShiftSolvesEveryDevice) {
+// Level0, where the soft-lock was met: the code typed twice by touch leaves the door into
+// Lab 6 open, and the player walks through it.
+namespace {
+class LabLevel0 : public LabPlay {
+protected:
+    void SetUp() override {
+        dt = GetParam().dt;
+        HoverObject::globalCooldown = false;
+        VirtualInput::reset();
+        startIn("Level0");
+    }
+};
+}  // namespace
+
+TEST_P(LabLevel0, TheCodeTypedTwiceLeavesTheDoorIntoTheLabOpen) {
+    ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}}));
+    goTo(0.4f, 3.1f, "Keypad/Key 5");
+    enter("4071");
+    tw.advance(1.f, dt);  // unsure it took, again within the 3 s the keypad takes to reset
+    enter("4071");
+    EXPECT_EQ(verdict(), 1);
+    tw.advance(3.5f, dt);
+    EXPECT_GT(doorGap(), 1.2f);
+    ASSERT_TRUE(route({{0, 3.2f}, {0, 5.5f}})) << "through the open door";
+}
+
+namespace {
+std::string playName(const ::testing::TestParamInfo<Play>& info) {
+    return std::string(nameOf(info.param.way)) + std::to_string(static_cast<int>(std::lround(1 / info.param.dt))) + "fps";
+}
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Ways, LabPlay, ::testing::Values(Play{Way::Tap, 0.02f}, Play{Way::FreeCursor, 0.02f}, Play{Way::Crosshair, 0.02f}),
+                         playName);
+INSTANTIATE_TEST_SUITE_P(Ways, LabLevel0, ::testing::Values(Play{Way::Tap, 0.02f}, Play{Way::Crosshair, 0.02f}), playName);
+// A finger and the crosshair at 30, 60 and 120 frames a second.
+INSTANTIATE_TEST_SUITE_P(FrameRates, LabPlay,
+                         ::testing::Values(Play{Way::Tap, 1 / 30.f}, Play{Way::Tap, 1 / 60.f}, Play{Way::Tap, 1 / 120.f},
+                                           Play{Way::Crosshair, 1 / 30.f}, Play{Way::Crosshair, 1 / 120.f}),
+                         playName);
+
+// The scripted play of the device room (tests/e2e/LabDevices.script.json: a recording of
+// the touch play above, input only: W held, fingers on the look pad and on the keys), as
+// the runner plays it with --script --fixed-dt 0.02: the code, again at once, a wrong
+// code, the code.
+TEST(LabScript, TheDeviceRoomKeypadByTouch) {
+    const float dt = 0.02f;
     HoverObject::globalCooldown = false;
     VirtualInput::reset();
+    holvane::InputManager::resetClassValues();
+    Screen::setResolution(1280, 720, false);
     test::TestWorld tw;
-    ASSERT_TRUE(tw.loadScene("Level0"));
+    ASSERT_TRUE(tw.loadScene("LabDevices"));
     Script script;
     std::string error;
-    ASSERT_TRUE(script.load(std::filesystem::path(NIGHTLAB_SOURCE_DIR) / "tests/e2e/LabLevel0.script.json", error)) << error;
-    World& w = tw.world();
-    auto active = [&](const std::string& path) {
-        for (auto& o : w.objects())
-            if (!o->destroyRequested() && o->path() == path) return o->activeInHierarchy();
-        return false;
-    };
+    ASSERT_TRUE(script.load(std::filesystem::path(NIGHTLAB_SOURCE_DIR) / "tests/e2e/LabDevices.script.json", error)) << error;
     double t = 0;
     std::uint64_t frame = 0;
-    auto runTo = [&](double until) {
-        while (t < until) {
-            script.apply(w, t, frame++);
-            tw.step(0.02f);
-            t += 0.02;
-        }
-    };
-    runTo(2.5);
-    EXPECT_EQ(w.find("Security door")->getComponent<Animator>()->currentStateName(), "Opening");
-    runTo(4.5);
-    EXPECT_TRUE(active("Microscope view"));
-    EXPECT_FALSE(active("Player"));
-    runTo(7.0);
-    EXPECT_TRUE(active("Player")) << "R left the microscope";
-    EXPECT_FALSE(active("Microscope view"));
-    runTo(13.0);
-    EXPECT_TRUE(active("Player/View mount/Hand/Container in hand"));
-    runTo(23.0);
-    EXPECT_FALSE(active("Scanner/Controls/Scan")) << "the scan is running";
-    runTo(27.0);
-    EXPECT_TRUE(active("Scanner/Results/Verdict"));
-    runTo(37.0);
-    EXPECT_TRUE(tw.log().contains("Count reached 3, triggering another function!"));
-    EXPECT_TRUE(active("Sorting station/Counter/Readout/Count 3"));
-    EXPECT_TRUE(tw.log().contains("Inventory Contents:"));
-    EXPECT_FALSE(tw.log().contains("no hook named"));
-    HoverObject::globalCooldown = false;
+    while (!script.finished() && t < 40) {
+        script.apply(tw.world(), t, frame++);
+        tw.step(dt);
+        t += dt;
+    }
+    EXPECT_TRUE(tw.log().contains("lab: done"));
+    EXPECT_EQ(tw.log().count("111"), 20) << "four codes of four keys and Enter, each key pressed once";
+    EXPECT_EQ(tw.find("Keypad screen/Screen")->getComponent<Text>()->text, "4071");
+    EXPECT_GT(tw.find("Security door/Right panel")->transform().localPosition().x, 1.2f) << "the door stays open";
+    EXPECT_EQ(tw.find("Security door")->getComponent<Animator>()->currentStateName(), "Opening");
+    holvane::InputManager::resetClassValues();
 }

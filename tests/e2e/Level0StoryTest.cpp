@@ -15,6 +15,9 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Text.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -50,46 +53,82 @@ protected:
         return -1;
     }
 
-    // Turns the view (yaw on the holder, pitch below it) onto a thing, and clicks it with the
-    // crosshair: the middle of the screen.
-    void aimAt(const char* path) {
-        SceneObject* o = tw.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        Vector3 target = o->transform().position();
-        for (int i = 0; i < 2; ++i) {
-            Vector3 d = target - Camera::main()->transform().position();
-            float y = std::atan2(d.x, d.z) * mathf::Rad2Deg;
-            float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * mathf::Rad2Deg;
-            holder->setLocalEulerAngles({0, y, 0});
-            tw.find("Player/CameraHolder/CameraPitch")->transform().setLocalEulerAngles({pitch, 0, 0});
-            tw.frames(2, kDt);
-        }
-    }
+    // Levels the view again, the way it faces.
     void lookLevel() {
-        tw.find("Player/CameraHolder/CameraPitch")->transform().setLocalEulerAngles({0, 0, 0});
-        tw.frames(2, kDt);
-    }
-    void click() {
-        feed(InputEvent::Type::MouseMove, {640, 360});
-        feed(InputEvent::Type::MouseDown, {640, 360});
-        tw.step(kDt);
-        feed(InputEvent::Type::MouseUp, {640, 360});
-        tw.step(kDt);
+        Vector3 eye = Camera::main()->transform().position();
+        float y = yaw() * mathf::Deg2Rad;
+        ASSERT_TRUE(aimAt(eye + Vector3(std::sin(y), 0, std::cos(y)) * 5.f));
     }
     void clickOn(const char* path) {
-        aimAt(path);
-        click();
+        ASSERT_TRUE(aimAt(path)) << path;
+        clickCentre();
     }
 
     // From the lift past the steam leak, through the locker room, to inside the coded door.
     void intoTheLab() {
         ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}, {0.4f, 3.1f}}));
-        for (const char* k : {"4", "0", "7", "1", "Enter"}) clickOn((std::string("Keypad/Key ") + k).c_str());
+        // One finger turns the view from key to key, the mouse presses each. A new touch
+        // presses what the crosshair is on, so the finger goes down short of the keypad.
+        ASSERT_TRUE(face(65));
+        for (const char* k : {"4", "0", "7", "1", "Enter"}) {
+            ASSERT_TRUE(aimAt((std::string("Keypad/Key ") + k).c_str(), true)) << k;
+            clickCentre();
+        }
+        lift();
         lookLevel();
         tw.advance(3.f, kDt);  // the security door slides open
         ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}}));
     }
 };
+
+// The shift starts in the lift: its doors hold the player in until 8 s, then slide open
+// onto the corridor where the scientist waits, in plain view, and greets the day shift.
+TEST_F(Level0Story, TheLiftDoorsOpenAtEightSecondsOntoTheScientist) {
+    key(Key::W, true);
+    tw.advance(7.6f - now(), kDt);
+    EXPECT_LT(body->position().z, -8.1f) << "the shut doors hold the player in the lift";
+    EXPECT_FALSE(shown("Scientist"));
+    tw.advance(0.5f, kDt);
+    key(Key::W, false);
+    EXPECT_TRUE(shown("Scientist"));
+    tw.advance(1.5f, kDt);
+    // Nothing stands between the player and the scientist once the doors are open.
+    Vector3 eye = Camera::main()->transform().position();
+    Vector3 chest = tw.find("Scientist")->transform().position() + Vector3(0, 1.3f, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast(eye, (chest - eye).normalized(), hit, 10, ~(1 << 2) & ~(1 << 6)));
+    EXPECT_NE(hit.transform->sceneObject().path().find("Scientist"), std::string::npos)
+        << "the view is blocked by " << hit.transform->sceneObject().path();
+    key(Key::W, true);
+    tw.advance(2.f, kDt);
+    key(Key::W, false);
+    EXPECT_GT(body->position().z, -7.5f) << "out into the corridor";
+    auto* line = tw.get<Text>("Scientist talk/Box/Line");
+    ASSERT_NE(line, nullptr);
+    tw.advance(2.f, kDt);
+    EXPECT_EQ(line->text.find("Evening"), std::string::npos) << line->text;
+    EXPECT_NE(line->text.find("Morning"), std::string::npos) << "the day shift is greeted as such: " << line->text;
+    // He has come down the corridor to the lift and talks.
+    EXPECT_NEAR(tw.find("Scientist")->transform().position().z, -6.4f, 0.05f);
+    EXPECT_EQ(tw.get<Animator>("Scientist/Figure")->currentStateName(), "Talk");
+}
+
+// A few lamps flicker; the rest hum steadily (a whole level of strobing lamps is no mood).
+TEST_F(Level0Story, OnlyAFewLampsFlicker) {
+    std::vector<std::pair<Light*, float>> lights;
+    for (auto& o : tw.world().objects())
+        if (auto* l = o->getComponent<Light>(); l && o->activeInHierarchy()) lights.push_back({l, l->intensity});
+    ASSERT_GT(lights.size(), 12u);
+    int changed = 0;
+    for (int i = 0; i < 50; ++i) {
+        tw.step(kDt);
+        for (auto& [l, first] : lights)
+            if (l->intensity != first) first = -1;
+    }
+    for (auto& [l, first] : lights) changed += first < 0;
+    EXPECT_GE(changed, 1) << "some lamps flicker";
+    EXPECT_LE(changed, 4) << "of " << lights.size() << " lamps";
+}
 
 TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
     ASSERT_TRUE(route({{0, -6.5f}, {0, -2.f}}));
@@ -133,6 +172,10 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     EXPECT_TRUE(shown("Containment lab/Alien tank/Console/ButtonsOff"));
     EXPECT_TRUE(shown("Containment lab/Alien tank/MicroTrigger"));
     EXPECT_TRUE(shown("Containment lab/Power/LampOn")) << "the lights hold for now";
+    // The room answers: the alarm beacon turns, the tank's lid is up, the vent cover is gone.
+    EXPECT_TRUE(shown("Set pieces/Alarm beacon"));
+    EXPECT_GT(tw.find("Set pieces/Tank lid")->transform().position().y, 2.95f);
+    EXPECT_FALSE(shown("Set pieces/Vent cover")) << "slid into the vent";
 
     // Looking down at the body reveals the scrawl on the wall; walking up to it, it sprays.
     EXPECT_FALSE(shown("Containment lab/Lab tech/Scrawl"));
@@ -155,6 +198,10 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     EXPECT_EQ(door5->currentStateName(), "Shut");
     tw.advance(1.2f, kDt);
     EXPECT_EQ(door5->currentStateName(), "Open");
+    // The emergency red of the power failure stays: the day's slower darkening, still
+    // under way when the power fails early, does not paint over it.
+    Color ambient = RenderSettings::ambientLight();
+    EXPECT_GT(ambient.r, 2.5f * ambient.b) << ambient.toHex();
 
     // Through door 5 and the back corridor to the laid table in the canteen.
     EXPECT_EQ(scene(), "Level0");
@@ -170,6 +217,65 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     for (float t = 0; t < 4 && scene() == "Level0"; t += kDt) tw.step(kDt);
     EXPECT_EQ(scene(), "Level1");
     EXPECT_NEAR(now(), sat + 3.f, 0.1f) << "the fade at 2 s, the night at 3 s";
+}
+
+// Past the coded door too, double jumps and strafing at the walls keep the player in the room.
+TEST_F(Level0Story, DoubleJumpsInTheLabAndTheContainmentLabStayInside) {
+    intoTheLab();
+    if (HasFatalFailure()) return;
+    struct Spot {
+        Vector2 at;
+        float heading;
+        Vector2 lo, hi;
+    };
+    const Spot spots[] = {
+        {{-6.2f, 16.5f}, -90, {-8, 4}, {6.85f, 18}},     // the lab's west wall
+        {{-4, 16.8f}, 0, {-8, 4}, {6.85f, 26}},          // its north wall, the containment doorway along it
+        {{0, 22}, 0, {-4, 18}, {4, 28.4f}},              // the containment lab, the shaft off its north wall
+        {{0, 22}, -90, {-8, 18}, {4, 26}},               // its west wall, door 5 shut
+    };
+    for (const Spot& s : spots) {
+        SCOPED_TRACE("facing " + std::to_string(s.heading) + " from (" + std::to_string(s.at.x) + ", " + std::to_string(s.at.y) + ")");
+        if (s.at.y > 18 && body->position().z < 18) ASSERT_TRUE(walkTo(0, 17.2f));  // through the doorway
+        ASSERT_TRUE(walkTo(s.at.x, s.at.y, 20));
+        ASSERT_TRUE(face(s.heading));
+        key(Key::W, true);
+        for (Key side : {Key::A, Key::D}) {
+            key(side, true);
+            for (int jump = 0; jump < 2; ++jump) {
+                key(Key::Space, true);
+                tw.advance(0.1f, kDt);
+                key(Key::Space, false);
+                tw.advance(jump ? 0.9f : 0.3f, kDt);
+            }
+            key(side, false);
+        }
+        key(Key::W, false);
+        tw.advance(1, kDt);
+        Vector3 p = body->position();
+        EXPECT_TRUE(p.x > s.lo.x && p.x < s.hi.x && p.z > s.lo.y && p.z < s.hi.y) << "at (" << p.x << ", " << p.z << ")";
+        EXPECT_GT(p.y, 0.5f);
+        EXPECT_LT(p.y, 3.2f);
+    }
+}
+
+// The shaft the alien climbed: walking onto the pad throws the player up to its ledge.
+TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
+    intoTheLab();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(route({{0, 19.6f}, {0.5f, 22}, {0.5f, 25.2f}, {3, 25.3f}}));  // round the tank
+    ASSERT_TRUE(face(0));
+    float top = 0;
+    key(Key::W, true);
+    for (float t = 0; t < 3; t += kDt) {
+        tw.step(kDt);
+        top = std::max(top, body->position().y);
+    }
+    key(Key::W, false);
+    tw.advance(0.5f, kDt);
+    EXPECT_GT(top, 4.5f) << "thrown up the shaft";
+    EXPECT_GT(body->position().y, 4.5f) << "and standing on the ledge";
+    EXPECT_LT(body->position().y, 7.9f) << "under the shaft's roof";
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/interaction/UIEvents.h"
@@ -32,9 +34,14 @@ namespace {
 using e2e::kDt;
 using e2e::kPad;
 
-class NightLevel : public e2e::PlayerWalk {
+// Each case runs from the first frames and again with the player's start a few frames late,
+// so no ending depends on one exact timing.
+class NightLevel : public e2e::PlayerWalk, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startIn("Level1")); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(startIn("Level1"));
+        tw.frames(GetParam(), kDt);
+    }
 
     // A tap on an on-screen widget, as a finger makes it.
     void tap(const char* path) {
@@ -79,17 +86,23 @@ protected:
     }
 };
 
-TEST_F(NightLevel, Ending1TheStaffExit) {
+TEST_P(NightLevel, Ending1TheStaffExit) {
     ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}}));
-    ASSERT_TRUE(shown("Level UI/Prompts/Use the staff exit")) << "the prompt shows in front of the exit";
+    EXPECT_FALSE(shown("Level UI/Prompts/Use the staff exit")) << "the panel is in the lift, not the vestibule";
+    ASSERT_TRUE(route({{7.3f, 7.5f}}));
+    ASSERT_TRUE(shown("Level UI/Prompts/Use the staff exit")) << "the prompt shows in the staff lift";
     tap("Level UI/Prompts/Use the staff exit");
-    float t = untilCredits(20);
+    tw.advance(6.6f, kDt);
+    EXPECT_EQ(tw.get<Animator>("Other endings/Staff exit/Staff lift doors")->currentStateName(), "Closing")
+        << "the lift doors close on the night";
+    EXPECT_GT(body->position().y, 0.5f) << "the player stands on the car's floor";
+    float t = untilCredits(14) + 6.6f;
     EXPECT_EQ(scene(), "Credits");
     EXPECT_NEAR(t, 18, 0.2f);
     expectOnly(1);
 }
 
-TEST_F(NightLevel, Ending2TheVentCrawlspace) {
+TEST_P(NightLevel, Ending2TheVentCrawlspace) {
     ASSERT_TRUE(route({{0, 24}, {-6, 24}}));
     EXPECT_FALSE(prefs().hasKey(EndingsContoller::key(2)));
     key(Key::W, true);  // on into the lair
@@ -102,18 +115,29 @@ TEST_F(NightLevel, Ending2TheVentCrawlspace) {
     expectOnly(2);
 }
 
-TEST_F(NightLevel, Ending3TheIntercom) {
-    ASSERT_TRUE(route({{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 9.6f}, {-5, 9.6f}}));
-    ASSERT_TRUE(shown("Level UI/Prompts/Answer the intercom"));
-    EXPECT_FALSE(shown("Level UI/Prompts/Use the staff exit"));
-    tap("Level UI/Prompts/Answer the intercom");
-    float t = untilCredits(21);
-    EXPECT_EQ(scene(), "Credits");
-    EXPECT_NEAR(t, 19, 0.2f);
-    expectOnly(3);
+// Into the office along the middle of the doorway, and along its edges.
+TEST_P(NightLevel, Ending3TheIntercom) {
+    const std::vector<Vector2> routes[] = {{{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 9.6f}, {-5, 9.6f}},
+                                           {{0, 5.5f}, {-0.8f, 6.95f}, {-2.6f, 6.95f}, {-4.2f, 9.5f}},
+                                           {{0, 5.5f}, {-0.8f, 8.05f}, {-2.6f, 8.05f}, {-4.8f, 9.9f}}};
+    for (const auto& r : routes) {
+        SCOPED_TRACE("route via (" + std::to_string(r[2].x) + ", " + std::to_string(r[2].y) + ")");
+        SetUp();
+        for (Vector2 at : r) ASSERT_TRUE(walkTo(at.x, at.y)) << "stopped at (" << flat().x << ", " << flat().y << ") on the way to (" << at.x << ", " << at.y << ")";
+        ASSERT_TRUE(shown("Level UI/Prompts/Answer the intercom"));
+        EXPECT_FALSE(shown("Level UI/Prompts/Use the staff exit"));
+        tap("Level UI/Prompts/Answer the intercom");
+        tw.advance(9.5f, kDt);
+        EXPECT_EQ(tw.get<Animator>("Other endings/Intercom/Supervisor")->currentStateName(), "Dismiss")
+            << "the supervisor points the player out";
+        float t = untilCredits(12) + 9.5f;
+        EXPECT_EQ(scene(), "Credits");
+        EXPECT_NEAR(t, 19, 0.2f);
+        expectOnly(3);
+    }
 }
 
-TEST_F(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
+TEST_P(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
     ASSERT_TRUE(route({{0, 15.5f}}));
     EXPECT_FALSE(shown("Other endings/Factory floor")) << "the hazmat route is closed at first";
     ASSERT_TRUE(face(bearing(-5.5f, 15.5f))) << "look at the jar in the specimen lab";
@@ -123,6 +147,9 @@ TEST_F(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
     EXPECT_FALSE(shown("Other endings/Intercom"));
     ASSERT_TRUE(route({{3, 15.5f}, {8.6f, 16.5f}}));
     ASSERT_TRUE(shown("Level UI/Prompts/Cross the factory floor"));
+    for (auto& l : tw.log().lines())
+        EXPECT_FALSE(l.level != LogLevel::Info && l.text.find("Specimen jar") != std::string::npos)
+            << "the jar's look animates what the jar has: " << l.text;
     tap("Level UI/Prompts/Cross the factory floor");
     float t = untilCredits(24);
     EXPECT_EQ(scene(), "Credits");
@@ -130,7 +157,7 @@ TEST_F(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
     expectOnly(4);
 }
 
-TEST_F(NightLevel, Ending5TheFreightElevator) {
+TEST_P(NightLevel, Ending5TheFreightElevator) {
     ASSERT_TRUE(route({{0, 42}}));
     ASSERT_TRUE(shown("Level UI/Prompts/Ride the freight elevator"));
     tap("Level UI/Prompts/Ride the freight elevator");
@@ -144,7 +171,7 @@ TEST_F(NightLevel, Ending5TheFreightElevator) {
     expectOnly(5);
 }
 
-TEST_F(NightLevel, Ending6TheThingInTheContainmentCore) {
+TEST_P(NightLevel, Ending6TheThingInTheContainmentCore) {
     ASSERT_TRUE(route({{0, 28.25f}}));
     EXPECT_TRUE(shown("Other endings/Containment core/Worker"));
     // Through the core's doorway, facing the tank: the thing is seen and holds the player.
@@ -160,9 +187,76 @@ TEST_F(NightLevel, Ending6TheThingInTheContainmentCore) {
     expectOnly(6);
 }
 
+// Once an ending has started the player stands still: the staff exit used, W and a
+// jump carry them nowhere, so the freight car a few rooms on is out of reach, and the
+// credits come with ending 1 alone.
+TEST_P(NightLevel, AStartedEndingStopsThePlayerAndClosesTheOthers) {
+    ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}, {7.3f, 7.5f}}));
+    tap("Level UI/Prompts/Use the staff exit");
+    Vector2 at = flat();
+    key(Key::W, true);
+    key(Key::Space, true);
+    tw.advance(3.f, kDt);
+    key(Key::Space, false);
+    key(Key::W, false);
+    EXPECT_LT((flat() - at).magnitude(), 0.05f) << "the player walked on after the ending started";
+    float t = untilCredits(16);
+    EXPECT_EQ(scene(), "Credits");
+    EXPECT_NEAR(t + 3.f, 18, 0.3f);
+    expectOnly(1);
+}
+
+// The canteen's terminal saves the night: the scene a continue after death comes back to.
+TEST_P(NightLevel, TheTerminalSavesTheNight) {
+    EXPECT_FALSE(prefs().hasKey("CurrentScene"));
+    ASSERT_TRUE(route({{-3.9f, -1.5f}}));
+    ASSERT_TRUE(shown("Level UI/Prompts/Save at the terminal"));
+    tap("Level UI/Prompts/Save at the terminal");
+    EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1");
+    openPreferenceStores(tw.dataDir());
+    EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1") << "saved to disk at once";
+}
+
+// The flashlight goes on and off with F and with the Lamp button; at the camera desk in the
+// supervisor's office the security camera's picture shows on the screens.
+TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
+    const char* beam = "Flashlight/Beam";
+    EXPECT_FALSE(shown(beam));
+    key(Key::F, true);
+    tw.step(kDt);
+    key(Key::F, false);
+    tw.step(kDt);
+    EXPECT_TRUE(shown(beam)) << "F lights the flashlight";
+    key(Key::F, true);
+    tw.step(kDt);
+    key(Key::F, false);
+    tw.step(kDt);
+    EXPECT_FALSE(shown(beam));
+    tap("Level UI/Flashlight on");
+    EXPECT_TRUE(shown(beam)) << "and so does the button, for a finger";
+    tap("Level UI/Flashlight off");
+    EXPECT_FALSE(shown(beam));
+
+    EXPECT_FALSE(shown("Level UI/Camera screens"));
+    ASSERT_TRUE(route({{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 6.5f}}));
+    ASSERT_TRUE(shown("Level UI/Camera screens")) << "the screens come on at the desk";
+    tw.advance(0.5f, kDt);
+    auto* feed = tw.get<RawImage>("Level UI/Camera screens/Feed");
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->texture) << "the security camera's picture reaches the screen";
+    // The switches beside the picture: the wireframe test view on, and off again.
+    EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
+    tap("Level UI/Camera screens/Switches/Wireframe/Box");
+    EXPECT_TRUE(shown("Security camera/PostEffectWireframe"));
+    tap("Level UI/Camera screens/Switches/Wireframe/Box");
+    EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
+    ASSERT_TRUE(route({{-3.2f, 8.5f}}));
+    EXPECT_FALSE(shown("Level UI/Camera screens")) << "and go off as the player steps away";
+}
+
 // The exit button, the intercom and the lift panel also take a click or a tap on the
 // thing itself, for a player who does not use the prompt.
-TEST_F(NightLevel, PanelsInTheWorldTakeAClick) {
+TEST_P(NightLevel, PanelsInTheWorldTakeAClick) {
     struct Case {
         int ending;
         std::vector<Vector2> route;
@@ -170,7 +264,7 @@ TEST_F(NightLevel, PanelsInTheWorldTakeAClick) {
         float credits;  // seconds after the click
     };
     const Case cases[] = {
-        {1, {{0, 7.5f}, {4.6f, 7.5f}}, "Other endings/Staff exit/Exit button", 18},
+        {1, {{0, 7.5f}, {4.6f, 7.5f}, {7.3f, 7.5f}}, "Other endings/Staff exit/Exit button", 18},
         {3, {{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 9.6f}, {-5, 9.6f}}, "Other endings/Intercom/Intercom panel", 19},
         {5, {{0, 41.5f}}, "Other endings/Freight elevator/Car panel", 15},
     };
@@ -182,6 +276,7 @@ TEST_F(NightLevel, PanelsInTheWorldTakeAClick) {
         body = &p->transform();
         holder = p->getComponent<PlayerMovement>()->playerCam.get();
         tw.advance(0.3f, kDt);
+        tw.frames(GetParam(), kDt);
         for (Vector2 at : c.route) ASSERT_TRUE(walkTo(at.x, at.y));
         Vector3 panel = tw.find(c.panel)->transform().position();
         ASSERT_TRUE(face(bearing(panel.x, panel.z)));
@@ -192,5 +287,7 @@ TEST_F(NightLevel, PanelsInTheWorldTakeAClick) {
         expectOnly(c.ending);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StartDelays, NightLevel, ::testing::Values(0, 7));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
@@ -27,8 +28,10 @@ protected:
     engine::test::TestWorld tw;
     engine::Transform* body = nullptr;
     engine::Transform* holder = nullptr;
-    float fingerX = kPad.x;
+    float fingerX = kPad.x, fingerY = kPad.y;
     bool fingerDown = false;
+    float fingerHeld = 0;  // seconds the steering finger has been down
+    float dt = kDt;        // the frame time the walk plays at
 
     // Loads the level from a clean store and lets the player settle on the floor.
     void startIn(const char* level) {
@@ -45,7 +48,17 @@ protected:
         auto* move = p->getComponent<holvane::PlayerMovement>();
         ASSERT_TRUE(move && move->playerCam);
         holder = move->playerCam.get();
-        tw.advance(0.3f, kDt);
+        tw.advance(0.3f, dt);
+    }
+    // Takes hold of the player of the scene just loaded (after a scene change).
+    void attach() {
+        engine::SceneObject* p = tw.world().findWithTag("Player");
+        ASSERT_TRUE(p);
+        body = &p->transform();
+        auto* move = p->getComponent<holvane::PlayerMovement>();
+        ASSERT_TRUE(move && move->playerCam);
+        holder = move->playerCam.get();
+        fingerDown = false;
     }
     void TearDown() override {
         holvane::InputManager::resetClassValues();
@@ -68,6 +81,10 @@ protected:
     }
 
     float yaw() const { return holder->localEulerAngles().y; }
+    // The slide pad scales with the screen (the settings may have changed the resolution).
+    static float sx() { return engine::Screen::width() / 1280.f; }
+    static float sy() { return engine::Screen::height() / 720.f; }
+    static engine::Vector2 pad() { return {kPad.x * sx(), kPad.y * sy()}; }
     engine::Vector2 flat() const { return {body->position().x, body->position().z}; }
 
     // One frame of turning towards `target` degrees with the finger on the slide pad; the
@@ -77,29 +94,38 @@ protected:
         using engine::InputEvent;
         float off = engine::mathf::deltaAngle(yaw(), target);
         if (std::fabs(off) <= tolerance) {
-            tw.step(kDt);
+            tw.step(dt);
             return true;
         }
-        if (!fingerDown || fingerX < 700 || fingerX > 1230) {
-            if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, kPad.y}, engine::Key::None, 2);
-            fingerX = kPad.x;
-            feed(InputEvent::Type::TouchDown, {fingerX, kPad.y}, engine::Key::None, 2);
+        if (!fingerDown || fingerX < 700 * sx() || fingerX > 1230 * sx()) {
+            if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
+            fingerX = pad().x;
+            fingerY = pad().y;
+            feed(InputEvent::Type::TouchDown, {fingerX, fingerY}, engine::Key::None, 2);
             fingerDown = true;
-            tw.step(kDt);
+            fingerHeld = 0;
+            tw.step(dt);
+            fingerHeld += dt;
         }
         fingerX += engine::mathf::clamp(off * 0.8f, -12.f, 12.f);
-        feed(InputEvent::Type::TouchMove, {fingerX, kPad.y}, engine::Key::None, 2);
-        tw.step(kDt);
+        feed(InputEvent::Type::TouchMove, {fingerX, fingerY}, engine::Key::None, 2);
+        tw.step(dt);
+        fingerHeld += dt;
         return false;
     }
+    // A finger that only nudged the view rests a moment before it lifts, as a careful turn
+    // does: a quick touch and lift on the pad is a tap on what lies under it.
     void lift() {
-        if (fingerDown) feed(engine::InputEvent::Type::TouchUp, {fingerX, kPad.y}, engine::Key::None, 2);
+        if (fingerDown) {
+            for (; fingerHeld < 0.4f; fingerHeld += dt) tw.step(dt);
+            feed(engine::InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
+        }
         fingerDown = false;
-        tw.step(kDt);
+        tw.step(dt);
     }
     // Turns on the spot until the view faces `target` degrees.
     bool face(float target, float seconds = 4) {
-        for (float t = 0; t < seconds; t += kDt)
+        for (float t = 0; t < seconds; t += dt)
             if (steer(target, 1.5f)) {
                 lift();
                 return true;
@@ -117,15 +143,97 @@ protected:
         if (!face(bearing(x, z))) return false;
         key(engine::Key::W, true);
         bool reached = false;
-        for (float t = 0; t < seconds && !reached; t += kDt) {
+        for (float t = 0; t < seconds && !reached; t += dt) {
             if ((engine::Vector2(x, z) - flat()).magnitude() < 0.5f) reached = true;
             else steer(bearing(x, z), 3);
         }
         key(engine::Key::W, false);
         lift();
-        tw.advance(0.3f, kDt);  // come to rest
+        tw.advance(0.3f, dt);  // come to rest
         return reached;
     }
+    // The view's pitch in degrees, down positive.
+    float pitch() const {
+        engine::Vector3 f = engine::Camera::main()->transform().forward();
+        return -std::asin(engine::mathf::clamp(f.y, -1.f, 1.f)) * engine::mathf::Rad2Deg;
+    }
+    // Turns the view onto `target` with a finger on the slide pad, across and up or down, so
+    // that the crosshair (the middle of the screen) lies on it.
+    // `keep` leaves the finger on the pad: a new touch presses what the crosshair is on in
+    // the lab, so a player entering a code keeps one finger down and clicks (or taps) with another.
+    bool aimAt(engine::Vector3 target, float seconds = 5, float tolerance = 0.6f, bool keep = false) {
+        using engine::InputEvent;
+        if (!fingerDown) fingerY = pad().y;
+        bool reached = false;
+        for (float t = 0; t < seconds && !reached; t += kDt) {
+            engine::Vector3 d = target - engine::Camera::main()->transform().position();
+            float wantYaw = std::atan2(d.x, d.z) * engine::mathf::Rad2Deg;
+            float wantPitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::mathf::Rad2Deg;
+            float offYaw = engine::mathf::deltaAngle(yaw(), wantYaw), offPitch = wantPitch - pitch();
+            if (std::fabs(offYaw) <= tolerance && std::fabs(offPitch) <= tolerance) {
+                reached = true;
+                break;
+            }
+            if (!fingerDown || fingerX < 700 * sx() || fingerX > 1230 * sx() || fingerY < 150 * sy() || fingerY > 600 * sy()) {
+                if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
+                fingerX = pad().x;
+                fingerY = pad().y;
+                feed(InputEvent::Type::TouchDown, {fingerX, fingerY}, engine::Key::None, 2);
+                fingerDown = true;
+                tw.step(kDt);
+            }
+            fingerX += engine::mathf::clamp(offYaw * 0.8f, -12.f, 12.f);
+            fingerY += engine::mathf::clamp(offPitch * 0.8f, -12.f, 12.f);
+            feed(InputEvent::Type::TouchMove, {fingerX, fingerY}, engine::Key::None, 2);
+            tw.step(kDt);
+        }
+        if (keep) return reached;
+        if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
+        fingerDown = false;
+        tw.step(kDt);
+        return reached;
+    }
+    bool aimAt(const char* path, bool keep = false) {
+        engine::SceneObject* o = tw.find(path);
+        if (!o) {
+            ADD_FAILURE() << path << " is not in the scene";
+            return false;
+        }
+        return aimAt(o->transform().position(), 5, 0.6f, keep);
+    }
+    // A left click with the crosshair: the middle of the screen.
+    void clickCentre() {
+        engine::Vector2 c(engine::Screen::width() / 2.f, engine::Screen::height() / 2.f);
+        feed(engine::InputEvent::Type::MouseMove, c);
+        feed(engine::InputEvent::Type::MouseDown, c);
+        tw.step(kDt);
+        feed(engine::InputEvent::Type::MouseUp, c);
+        tw.step(kDt);
+    }
+    // Level0 from the lift to the night: past the steam, the code on the keypad (the note in
+    // the locker room has it), the lab, the containment lab and its door 5 (open 24 s after
+    // the player walks in), the back corridor and the meal in the canteen.
+    void playTheDayShift() {
+        ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}, {0.4f, 3.1f}}));
+        // A new touch presses what the crosshair is on: the finger goes down short of the
+        // keypad and stays down while the mouse presses key after key.
+        ASSERT_TRUE(face(65));
+        for (const char* k : {"4", "0", "7", "1", "Enter"}) {
+            ASSERT_TRUE(aimAt((std::string("Keypad/Key ") + k).c_str(), true)) << "key " << k;
+            clickCentre();
+        }
+        lift();
+        tw.advance(3.f, kDt);  // the security door slides open
+        ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}, {0, 19.6f}}));
+        tw.advance(25.f, kDt);
+        ASSERT_TRUE(route({{-3.f, 23.f}, {-6.f, 23.f}, {-9.3f, 23.f}, {-9.3f, 15.6f}, {-11.f, 15.4f}}));
+        for (float t = 0; t < 6 && scene() == "Level0"; t += kDt) tw.step(kDt);
+        ASSERT_EQ(scene(), "Level1");
+        tw.step(kDt);
+        attach();
+        tw.advance(0.3f, kDt);
+    }
+
     bool route(std::initializer_list<engine::Vector2> points) {
         for (engine::Vector2 p : points)
             if (!walkTo(p.x, p.y)) {

@@ -1,13 +1,12 @@
 // The whole shell loop as a new player meets it, from a clean data folder: consent,
-// splash, menu (settings changed and saved), new game, intro, a level that reaches an
-// ending, credits, and the menu again with that ending's indicator lit; then a restart
+// splash, menu (settings changed and saved), new game, intro, the day shift played through
+// to the night, the staff exit's ending, credits, and the menu again with that ending's indicator lit; then a restart
 // that keeps the settings and skips the consent.
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -16,16 +15,15 @@
 #include "game/sdk/SdkCanvas.h"
 #include "game/shell/GameSettingsManager.h"
 #include "game/story/EndingsContoller.h"
+#include "tests/e2e/PlayerWalk.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
-class ShellLoop : public ::testing::Test {
+class ShellLoop : public e2e::PlayerWalk {
 protected:
     World& w() { return tw.world(); }
-    std::string scene() { return w().activeScene().name; }
-    bool shown(const char* path) { return w().find(path) != nullptr; }
 
     // A left click in the middle of a widget, as the mouse would make it.
     void click(const char* path) {
@@ -34,7 +32,9 @@ protected:
         UiSystem::of(w()).layout();
         auto* rt = o->getComponent<RectTransform>();
         ASSERT_NE(rt, nullptr) << path;
-        Vector2 p = rt->rect().center();
+        clickAt(rt->rect().center());
+    }
+    void clickAt(Vector2 p) {
         auto& input = InputSystem::of(w());
         auto event = [&](InputEvent::Type type) {
             InputEvent e;
@@ -48,20 +48,28 @@ protected:
         event(InputEvent::Type::MouseUp);
         tw.step(0.02f);
     }
-    void press(const char* path) {
-        SceneObject* o = w().find(path);
-        ASSERT_NE(o, nullptr) << path << " is not on screen";
-        ASSERT_NE(o->getComponent<Button>(), nullptr) << path;
-        o->getComponent<Button>()->Press();
+    // A click on a slider's track at `at` (0 left .. 1 right).
+    void slide(const char* path, float at) {
+        auto* slider = w().find(path)->getComponent<Slider>();
+        ASSERT_NE(slider, nullptr) << path;
+        UiSystem::of(w()).layout();
+        Rect r = slider->handleRect->transform().parent()->sceneObject().getComponent<RectTransform>()->rect();
+        clickAt({r.x + at * r.width, r.center().y});
+    }
+    // Opens a drop-down with a click and clicks its `item`th line.
+    void choose(const char* path, int item) {
+        ASSERT_NO_FATAL_FAILURE(click(path));
+        auto* d = w().find(path)->getComponent<Dropdown>();
+        ASSERT_TRUE(d->expanded()) << path << " did not open";
+        clickAt(d->itemRect(item).center());
     }
     void run(float seconds) { tw.advance(seconds, 0.02f); }
-
-    test::TestWorld tw;
 };
 }  // namespace
 
 TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     sdk::resetStandIn();
+    Screen::setResolution(1280, 720, false);  // the slide pad where a finger finds it
     ASSERT_TRUE(tw.loadScene("Consent"));
     tw.step(0.02f);
     ASSERT_TRUE(shown("Start UI/AgreeForm"));
@@ -86,15 +94,16 @@ TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     ASSERT_TRUE(shown("Menu UI/Settings"));
     auto* master = w().find("Menu UI/Settings/Panel/Master volume/Slider")->getComponent<Slider>();
     EXPECT_EQ(master->value, 1) << "a first start is not silent";
-    master->setValue(0.4f);
-    w().find("Menu UI/Settings/Panel/Frame rate/Dropdown")->getComponent<Dropdown>()->setValue(1);
+    slide("Menu UI/Settings/Panel/Master volume/Slider", 0.4f);
+    EXPECT_NEAR(master->value, 0.4f, 0.01f);
+    choose("Menu UI/Settings/Panel/Frame rate/Dropdown", 1);
     click("Menu UI/Settings/Panel/Buttons/Save");
-    press("Menu UI/Settings/Panel/Buttons/Back");
+    click("Menu UI/Settings/Panel/Buttons/Back");
     run(1.1f);
     ASSERT_TRUE(shown("Menu UI/Menu"));
 
     // New game: 3 s, the intro, 23 s, the day shift.
-    press("Menu UI/Menu/New game");
+    click("Menu UI/Menu/New game");
     run(3.1f);
     EXPECT_EQ(scene(), "Intro");
     run(22.8f);
@@ -102,8 +111,14 @@ TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     run(0.4f);
     EXPECT_EQ(scene(), "Level0");
 
-    // Clocking out: the ending's text at 8 s, the credits at 18 s, the menu 3.5 s later.
-    press("Level UI/Choices/Clock out");
+    // The day shift on foot, the night, and out through the staff exit: the ending's text
+    // 8 s after the exit is used, the credits at 18 s, the menu 3.5 s later.
+    tw.step(0.02f);
+    ASSERT_NO_FATAL_FAILURE(attach());
+    tw.advance(0.3f, 0.02f);
+    ASSERT_NO_FATAL_FAILURE(playTheDayShift());
+    ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}, {7.3f, 7.5f}}));
+    click("Level UI/Prompts/Use the staff exit");
     run(8.1f);
     EXPECT_TRUE(shown("Level UI/GoHomeEndingText"));
     run(10.1f);
@@ -126,8 +141,8 @@ TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     // The settings panel is closed: its widgets are read through the manager.
     GameSettingsManager* settings = GameSettingsManager::instance.get();
     ASSERT_NE(settings, nullptr);
-    EXPECT_FLOAT_EQ(settings->masterVolume, 0.4f);
-    EXPECT_FLOAT_EQ(settings->masterVolumeSlider->value, 0.4f);
+    EXPECT_NEAR(settings->masterVolume, 0.4f, 0.01f);
+    EXPECT_FLOAT_EQ(settings->masterVolumeSlider->value, settings->masterVolume);
     EXPECT_EQ(settings->frameRateDropdown->value, 1);
     EXPECT_TRUE(shown("Menu UI/Menu/Endings/Ending 1/Reached"));
 }

@@ -7,6 +7,7 @@
 # it) and a collider that takes a mouse or touch click.
 #
 #   python3 tools/scenes/level1.py [ASSETS_DIR]
+import json
 import os
 import sys
 
@@ -42,36 +43,77 @@ COLD = (0.7, 0.9, 0.85)
 RED = (1.0, 0.1, 0.06)
 
 
-def mesh(scale, color, emission=None, pos=(0, 0, 0), name="Mesh", rotation=None):
+# Textured surfaces: one material per texture and tiling, so a tile keeps its size on a long
+# wall and a short one alike. Written beside the scene (materials/night/).
+SURFACES = {"floor": ("textures/floor_tiles.png", 1.6, 1.6, 0.5), "wall": ("textures/wall_panels.png", 2.2, 3.2, 0.35),
+            "ceiling": ("textures/ceiling_tiles.png", 1.2, 1.2, 0.05), "metal": ("textures/metal.png", 1.0, 1.0, 0.6)}
+_written = set()
+
+
+def tiled(kind, w, h):
+    tex, tw, th, smooth = SURFACES[kind]
+    u, v = max(1, round(w / tw)), max(1, round(h / th))
+    rel = "materials/night/%s_%dx%d.json" % (kind, u, v)
+    if rel not in _written:
+        _written.add(rel)
+        path = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            json.dump({"shader": "Lit", "texture": tex, "tiling": [u, v], "color": "#ffffff", "smoothness": smooth}, f)
+            f.write("\n")
+    return rel
+
+
+def surface_for(scale, color, layer):
+    """The texture a box wears: tiles underfoot, panels on walls, brushed steel on steel."""
+    sx, sy, sz = scale
+    if layer == "Ground":
+        return tiled("floor", sx, sz)
+    if layer == "Wall" and sy >= 2:
+        return tiled("wall", max(sx, sz), sy)
+    if layer == "Ceiling":
+        return tiled("ceiling", sx, sz)
+    # Furniture and fittings: brushed metal, tinted by their colour (wood is painted board here).
+    return tiled("metal", max(sx, sz), sy)
+
+
+def mesh(scale, color, emission=None, pos=(0, 0, 0), name="Mesh", rotation=None, material=None):
     colors = [{"name": "_Color", "value": list(color)}]
     if emission:
         colors.append({"name": "_EmissionColor", "value": list(emission)})
-    o = obj(name, [{"type": "MeshRenderer", "primitive": "Cube", "colors": colors}], position=list(pos),
-            scale=list(scale))
+    mr = {"type": "MeshRenderer", "primitive": "Cube", "colors": colors}
+    if material:
+        mr["material"] = material
+    o = obj(name, [mr], position=list(pos), scale=list(scale))
     if rotation:
         o["rotation"] = list(rotation)
     return o
 
 
 def prop(name, pos, scale, color, emission=None, rotation=None):
-    """Decoration without a collider."""
-    o = mesh(scale, color, emission, pos, name)
+    """Decoration without a collider; glowing ones stay plain, the rest wear metal."""
+    material = None if emission else surface_for(scale, color, "Default")
+    tint = tuple(min(1, c * 2.2) for c in color[:3]) + (1,) if material else color
+    o = mesh(scale, tint, emission, pos, name, material=material)
     if rotation:
         o["rotation"] = list(rotation)
     return o
 
 
-def solid(name, pos, scale, color, layer="Wall", emission=None, id=None, extra=None):
+def solid(name, pos, scale, color, layer="Wall", emission=None, id=None, extra=None, surface=None):
     """A box the player collides with: the collider on the object, the scaled mesh below."""
     comps = [{"type": "BoxCollider", "size": list(scale)}] + (extra or [])
-    return obj(name, comps, [mesh(scale, color, emission)], id=id, layer=layer, position=list(pos))
+    material = surface_for(scale, color, surface or layer)
+    lit = tuple(min(1, c * 2.2) for c in color[:3]) + (1,) if material else color  # the texture darkens
+    return obj(name, comps, [mesh(scale, lit, emission, material=material)], id=id, layer=layer, position=list(pos))
 
 
 def floor(name, x0, x1, z0, z1, color=FLOOR):
     cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
     return obj(name, None, [
         solid("Floor", (cx, -0.25, cz), (sx, 0.5, sz), color, layer="Ground"),
-        prop("Ceiling", (cx, H + 0.05, cz), (sx, 0.1, sz), CEIL),
+        # Solid: no jump clears a wall into the dark above.
+        solid("Ceiling", (cx, H + 0.05, cz), (sx, 0.1, sz), CEIL, surface="Ceiling"),
     ])
 
 
@@ -203,10 +245,11 @@ def canteen():
 
 def corridor():
     """x -1.5..1.5, z 4..40; openings: west 6.5-8.5 office, west 14.5-16.5 lab, west 23-25
-    vent, east 6.5-8.5 staff exit, east 14.5-16.5 factory, east 27-29.5 core; the freight
+    vent, west 31-33 the west wing, east 6.5-8.5 staff exit, east 14.5-16.5 factory, east 27-29.5 core; the freight
     elevator at the north end."""
     parts = [floor("Corridor floor", -1.5, 1.5, 4, 40)]
-    parts += wall_z("Corridor west wall", -1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (23, 25)])
+    # z 31..33 west: the doorway into the west wing (level1_wing.py builds what lies beyond).
+    parts += wall_z("Corridor west wall", -1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (23, 25), (31, 33)])
     parts += wall_z("Corridor east wall", 1.5, 4, 40, gaps=[(6.5, 8.5), (14.5, 16.5), (27, 29.5)])
     for i, z in enumerate(range(6, 40, 4)):
         parts.append(prop("Rib %d" % (i + 1), (0, H - 0.15, z + 1), (3, 0.3, 0.25), (0.11, 0.12, 0.12, 1)))
@@ -244,7 +287,10 @@ def office_shell():
         solid("Chair", (-6.1, 0.45, 8), (0.5, 0.9, 0.5), STEEL, layer="Default"),
         prop("Monitor", (-5.3, 1.05, 8.4), (0.05, 0.4, 0.6), (0.02, 0.04, 0.03, 1), (0.1, 0.45, 0.3, 1)),
         solid("Filing cabinet", (-2.2, 0.7, 10.5), (0.8, 1.4, 0.6), STEEL),
-        lamp("Desk lamp", (-5.0, 1.3, 7.3), (1.0, 0.75, 0.45), 0.9, 4, panel=False),
+        lamp("Desk lamp", (-5.0, 1.3, 7.3), (1.0, 0.75, 0.45), 1.3, 5, panel=False),
+        # Security's camera desk: the monitors show the freight end of the corridor.
+        solid("Camera desk", (-3.2, 0.4, 5.5), (2.0, 0.8, 0.7), STEEL, layer="Default"),
+        prop("Monitor bank", (-3.2, 1.5, 5.15), (1.8, 0.7, 0.06), (0.02, 0.03, 0.03, 1), (0.08, 0.3, 0.22, 1)),
     ]
     return parts
 
@@ -266,7 +312,7 @@ def lab_shell():
 
 
 def staff_exit_shell():
-    """Staff exit vestibule, east: x 1.5..6, z 5..10; the door on the east wall."""
+    """Staff exit vestibule, east: x 1.5..6, z 5..10; the staff lift beyond its east wall."""
     parts = [floor("Exit floor", 1.5, 6, 5, 10)]
     parts += wall_x("Exit south wall", 5, 1.5, 6)
     parts += wall_x("Exit north wall", 10, 1.5, 6)
@@ -276,6 +322,12 @@ def staff_exit_shell():
         sign("Exit sign", (5.88, 2.6, 7.5), GREEN_GLOW, (0.04, 0.25, 0.8), light=(1.0, 5)),
         solid("Locker row", (3.8, 1.0, 9.6), (3.4, 2.0, 0.6), (0.2, 0.24, 0.22, 1)),
     ]
+    # Through the doorway the staff lift: its car has a floor, a lamp and the call panel.
+    parts += [floor("Staff lift floor", 6, 8.6, 6.2, 8.8, STEEL)]
+    parts += wall_x("Staff lift south wall", 6.2, 6, 8.6, color=STEEL)
+    parts += wall_x("Staff lift north wall", 8.8, 6, 8.6, color=STEEL)
+    parts += wall_z("Staff lift back wall", 8.6, 6.2, 8.8, color=STEEL)
+    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 1.4, 5)]
     return parts
 
 
@@ -324,6 +376,40 @@ def core_shell():
 
 # ---------------------------------------------------------------- the level
 
+# The staff lift's leaves: open (tucked into the wall either side) and shut (meeting at 7.5).
+STAFF_DOOR_OPEN, STAFF_DOOR_SHUT = (6.55, 8.45), (7.19, 7.81)
+
+
+def animations():
+    """The clips the level's set pieces play (written beside the scene)."""
+    def save(rel, data):
+        path = os.path.join(ROOT, rel)
+        with open(path, "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+    os.makedirs(os.path.join(ROOT, "materials", "night"), exist_ok=True)
+    save("materials/night/feed_vignette.json", {"shader": "Vignette", "color": "#000000",
+                                                "floats": {"_VignetteIntensity": 0.45}})
+    save("animations/StaffLiftDoorsClose.clip.json", {"length": 1.4, "curves": [
+        {"path": "Left leaf", "property": "position.z", "interpolation": "smooth",
+         "keys": [[0, STAFF_DOOR_OPEN[0]], [1.4, STAFF_DOOR_SHUT[0]]]},
+        {"path": "Right leaf", "property": "position.z", "interpolation": "smooth",
+         "keys": [[0, STAFF_DOOR_OPEN[1]], [1.4, STAFF_DOOR_SHUT[1]]]}]})
+    save("animations/StaffLiftDoors.controller.json", {"parameters": [{"name": "Close", "type": "Trigger"}], "layers": [{
+        "name": "Base Layer", "entry": "Open", "states": [
+            {"name": "Open"}, {"name": "Closing", "clip": "animations/StaffLiftDoorsClose.clip.json"}],
+        "transitions": [{"from": "Open", "to": "Closing", "conditions": [{"param": "Close", "mode": "If"}]}]}]})
+    # The head in the jar turns to face whoever looks at it, and the lid lifts a little.
+    save("animations/SpecimenJarLook.clip.json", {"length": 1.5, "curves": [
+        {"path": "Head", "property": "rotation.y", "interpolation": "smooth", "keys": [[0, 0], [1.5, 160]]},
+        {"path": "Head", "property": "position.y", "interpolation": "smooth", "keys": [[0, -0.02], [1.5, 0.04]]},
+        {"path": "Lid", "property": "position.y", "interpolation": "smooth", "keys": [[0, 0.36], [0.3, 0.38], [0.5, 0.36]]}]})
+    save("animations/SpecimenJar.controller.json", {"parameters": [{"name": "LookedAt", "type": "Trigger"}], "layers": [{
+        "name": "Base Layer", "entry": "Still", "states": [
+            {"name": "Still"}, {"name": "Turned", "clip": "animations/SpecimenJarLook.clip.json"}],
+        "transitions": [{"from": "Still", "to": "Turned", "conditions": [{"param": "LookedAt", "mode": "If"}]}]}]})
+
+
 def level1():
     facility = obj("Facility", None, canteen() + corridor() + office_shell() + lab_shell() + staff_exit_shell()
                    + factory_shell() + vent_shell() + core_shell() + west_wing(), id="facility")
@@ -333,21 +419,27 @@ def level1():
     fired = [call("fired", "FiredEnding", "Fired")]
     shot = [call("shot", "ShotEnding", "Shot")]
     escape = [call("escape", "EscapeEnding", "ElevatorDown"), call("escape", "EscapeEnding", "Escape")]
+    save_here = [{"target": PLAYER_BODY, "component": "PlayerStats", "op": "SaveLevel", "arg": 1}]
 
+    # Ending 1: in the staff lift the panel calls GoHome(); its doors close on the night.
     staff_exit = obj("Staff exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
-                                     "targetAnimator": {"ref": "exitDoor"}, "animationTriggerName": "Open"}], [
-        volume("Exit volume", (4.8, 1, 7.5), (2.2, 2, 2.6), prompt="homePrompt"),
-        clickable("Exit button", (5.88, 1.62, 8.5), (0.06, 0.3, 0.3), (0.1, 0.3, 0.1, 1), GREEN_GLOW, go_home),
-        hinge_door("Staff exit door", "exitDoor", (5.95, 0, 6.9), (0.25, 0.35, 0.28, 1), rotation=(0, -90, 0)),
+                                     "targetAnimator": {"ref": "liftDoors"}, "animationTriggerName": "Close"}], [
+        volume("Exit volume", (7.4, 1, 7.5), (2.2, 2, 2.4), prompt="homePrompt"),
+        clickable("Exit button", (8.48, 1.62, 8.1), (0.06, 0.3, 0.3), (0.1, 0.3, 0.1, 1), GREEN_GLOW, go_home),
+        obj("Staff lift doors", [{"type": "Animator", "controller": "animations/StaffLiftDoors.controller.json"}], [
+            solid("Left leaf", (6.1, 1.125, STAFF_DOOR_OPEN[0]), (0.05, 2.25, 0.62), (0.25, 0.35, 0.28, 1)),
+            solid("Right leaf", (6.1, 1.125, STAFF_DOOR_OPEN[1]), (0.05, 2.25, 0.62), (0.25, 0.35, 0.28, 1)),
+        ], id="liftDoors"),
     ], id="goHome")
 
+    # Ending 3: the supervisor answers from behind the desk and points the player out.
     intercom = obj("Intercom", [{"type": "FiredEnding", "FiredEndingText": {"ref": "firedText"},
-                                 "targetAnimator": {"ref": "officeDoor"}, "animationTriggerName": "Open"}], [
+                                 "targetAnimator": {"ref": "supervisor"}, "animationTriggerName": "Fire"}], [
         volume("Intercom volume", (-5.5, 1, 9.8), (2.6, 2, 1.8), prompt="firedPrompt"),
         clickable("Intercom panel", (-5.5, 1.62, 10.88), (0.3, 0.4, 0.06), (0.2, 0.15, 0.05, 1), AMBER_GLOW, fired),
         obj("Intercom light", [{"type": "Light", "intensity": 0.8, "range": 3, "color": [1, 0.6, 0.2]}],
             position=[-5.5, 1.9, 10.5]),
-        hinge_door("Supervisor door", "officeDoor", (-1.5, 0, 6.5), (0.35, 0.25, 0.2, 1), rotation=(0, -90, 0)),
+        obj("Supervisor", None, id="supervisor", position=[-6.3, 0, 6.9], rotation=[0, 90, 0], template="PersonSupervisor"),
     ], id="fired")
 
     # Ending 4: hidden until the head in the jar has been seen. The guard waits in the hall
@@ -378,10 +470,7 @@ def level1():
          "CameraTransform": CAMERA, "Player": PLAYER_BODY, "moveSpeed": 1.2, "FlickerLight": {"ref": "coreFlicker"},
          "targetAnimator": {"ref": "mutateFlash"}, "animationTriggerName": "Fade"},
     ], [
-        mesh((0.9, 2.2, 0.5), (0.03, 0.04, 0.03, 1), name="Body"),
-        mesh((0.5, 0.5, 0.5), (0.05, 0.08, 0.05, 1), pos=(0, 1.25, 0), name="Head"),
-        mesh((0.1, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1), (-0.13, 1.3, -0.26), "Eye L"),
-        mesh((0.1, 0.05, 0.02), (0.2, 1, 0.3, 1), (0.6, 3, 0.8, 1), (0.13, 1.3, -0.26), "Eye R"),
+        obj("Figure", template="GrownAlien", position=[0, -1.1, 0]),
         obj("Creature glow", [{"type": "Light", "intensity": 1.2, "range": 4, "color": [0.3, 1, 0.4]}],
             position=[0, 1.2, -0.8]),
     ], id="creature", active=False, position=[8.5, 1.1, 28.25], rotation=[0, -90, 0])
@@ -389,9 +478,8 @@ def level1():
                                      "AlienScareTrigger": {"ref": "creature"}}], [
         volume("Core doorway", (3.2, 1, 28.25), (2.2, 2, 2.5),
                on_enter=[call("core", "AlienEnding", "AlienTriggerActive")]),
-        obj("Worker", None, [mesh((0.5, 1.8, 0.3), (0.5, 0.52, 0.5, 1), pos=(0, 0.9, 0), name="Coat"),
-                             mesh((0.3, 0.3, 0.3), (0.6, 0.5, 0.45, 1), pos=(0, 1.95, 0), name="Head")],
-            id="worker", position=[7, 0, 30.5]),
+        obj("Worker", None, [obj("Figure", template="PersonWorker")], id="worker", position=[7, 0, 30.5],
+            rotation=[0, -120, 0]),
         creature,
         obj("Core flicker", [{"type": "Light", "intensity": 1.3, "range": 7, "color": [0.6, 0.9, 0.8]}],
             [mesh((0.7, 0.04, 0.22), (0.5, 0.5, 0.5, 1), (1.0, 1.4, 1.3, 1), (0, 0.25, 0))],
@@ -429,10 +517,11 @@ def level1():
         obj("Factory hallway", None, [
             lamp("Hall lamp", (11.5, 2.9, 16.5), (1, 0.9, 0.75), 1.8, 8),
         ], id="factoryHall", active=False, position=[0, 0, 0]),
-        obj("Hazmat guard", None, [
-            mesh((0.6, 1.9, 0.4), (0.75, 0.6, 0.1, 1), (0.2, 0.15, 0.02, 1), (0, 0.95, 0), "Suit"),
-            mesh((0.45, 0.4, 0.4), (0.2, 0.2, 0.18, 1), pos=(0, 2.05, 0), name="Mask"),
-        ], id="hazmat", active=False, position=[11.2, 0, 16.5]),
+        obj("Hazmat guard", None, [obj("Figure", template="PersonWorker", set=[
+            {"path": "Body/" + part, "component": "MeshRenderer", "colors": [{"name": "_Color", "value": [0.75, 0.6, 0.1, 1]}]}
+            for part in ("Torso", "Arm L", "Arm R")] + [
+            {"path": "Body/Head", "component": "MeshRenderer", "colors": [{"name": "_Color", "value": [0.15, 0.15, 0.14, 1]}]}])],
+            id="hazmat", active=False, position=[11.2, 0, 16.5], rotation=[0, -90, 0]),
         other_endings,
         # Ending 2: the lair at the far end of the crawlspace; whoever crawls in is held.
         obj("Lair", [{"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 1.6]},
@@ -443,10 +532,10 @@ def level1():
         # The specimen jar: looking at the head opens the factory route and closes exits 1 and 3.
         obj("Specimen jar", [
             {"type": "BoxCollider", "size": [0.6, 0.8, 0.6]},
-            {"type": "Animator", "controller": "animations/SlidingDoor.controller.json"},
+            {"type": "Animator", "controller": "animations/SpecimenJar.controller.json"},
             {"type": "ObjectLookAnimation", "detectionRange": 10, "ShotEnding": {"ref": "shot"},
              "FiredEnding": {"ref": "fired"}, "GoHomeEnding": {"ref": "goHome"},
-             "HeadInHandSound": {"ref": "jarSound"}, "animator": {"ref": "jar"}, "animationTrigger": "Door"},
+             "HeadInHandSound": {"ref": "jarSound"}, "animator": {"ref": "jar"}, "animationTrigger": "LookedAt"},
         ], [mesh((0.46, 0.66, 0.46), (0.25, 0.45, 0.4, 1), (0.12, 0.35, 0.28, 1), name="Glass"),
             mesh((0.2, 0.24, 0.2), (0.55, 0.45, 0.38, 1), (0.1, 0.08, 0.06, 1), (0, -0.02, 0), "Head"),
             mesh((0.5, 0.05, 0.5), (0.35, 0.35, 0.33, 1), pos=(0, 0.36, 0), name="Lid")],
@@ -466,11 +555,68 @@ def level1():
         # Rides on the player's camera: the look that wakes the thing in the core.
         obj("Night eye", [{"type": "NightLevelEye"},
                           {"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": LOOK_MASK}]),
-        obj("Pause menu", template="PauseMenu", id="pauseMenu"),
+        # The pause panel hides the level's prompts and labels and the held weapons under it.
+        # The security camera over the freight end; its picture reaches the camera desk's screens
+        # through a render texture, with the retro look (and a wireframe test view) switchable there.
+        obj("Security camera", [{"type": "Camera", "fieldOfView": 70, "clearFlags": "SolidColor",
+                                 "backgroundColor": [0, 0, 0, 1], "farClipPlane": 45}], [
+            obj("PostEffectRetro", template="PostEffectRetro", id="retroFx", set=[
+                {"component": "PostEffects", "vignetteMaterial": "materials/night/feed_vignette.json"}]),
+            obj("PostEffectWireframe", template="PostEffectWireframe", id="wireFx", active=False),
+        ], id="securityCam", position=[0, 2.9, 39.5], rotation=[12, 180, 0]),
+        obj("Security feed", [{"type": "UIRenderTexture", "UICamera": {"ref": "securityCam", "component": "Camera"},
+                               "UIImage": {"ref": "feed", "component": "RawImage"}, "useScreenSize": False, "size": [480, 270]}]),
+        volume("Camera desk volume", (-3.2, 1, 6.4), (2.0, 2, 1.2), prompt="camScreens"),
+        # The canteen's save terminal: the night resumes here after a death.
+        obj("Save terminal", None, [
+            solid("Terminal", (-4.75, 0.6, -1.5), (0.4, 1.2, 0.7), STEEL),
+            prop("Terminal screen", (-4.54, 1.05, -1.5), (0.02, 0.3, 0.45), (0.02, 0.05, 0.04, 1), (0.1, 0.6, 0.4, 1)),
+            clickable("Save key", (-4.53, 0.8, -1.5), (0.03, 0.1, 0.25), (0.1, 0.3, 0.2, 1), (0.2, 0.9, 0.5, 1), save_here),
+            volume("Terminal volume", (-3.9, 1, -1.5), (1.6, 2, 1.6), prompt="savePrompt"),
+        ]),
+        # The flashlight rides on the view: F or the lamp button.
+        obj("Flashlight", [{"type": "FollowView", "target": {"path": CAMERA["path"], "component": "Transform"}},
+                           {"type": "AudioSource", "playOnAwake": False, "outputAudioMixerGroup": "SFX"},
+                           {"type": "FlashlightMask", "Light": {"ref": "beam"}, "src": {"ref": "flashlight", "component": "AudioSource"},
+                            "Sound1": "sounds/ui_click.ogg"}], [
+            obj("Beam", [{"type": "Light", "lightType": "Spot", "spotAngle": 48, "intensity": 2.4, "range": 16,
+                          "color": [1, 0.94, 0.82]}], id="beam", active=False, position=[0.1, -0.1, 0.1]),
+        ], id="flashlight"),
+        # A faded safety poster in the canteen, vignetted by age.
+        obj("Safety poster", [{"type": "SpriteRenderer", "lit": True},
+                              {"type": "VignetteEffect", "sourceTexture": "textures/icon.png", "vignetteColor": [0.05, 0.04, 0.03, 1],
+                               "vignetteIntensity": 1.6}], position=[4.88, 1.7, -1.5], rotation=[0, 90, 0], scale=[0.9, 0.9, 1]),
+        obj("Pause menu", template="PauseMenu", id="pauseMenu", set=[{
+            "component": "PauseMenu", "playerUI": {"ref": "levelUI"}, "disablePlayerUIWhilePaused": True,
+            "Weapons": {"path": "/PlayerRig/CameraHolder/CameraPitch/CameraEffects/Main Camera/WeaponHolder/Weapons"},
+            "disableWeapons": True}]),
         obj("Level UI", [canvas(10)], [
-            label("Where", "Night. The canteen lights are out.", (0, 1), (700, 36), (370, -40), 24, TEXT,
+            label("Where", "Night. The canteen lights are out. F (or Lamp) for the flashlight.", (0, 1), (700, 36), (370, -40), 24, TEXT,
                   "MiddleLeft"),
+            # The camera desk's screens: shown while the player stands at the desk.
+            obj("Camera screens", [rect((0.5, 0.5), None, (520, 430), (0, 40)), image([0.02, 0.03, 0.03, 0.92])], [
+                label("Caption", "CAM 2  FREIGHT  NIGHT", (0.5, 1), (480, 28), (0, -20), 18, [0.5, 0.95, 0.75, 1], "MiddleLeft"),
+                obj("Feed", [rect((0.5, 1), None, (480, 270), (0, -175)), {"type": "RawImage"}], id="feed"),
+                # The first time the screens come on, the picture opens out of the dark.
+                obj("Warm-up", [{"type": "VignetteAnimator", "vignetteMaterial": "materials/night/feed_vignette.json",
+                                 "animationDuration": 3, "startIntensity": 3, "targetIntensity": 0.45}]),
+                obj("Switches", [], template="PostEffectSwitches", set=[
+                    {"component": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+                     "anchoredPosition": [0, 8], "sizeDelta": [480, 96]},
+                    {"component": "PostEffectActivat", "objectToToggle": {"ref": "retroFx"}},
+                    {"component": "PostEffectActivator", "objectToToggle": {"ref": "wireFx"}}]),
+            ], id="camScreens", active=False),
+            # The flashlight on a touch: one button lights it, the other puts it out.
+            button("Flashlight on", "Lamp", [call("flashlight", "FlashlightMask", "TurnOnFlashlight"),
+                                            {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": False},
+                                            {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": True}],
+                   (1, 1), (120, 46), (-210, -40), 20, id="lampOn"),
+            button("Flashlight off", "Lamp off", [call("flashlight", "FlashlightMask", "TurnOffFlashlight"),
+                                                 {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": False},
+                                                 {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": True}],
+                   (1, 1), (120, 46), (-210, -40), 20, id="lampOff", active=False),
             obj("Prompts", [fill()], [
+                prompt("Save at the terminal", "savePrompt", "Save at the terminal", save_here),
                 prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
                 prompt("Answer the intercom", "firedPrompt", "Answer the intercom", fired),
                 prompt("Cross the factory floor", "shotPrompt", "Put on the suit, cross the factory floor", shot),
@@ -485,10 +631,16 @@ def level1():
             ending_text("ShotEndingText", "shotText", "In the hazmat suit nobody knows you. The guard fires."),
             ending_text("EscapeEndingText", "escapeText", "The doors open on daylight. You run."),
             ending_text("MutateEndingText", "mutateText", "It looks back. Then you are part of it."),
-        ]),
+        ], id="levelUI"),
     ]}
 
 
 if __name__ == "__main__":
+    # The tiled materials are written afresh with the scene.
+    night = os.path.join(ROOT, "materials", "night")
+    for name in os.listdir(night) if os.path.isdir(night) else ():
+        if name.split("_")[0] in SURFACES:
+            os.remove(os.path.join(night, name))
+    animations()
     write(os.path.join(ROOT, "scenes", "Level1.scene.json"), level1())
     print("wrote Level1")

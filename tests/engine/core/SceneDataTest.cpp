@@ -70,6 +70,27 @@ const char* kRig = R"({"name": "Rig", "id": "rig", "children": [
         "onClick": [{"target": {"ref": "pc"}, "op": "Open"}, {"target": {"ref": "p"}, "op": "SetActive", "arg": false}]}]}]})";
 }  // namespace
 
+namespace kit {
+// Same short name as Panel above, registered under its qualified name.
+class Panel : public Behaviour {
+    NL_CLASS(Panel, Behaviour)
+public:
+    int kitOpened = 0;
+    void Open() { ++kitOpened; }
+};
+}  // namespace kit
+NL_REGISTER(kit::Panel) { c.op("Open", &kit::Panel::Open); }
+
+TEST(SceneData, AQualifiedRegistrationKeepsItsNamespace) {
+    test::TestWorld w;
+    ASSERT_TRUE(w.build(R"({"objects": [{"name": "A", "components": [{"type": "Panel"}]},
+                                        {"name": "B", "components": [{"type": "kit::Panel"}]}]})"));
+    EXPECT_TRUE(w.get<Panel>("A"));
+    EXPECT_FALSE(w.get<kit::Panel>("A"));
+    EXPECT_TRUE(w.get<kit::Panel>("B"));
+    EXPECT_EQ(kit::Panel::staticClass().name, "kit::Panel");
+}
+
 TEST(SceneData, FieldsReferencesAndEventsAreRead) {
     test::TestWorld tw;
     ASSERT_TRUE(tw.build(kRig));

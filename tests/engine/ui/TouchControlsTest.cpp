@@ -156,8 +156,13 @@ TEST_F(UiTouch, SlidePadTurnsFingersMouseLookAndTheRightStickIntoDrags) {
     // A click on a widget does not capture the pointer; a click into the game does.
     click({50, 50});
     EXPECT_FALSE(in.pointerCaptured());
-    click({200, 400});
+    button(true, {200, 400});
+    tw.step();
     EXPECT_TRUE(in.pointerCaptured());
+    EXPECT_TRUE(in.pointerCapturedThisFrame()) << "the press was made with a free cursor";
+    button(false, {200, 400});
+    tw.step();
+    EXPECT_FALSE(in.pointerCapturedThisFrame());
     Vector2 start = Input::mousePosition();
     InputEvent look;
     look.type = InputEvent::Type::MouseMove;

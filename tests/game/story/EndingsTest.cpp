@@ -132,6 +132,22 @@ TEST_F(Endings, TheElevatorRideRecordsNothing) {
     for (int e = 1; e <= 6; ++e) EXPECT_FALSE(prefs().hasKey(EndingsContoller::key(e)));
 }
 
+// Two endings in one play: the one started first runs alone, the later start is ignored.
+TEST_F(Endings, TheFirstEndingStartedClosesTheOthers) {
+    const std::pair<int, int> cases[] = {{1, 5}, {5, 2}, {2, 3}, {6, 4}, {4, 1}, {3, 6}};
+    for (auto [first, later] : cases) {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(later));
+        SetUp();
+        start(first);
+        tw->advance(1, 0.02f);
+        start(later);
+        tw->advance(25, 0.02f);
+        EXPECT_EQ(activeScene(tw->world()), "Credits");
+        for (int e = 1; e <= 6; ++e)
+            EXPECT_EQ(prefs().hasKey(EndingsContoller::key(e)), e == first) << "ending " << e;
+    }
+}
+
 TEST_F(Endings, CaughtHoldsTheBodyRemovesTheOtherEndingsAndFadesTheAmbience) {
     auto* ambience = tw->get<AudioSource>("Ambience");
     ambience->play();

@@ -78,6 +78,16 @@ def dumps(v, ind=0):
         return "[\n" + ",\n".join(pad + dumps(x, ind + 2) for x in v) + "\n" + end + "]"
     return s
 
+# A button label's texture (96 pixels high, as wide as the button's shape) and the largest
+# font that fits its text: read from where the player stands to press it.
+def label_res(w, h):
+    return (int(96 * w / h), 96)
+
+def label_font(label, rw, rh):
+    lines = label.split("\n")
+    longest = max(len(line) for line in lines)
+    return int(min(rh * (0.6 if len(lines) == 1 else 0.4), (rw - 14) / (0.74 * max(1, longest))))
+
 # Station buttons: a HoverObject with its looks, clicked through the HoverManager. `key`
 # makes the ids of its parts unique within the file.
 def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=(0.16, 0.07), active=None, text=None,
@@ -87,8 +97,8 @@ def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=
         box("Normal", (0, 0, 0), (w, h, 0.03), color=[c * 0.5 for c in color], emission=[c * 0.3 for c in color], id=key + "_normal"),
         box("Lit", (0, 0, 0), (w, h, 0.03), color=color, emission=[c * 1.2 for c in color], active=False, id=key + "_lit"),
         box("Pressed", (0, 0, 0.012), (w, h, 0.015), color=[0.5, 0.45, 0.3], emission=[0.9, 0.6, 0.15], active=False, id=key + "_pressed"),
-        display("Label", label, (0, 0, -0.017), (w * 0.9, h * 0.78), res=(int(256 * w / max(w, h)), int(256 * h / max(w, h))),
-                font=font or int(200 * h / max(w, h) * 0.42), color=(0.92, 1, 0.95), bg=[c * 0.22 for c in color]),
+        display("Label", label, (0, 0, -0.017), (w * 0.94, h * 0.84), res=label_res(w, h),
+                font=font or label_font(label, *label_res(w, h)), color=(0.95, 1, 0.97), bg=[c * 0.22 for c in color]),
     ]
     hover = {"type": "HoverObject", "cooldownTime": cooldown, "hoverObject": ref(key + "_lit"),
              "NormalObject": ref(key + "_normal"), "ClickedObject": ref(key + "_pressed"), "onClickEvent": on_click}
@@ -99,3 +109,8 @@ def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=
         hover["TextObject"] = ref(key + "_text")
     comps = [{"type": "BoxCollider", "size": [w, h, 0.04]}, hover]
     return O(name, pos=pos, comps=comps, children=looks, layer="Interactable", id=key, active=active)
+
+# What a right code does: the sound, the display turns green, the step resets; then `more`.
+def keypad_right(*more):
+    return [call(ref("ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "Right", "KeypadSignal"),
+            call(ref("keypad"), "WaitAndClearTwo", "KeypadController")] + list(more)

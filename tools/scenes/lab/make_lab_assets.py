@@ -32,7 +32,7 @@ def keypad():
         box("Housing", (0, 0, 0.03), (0.34, 0.5, 0.05), material=M + "body_dark.json"),
         box("Bezel", (0, 0.165, -0.002), (0.3, 0.085, 0.01), color=(0.05, 0.06, 0.06)),
         display("Display", "", (0, 0.165, -0.008), (0.27, 0.065), res=(256, 64), font=46, id="line", bright=1.2),
-        display("Caption", "ENTER CODE", (0, 0.225, -0.006), (0.2, 0.025), res=(256, 32), font=22, color=(0.7, 0.78, 0.8), bg=(0.09, 0.1, 0.11)),
+        display("Caption", "ENTER CODE", (0, 0.227, -0.006), (0.24, 0.032), res=(240, 32), font=26, color=(0.75, 0.82, 0.85), bg=(0.09, 0.1, 0.11)),
         audio("Beep", "sounds/keypad_beep.ogg", id="beep", volume=0.5),
         audio("Ok", "sounds/keypad_ok.ogg", id="ok"),
         audio("Error", "sounds/keypad_error.ogg", id="err"),
@@ -46,12 +46,15 @@ def keypad():
             {"type": "BoxCollider", "size": [0.075, 0.06, 0.03]},
             {"type": "KeypadKey", "key": k, "pressSound": ref("beep")}], children=[
             O("Cap", scale=[0.075, 0.06, 0.025], comps=[mr(mesh="meshes/lab/keycap.obj", color=tint, material=M + "body_dark.json")]),
-            display("Label", label, (0, 0, -0.0135), (0.05, 0.04), res=(64, 48), font=30 if len(label) == 1 else 20,
+            display("Label", label, (0, 0, -0.0135), (0.06, 0.044), res=(64, 48), font=32 if len(label) == 1 else 24,
                     color=(0.9, 0.95, 0.95), bg=tint)]))
+    # One code: a right code entered again (unsure it took) is right again, never the next step.
     return O("Keypad", id="keypad", comps=[{
-        "type": "KeypadController", "passwordLimit": 4, "passwordText": ref("line"),
-        "OnCorrectPassword": [call(ref("ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "WaitAndClearTwo", "KeypadController")],
-        "OnWrongPassword": [call(ref("err"), "PlayOneShot", "AudioSource")]}], children=children)
+        "type": "KeypadController", "passwords": ["4071"], "passwordLimit": 4, "passwordText": ref("line"),
+        "OnCorrectPassword": keypad_right(),
+        "OnWrongPassword": [call(ref("err"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "Wrong", "KeypadSignal")]},
+        {"type": "KeypadSignal", "line": ref("line"), "screen": ref("line")}], children=children)
+
 save("templates/Keypad.json", keypad())
 
 save("templates/KeypadScreen.json", O("KeypadScreen", children=[
@@ -63,23 +66,26 @@ save("templates/KeypadScreen.json", O("KeypadScreen", children=[
 save(A + "SecurityDoor.controller.json", trig_controller(["Open"], "Shut", [
     {"name": "Shut"}, {"name": "Opening", "clip": A + "SecurityDoorOpen.clip.json"},
     {"name": "Closing", "clip": A + "SecurityDoorClose.clip.json"}], [
-    {"from": "Shut", "to": "Opening", "conditions": [{"param": "Open", "mode": "If"}]},
-    {"from": "Opening", "to": "Closing", "conditions": [{"param": "Open", "mode": "If"}], "hasExitTime": True, "exitTime": 1},
-    {"from": "Closing", "to": "Opening", "conditions": [{"param": "Open", "mode": "If"}], "hasExitTime": True, "exitTime": 1}]))
+    # Opened by its keypad, it stays open: a second right code changes nothing.
+    {"from": "Shut", "to": "Opening", "conditions": [{"param": "Open", "mode": "If"}]}]))
 save(A + "SecurityDoorOpen.clip.json", {"length": 1.4, "curves": [
     {"path": "Left panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, -0.5], [1.4, -1.35]]},
     {"path": "Right panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, 0.5], [1.4, 1.35]]}]})
 save(A + "SecurityDoorClose.clip.json", {"length": 1.4, "curves": [
     {"path": "Left panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, -1.35], [1.4, -0.5]]},
     {"path": "Right panel", "property": "position.x", "interpolation": "smooth", "keys": [[0, 1.35], [1.4, 0.5]]}]})
+def door_panel(name, side):
+    """One sliding leaf; half of the warning stripe rides on its inner edge."""
+    return O(name, pos=(0.5 * side, 1.1, 0), comps=[{"type": "BoxCollider", "size": [1.0, 2.2, 0.1]}], children=[
+        O("Mesh", scale=[1.0, 2.2, 0.1], comps=[mr("Cube", M + "body.json")]),
+        box("Stripe", (-0.49 * side, 0, -0.056), (0.02, 2.1, 0.01), color=(0.9, 0.6, 0.1), emission=(0.5, 0.3, 0.05))])
+
 save("templates/LabSecurityDoor.json", O("LabSecurityDoor", id="door", comps=[
     {"type": "Animator", "id": "anim", "controller": A + "SecurityDoor.controller.json"},
     {"type": "DoorController", "anim": ref("anim"), "lockedByPassword": False},
     {"type": "AudioSource", "clip": "sounds/door_open.ogg", "playOnAwake": False, "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}], children=[
     box("Frame top", (0, 2.3, 0), (2.2, 0.2, 0.3), material=M + "body_dark.json", collider=True),
-    box("Left panel", (-0.5, 1.1, 0), (1.0, 2.2, 0.1), material=M + "body.json", collider=True),
-    box("Right panel", (0.5, 1.1, 0), (1.0, 2.2, 0.1), material=M + "body.json", collider=True),
-    box("Stripe", (0, 1.1, -0.06), (0.04, 2.1, 0.01), color=(0.9, 0.6, 0.1), emission=(0.5, 0.3, 0.05)),
+    door_panel("Left panel", -1), door_panel("Right panel", 1),
     display("Sign", "LAB 6 - AUTHORISED STAFF", (0, 2.3, -0.16), (1.4, 0.12), res=(512, 44), font=30, color=(0.95, 0.75, 0.3), bg=(0.06, 0.05, 0.03))]))
 
 # The note in the locker room with the door code on it.
@@ -122,12 +128,13 @@ save("templates/Conveyor.json", O("Conveyor", id="belt", comps=[
     O("Motor", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "loop": True, "playOnAwake": True, "volume": 0, "pitch": 1.6,
                        "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     # The start button: its ready and pressed looks, and the clickable part that goes while the belt runs.
-    O("Control", pos=(-1.45, 0.9, -0.38), rot=(-30, 0, 0), children=[
-        box("Box", (0, 0, 0.03), (0.34, 0.2, 0.06), material=M + "body_dark.json"),
-        box("Ready light", (0.12, 0.06, -0.005), (0.03, 0.03, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="btn_ready_look"),
-        box("Busy light", (0.12, 0.06, -0.005), (0.03, 0.03, 0.01), color=(0.9, 0.4, 0.1), emission=(1.8, 0.7, 0.1), active=False, id="btn_pressed_look"),
-        hover_button("start", "Start", "START BELT", (-0.03, -0.015, -0.01), [
-            call(ref("belt"), "SetTrigger", "Animator", "Run")], size=(0.22, 0.08), text="Belt running", caption_size=(0.3, 0.06))])]))
+    # Tilted up towards the player standing at the belt.
+    O("Control", pos=(-1.45, 0.9, -0.38), rot=(40, 0, 0), children=[
+        box("Box", (0, 0, 0.03), (0.44, 0.24, 0.06), material=M + "body_dark.json"),
+        box("Ready light", (0.16, 0.08, -0.005), (0.03, 0.03, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="btn_ready_look"),
+        box("Busy light", (0.16, 0.08, -0.005), (0.03, 0.03, 0.01), color=(0.9, 0.4, 0.1), emission=(1.8, 0.7, 0.1), active=False, id="btn_pressed_look"),
+        hover_button("start", "Start", "START BELT", (-0.04, -0.02, -0.01), [
+            call(ref("belt"), "SetTrigger", "Animator", "Run")], size=(0.3, 0.11), text="Belt running", caption_size=(0.3, 0.06))])]))
 
 # ---------------------------------------------------------------- turntable and plant-placing station
 save("templates/Turntable.json", O("Turntable", children=[
@@ -145,15 +152,15 @@ save("templates/PlacingStation.json", O("PlacingStation", id="station", comps=[
     plant_container("Container on turntable", id="onrot", active=False, pos=(0, 1.02, 0)),
     O("Motor", id="motor", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "playOnAwake": False, "volume": 0.35, "pitch": 2.2,
                                    "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
-    O("Panel", pos=(0, 0.78, -0.42), rot=(-25, 0, 0), children=[
-        box("Plate", (0, 0, 0.02), (0.74, 0.22, 0.03), material=M + "body_dark.json"),
-        hover_button("take", "Take", "TAKE", (-0.27, 0, -0.01), [call(ref("station"), "Take", "PlacingManager")], size=(0.14, 0.08), active=False),
-        hover_button("place", "Place", "PLACE", (-0.09, 0, -0.01), [
-            call(ref("station"), "Place", "PlacingManager"), call(ref("station"), "StartAllRotations", "RotateManager")], size=(0.14, 0.08), active=False),
-        hover_button("back", "PlaceBack", "BACK", (0.09, 0, -0.01), [call(ref("station"), "PlaceBack", "PlacingManager")],
-                     size=(0.14, 0.08), active=False, color=(0.5, 0.45, 0.2)),
-        hover_button("grabplant", "GrabPlant", "GRAB", (0.27, 0, -0.01), [
-            call(ref("station"), "StopAllRotations", "RotateManager"), call(ref("station"), "Grab", "PlacingManager")], size=(0.14, 0.08), active=False)])]))
+    O("Panel", pos=(0, 0.8, -0.42), rot=(35, 0, 0), children=[
+        box("Plate", (0, 0, 0.02), (0.78, 0.24, 0.03), material=M + "body_dark.json"),
+        hover_button("take", "Take", "TAKE", (-0.285, 0, -0.01), [call(ref("station"), "Take", "PlacingManager")], size=(0.18, 0.11), active=False),
+        hover_button("place", "Place", "PLACE", (-0.095, 0, -0.01), [
+            call(ref("station"), "Place", "PlacingManager"), call(ref("station"), "StartAllRotations", "RotateManager")], size=(0.18, 0.11), active=False),
+        hover_button("back", "PlaceBack", "BACK", (0.095, 0, -0.01), [call(ref("station"), "PlaceBack", "PlacingManager")],
+                     size=(0.18, 0.11), active=False, color=(0.5, 0.45, 0.2)),
+        hover_button("grabplant", "GrabPlant", "GRAB", (0.285, 0, -0.01), [
+            call(ref("station"), "StopAllRotations", "RotateManager"), call(ref("station"), "Grab", "PlacingManager")], size=(0.18, 0.11), active=False)])]))
 
 # ---------------------------------------------------------------- grabber arm with its glass cover
 save(A + "Grabber.controller.json", trig_controller(["Lift", "Lower"], "Up", [
@@ -197,14 +204,14 @@ save("templates/Grabber.json", O("Grabber", children=[
     display("Sealed", "SEALED", (0, 0.42, -0.33), (0.18, 0.05), res=(144, 40), font=24, color=(0.4, 1, 0.6), active=False, id="sealed"),
     audio("Servo", "sounds/hum.ogg", volume=0.0),
     O("Panel", pos=(0.62, 0.72, -0.3), rot=(-20, -30, 0), children=[
-        box("Plate", (0, 0, 0.02), (0.3, 0.28, 0.03), material=M + "body_dark.json"),
-        display("Title", "GRABBER", (0, 0.11, -0.001), (0.26, 0.04), res=(208, 32), font=22, color=(0.7, 0.8, 0.82), bg=(0.06, 0.07, 0.08)),
-        box("Green", (-0.1, 0.06, -0.004), (0.025, 0.025, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="green"),
-        box("Busy", (-0.06, 0.06, -0.004), (0.025, 0.025, 0.01), color=(0.9, 0.35, 0.1), emission=(1.8, 0.6, 0.1), active=False, id="busy"),
-        hover_button("lift", "Lift", "LIFT COVER", (0, 0.0, -0.01), [call(ref("lift"), "SetActive", arg=False),
-                     call(ref("grabber"), "SetTrigger", "Animator", "Lift")], size=(0.24, 0.06), active=False),
-        hover_button("lower", "Lower", "LOWER COVER", (0, -0.08, -0.01), [call(ref("lower"), "SetActive", arg=False),
-                     call(ref("grabber"), "SetTrigger", "Animator", "Lower")], size=(0.24, 0.06), active=False, color=(0.5, 0.45, 0.2))])]))
+        box("Plate", (0, -0.02, 0.02), (0.36, 0.34, 0.03), material=M + "body_dark.json"),
+        display("Title", "GRABBER", (0, 0.11, -0.001), (0.26, 0.05), res=(208, 40), font=30, color=(0.7, 0.8, 0.82), bg=(0.06, 0.07, 0.08)),
+        box("Green", (-0.15, 0.11, -0.004), (0.025, 0.025, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="green"),
+        box("Busy", (0.15, 0.11, -0.004), (0.025, 0.025, 0.01), color=(0.9, 0.35, 0.1), emission=(1.8, 0.6, 0.1), active=False, id="busy"),
+        hover_button("lift", "Lift", "LIFT COVER", (0, 0.02, -0.01), [call(ref("lift"), "SetActive", arg=False),
+                     call(ref("grabber"), "SetTrigger", "Animator", "Lift")], size=(0.32, 0.1), active=False),
+        hover_button("lower", "Lower", "LOWER COVER", (0, -0.1, -0.01), [call(ref("lower"), "SetActive", arg=False),
+                     call(ref("grabber"), "SetTrigger", "Animator", "Lower")], size=(0.32, 0.1), active=False, color=(0.5, 0.45, 0.2))])]))
 
 # ---------------------------------------------------------------- scanner
 save(A + "Scanner.controller.json", trig_controller(["Scan"], "Idle", [
@@ -242,17 +249,17 @@ save("templates/Scanner.json", O("Scanner", id="scanner", comps=[
     O("Hum", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "loop": True, "playOnAwake": True, "volume": 0, "pitch": 1.3,
                      "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     display("Title", "BIO-SCANNER  BS-2", (0, 1.02, -0.252), (0.6, 0.06), res=(384, 38), font=24, color=(0.7, 0.82, 0.85), bg=(0.08, 0.09, 0.1)),
-    O("Results", pos=(0, 0.36, -0.252), children=[
-        display(n, t, (0, 0.07 - i * 0.06, 0), (0.6, 0.05), res=(384, 32), font=22, color=(1, 0.8, 0.35) if i == 2 else (0.5, 1, 0.8),
+    O("Results", pos=(0, 0.34, -0.252), children=[
+        display(n, t, (0, 0.09 - i * 0.09, 0), (0.82, 0.08), res=(492, 48), font=32, color=(1, 0.8, 0.35) if i == 2 else (0.5, 1, 0.8),
                 active=False, id="res%d" % i, align="MiddleLeft") for i, (n, t) in enumerate(results)]),
-    display("In line", "SAMPLE IN LINE", (-0.2, 1.0, -0.255), (0.3, 0.045), res=(240, 36), font=20, color=(0.4, 1, 0.6),
+    display("In line", "SAMPLE IN LINE", (-0.14, 0.92, -0.26), (0.3, 0.045), res=(240, 36), font=24, color=(0.4, 1, 0.6),
             active=False, id="inline"),
     # What the grabber's "lower cover" frees: the start button and its two lamps.
     O("Controls", id="controls", pos=(0.32, 1.0, -0.27), active=False, children=[
         box("Ready lamp", (-0.1, 0.0, 0), (0.025, 0.025, 0.01), color=(0.1, 0.8, 0.3), emission=(0.2, 1.6, 0.5), id="ready"),
         box("Busy lamp", (-0.1, 0.0, 0), (0.025, 0.025, 0.01), color=(0.9, 0.35, 0.1), emission=(1.8, 0.6, 0.1), active=False, id="busy"),
-        hover_button("scan", "Scan", "SCAN", (0.01, 0, -0.01), [call(ref("scanner"), "SetTrigger", "Animator", "Scan")],
-                     size=(0.14, 0.07), text="Scanning...", caption_size=(0.24, 0.05))])]))
+        hover_button("scan", "Scan", "SCAN", (0.03, -0.02, -0.01), [call(ref("scanner"), "SetTrigger", "Animator", "Scan")],
+                     size=(0.2, 0.1), text="Scanning...", caption_size=(0.26, 0.06))])]))
 
 # ---------------------------------------------------------------- computer
 pages = [("Page P-14", "leaf", "SPECIMEN P-14  leaf tissue (declared)"),
@@ -268,15 +275,15 @@ page_objs.append(O("Page memo", id="page3", active=False, children=[
             "If the scanner disagrees, report it.\nDo NOT open containment B.", (0, 0, 0), (0.54, 0.32), res=(432, 256), font=22,
             color=(0.75, 0.95, 0.85), align="UpperLeft")]))
 
-def click_button(key, name, label, pos, on_click, size=(0.12, 0.05), color=(0.2, 0.45, 0.5), active=None):
+def click_button(key, name, label, pos, on_click, size=(0.15, 0.07), color=(0.2, 0.45, 0.5), active=None):
     w, h = size
     return O(name, id=key, pos=pos, active=active, layer="Interactable", comps=[
         {"type": "BoxCollider", "size": [w, h, 0.03]},
         {"type": "ClickAction", "raycastCamera": None, "hoverOverObject": ref(key + "_glow"), "onClick": on_click}], children=[
         box("Cap", (0, 0, 0), (w, h, 0.02), color=[c * 0.6 for c in color], emission=[c * 0.3 for c in color]),
         box("Glow", (0, 0, 0.004), (w + 0.02, h + 0.02, 0.012), color=color, emission=[c * 2 for c in color], active=False, id=key + "_glow"),
-        display("Label", label, (0, 0, -0.011), (w * 0.9, h * 0.75), res=(int(64 * w / h), 64),
-                font=30, color=(0.9, 1, 1), bg=[c * 0.25 for c in color])])
+        display("Label", label, (0, 0, -0.011), (w * 0.92, h * 0.8), res=label_res(w, h),
+                font=label_font(label, *label_res(w, h)), color=(0.9, 1, 1), bg=[c * 0.25 for c in color])])
 
 save("templates/Computer.json", O("Computer", id="computer", comps=[
     {"type": "ComputerObjects", "objects": [ref("page%d" % i) for i in range(4)]},
@@ -293,7 +300,8 @@ save("templates/Computer.json", O("Computer", id="computer", comps=[
                 for i, t in enumerate(["SCAN P-14: CELL WALLS ABSENT", "MOTILE STRUCTURES DETECTED", "REPORT TO SUPERVISOR"])])]),
         O("Off", id="off_set", children=[
             display("Standby", "STANDBY", (0, 0, 0), (0.58, 0.36), res=(256, 160), font=30, color=(0.25, 0.32, 0.3), bg=(0.01, 0.015, 0.015))])]),
-    O("Buttons", pos=(0, 0.03, -0.2), rot=(-70, 0, 0), children=[
+    # In front of the keyboard, tilted up towards the player.
+    O("Buttons", pos=(0, 0.05, -0.33), rot=(55, 0, 0), children=[
         O("On buttons", id="on_btns", active=False, children=[
             click_button("next", "Next", "NEXT", (0.1, 0, 0), [call(ref("computer"), "ActivateNextObject", "ComputerObjects")]),
             click_button("off", "Off", "OFF", (-0.1, 0, 0), [call(ref("computer"), "Off", "ComputerButtons"),
@@ -322,15 +330,20 @@ save("templates/SortingStation.json", O("SortingStation", id="sorting", comps=[
     display("Question", "ORGANISM 7\nFiled as: Plantae, inert.\nDoes the sample match its file?", (0, 1.5, 0.27),
             (1.1, 0.36), res=(440, 144), font=24, color=(0.75, 0.95, 0.85), align="MiddleCenter"),
     # The jar: the specimen inside turns in 30 degree steps with A / D (or the arrow keys).
-    O("Jar", pos=(-0.45, 0.93, -0.12), children=[
+    # Looking at the jar from the desk is standing at it: only then do the keys turn it.
+    O("Jar", id="jar", pos=(-0.45, 0.93, -0.12), comps=[{"type": "BoxCollider", "size": [0.24, 0.36, 0.24], "center": [0, 0.17, 0]}], children=[
         box("Glass", (0, 0.16, 0), (0.2, 0.16, 0.2), prim="Cylinder", material=M + "glass.json"),
         box("Lid", (0, 0.33, 0), (0.22, 0.02, 0.22), prim="Cylinder", material=M + "body_dark.json"),
-        O("Specimen", pos=(0, 0.14, 0), comps=[{"type": "RotateObject"}], children=[
+        O("Specimen", id="specimen", pos=(0, 0.14, 0), comps=[{"type": "RotateObject", "station": ref("jar")}], children=[
             box("Body", (0, 0, 0), (0.09, 0.12, 0.09), prim="Sphere", color=(0.25, 0.15, 0.22), emission=(0.05, 0.02, 0.04)),
             box("Tendril A", (0.06, 0.03, 0), (0.1, 0.015, 0.015), color=(0.3, 0.15, 0.25)),
             box("Tendril B", (-0.03, -0.02, 0.05), (0.015, 0.015, 0.11), color=(0.3, 0.15, 0.25)),
             box("Eye", (0.0, 0.03, -0.045), (0.02, 0.02, 0.01), prim="Sphere", color=(0.2, 1, 0.9), emission=(0.4, 2.5, 2.2))]),
-        display("Hint", "A / D  turn", (0, 0.04, -0.13), (0.16, 0.035), res=(160, 36), font=20, color=(0.6, 0.7, 0.7), bg=(0.05, 0.06, 0.06))]),
+        display("Hint", "A / D\nTURN", (0, 0.06, -0.135), (0.12, 0.08), res=(120, 80), font=28, color=(0.75, 0.85, 0.85), bg=(0.05, 0.06, 0.06)),
+        click_button("turn_left", "Turn left", "<", (-0.15, 0.06, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=-30.0)],
+                     size=(0.1, 0.08)),
+        click_button("turn_right", "Turn right", ">", (0.15, 0.06, -0.135), [call(ref("specimen"), "Rotate", "RotateObject", arg=30.0)],
+                     size=(0.1, 0.08))]),
     O("Lamps", pos=(-0.12, 1.1, 0.27), children=[
         box("Right lamp", (-0.12, 0, 0), (0.1, 0.1, 0.04), prim="Sphere", color=(0.1, 0.9, 0.3), emission=(0.3, 2.5, 0.8), active=False, id="right"),
         box("Wrong lamp", (0.12, 0, 0), (0.1, 0.1, 0.04), prim="Sphere", color=(0.9, 0.15, 0.1), emission=(2.5, 0.3, 0.2), active=False, id="wrong"),
@@ -338,12 +351,12 @@ save("templates/SortingStation.json", O("SortingStation", id="sorting", comps=[
         O("Bell", active=False, comps=[{"type": "AudioSource", "clip": "sounds/ui_click.ogg", "playOnAwake": True, "spatialBlend": 1,
                                         "outputAudioMixerGroup": "SFX"}])]),
     O("Panel", pos=(0.25, 0.93, -0.2), rot=(60, 0, 0), children=[
-        hover_button("match", "Matches", "MATCHES FILE", (-0.2, 0, 0), [call(ref("sorting"), "Organism7Wrong", "WrongOrRightManager")],
-                     size=(0.22, 0.08), color=(0.45, 0.45, 0.2), cooldown=1),
+        hover_button("match", "Matches", "MATCHES\nFILE", (-0.2, 0, 0), [call(ref("sorting"), "Organism7Wrong", "WrongOrRightManager")],
+                     size=(0.22, 0.12), color=(0.45, 0.45, 0.2), cooldown=1),
         hover_button("anomaly", "Anomaly", "ANOMALY", (0.05, 0, 0), [call(ref("sorting"), "Organism7Correct", "WrongOrRightManager")],
-                     size=(0.22, 0.08), color=(0.55, 0.2, 0.2), cooldown=1),
-        hover_button("reset", "Reset", "RESET", (0.27, 0, 0), [call(ref("sorting"), "CorrectButton", "WrongOrRightManager")],
-                     size=(0.14, 0.08), color=(0.25, 0.35, 0.4), cooldown=1)])]))
+                     size=(0.24, 0.12), color=(0.55, 0.2, 0.2), cooldown=1),
+        hover_button("reset", "Reset", "RESET", (0.28, 0, 0), [call(ref("sorting"), "CorrectButton", "WrongOrRightManager")],
+                     size=(0.18, 0.12), color=(0.25, 0.35, 0.4), cooldown=1)])]))
 
 # ---------------------------------------------------------------- counter
 lines = ["SAMPLES LOGGED\n0 / 3", "SAMPLES LOGGED\n1 / 3", "SAMPLES LOGGED\n2 / 3", "QUOTA MET  3 / 3\nReport to containment"]
@@ -357,8 +370,8 @@ save("templates/Counter.json", O("Counter", id="counter", comps=[
     O("Readout", children=[display("Count %d" % i, t, (0, 0.05, -0.002), (0.44, 0.18), res=(352, 144), font=36 if i < 3 else 28,
                                    color=(0.45, 1, 0.75) if i < 3 else (1, 0.55, 0.3), active=(i == 0), id="c%d" % i)
                            for i, t in enumerate(lines)]),
-    hover_button("log", "Log sample", "LOG SAMPLE", (0, -0.11, -0.01), [call(ref("counter"), "IncrementCount", "CounterScript")],
-                 size=(0.24, 0.07), color=(0.2, 0.45, 0.55), cooldown=1),
+    hover_button("log", "Log sample", "LOG SAMPLE", (0, -0.12, -0.01), [call(ref("counter"), "IncrementCount", "CounterScript")],
+                 size=(0.32, 0.1), color=(0.2, 0.45, 0.55), cooldown=1),
     O("Sound", id="sound", active=False, comps=[{"type": "AudioSource", "clip": "sounds/keypad_ok.ogg", "playOnAwake": True,
                                                   "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     O("Alarm", id="alarm", active=False, pos=(0, 0.22, 0), children=[
@@ -380,12 +393,12 @@ save("templates/Centrifuge.json", O("Centrifuge", id="centrifuge", comps=[
     O("Whine", id="whine", comps=[{"type": "AudioSource", "clip": "sounds/hum.ogg", "playOnAwake": False, "volume": 0.5, "pitch": 2.8,
                                    "spatialBlend": 1, "outputAudioMixerGroup": "SFX"}]),
     # The hold button: gazed at by the player's gaze ray, held with E or the pointer.
-    O("Hold button", pos=(0, 0.55, -0.37), rot=(-15, 0, 0), layer="Interactable", comps=[
+    O("Hold button", pos=(0, 0.55, -0.37), rot=(30, 0, 0), layer="Interactable", comps=[
         {"type": "BoxCollider", "size": [0.36, 0.18, 0.06]},
         {"type": "OnHold", "onInteractHold": [call(ref("centrifuge"), "StartAllRotations", "RotateManager")],
          "onInteractRelease": [call(ref("centrifuge"), "StopAllRotations", "RotateManager")]}], children=[
         box("Plate", (0, 0, 0.01), (0.36, 0.18, 0.02), material=M + "body_dark.json"),
-        display("Label", "HOLD TO SPIN\n(E / press)", (0, 0, -0.002), (0.33, 0.15), res=(264, 120), font=34, color=(1, 0.8, 0.4),
+        display("Label", "HOLD TO SPIN\nE  /  USE", (0, 0, -0.002), (0.33, 0.15), res=(264, 120), font=40, color=(1, 0.8, 0.4),
                 bg=(0.07, 0.05, 0.02))])]))
 
 # ---------------------------------------------------------------- microscope (the model in the room)
@@ -488,29 +501,34 @@ save(A + "Toast.controller.json", {"parameters": [], "layers": [{"name": "Base L
     "transitions": []}]})
 
 def item(name, label, color):
-    return O(name, id=name.lower(), active=False, comps=[rect((0, 0), (1, 0), (0, 52), (0, 34)), {"type": "Image", "color": [0.08, 0.11, 0.12, 0.9]}],
+    return O(name, id=name.lower(), active=False, comps=[rect((0, 0), (1, 0), (0, 52), (0, 34)),
+                                                         {"type": "Image", "color": [0.08, 0.11, 0.12, 0.9], "raycastTarget": False}],
              children=[O("Swatch", comps=[rect((0, 0.5), (0, 0.5), (34, 34), (28, 0)), {"type": "Image", "color": list(color) + [1]}]),
                        ui_text("Name", label, (0, 0), (1, 1), (-64, 0), (22, 0), font=22, align="MiddleLeft", color=(0.88, 0.95, 0.92))])
 
-def toast(name, text):
+def toast(name, text, row):
+    """A "picked up" panel; each item has its own row, so two pick-ups in a row both read."""
     return O(name, id=name.replace(" ", "_").lower(), active=False, comps=[
-        rect((0.5, 0), (0.5, 0), (420, 56), (0, 150)), {"type": "Image", "color": [0.05, 0.08, 0.08, 0.92]},
+        rect((0.5, 0), (0.5, 0), (420, 56), (0, 150 + 66 * row)), {"type": "Image", "color": [0.05, 0.08, 0.08, 0.92]},
         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}, {"type": "Animator", "controller": A + "Toast.controller.json"}],
              children=[ui_text("Text", text, (0, 0), (1, 1), (0, 0), (0, 0), font=24, color=(0.75, 1, 0.85))])
 
+# Above the touch controls, so the list's own buttons take presses; the rest lets them through.
 save("templates/Inventory.json", O("Inventory", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                                                         "sortingOrder": 3}], children=[
+                                                         "sortingOrder": 6}], children=[
     O("Items", id="items", tag="Inventory", comps=[
         rect((1, 0.62), (1, 0.62), (250, 120), (-150, 0)),
-        {"type": "InventoryList", "ChangeSound": ref("click"), "KnifeInventory": ref("knife"), "BlasterInventory": ref("blaster"),
+        {"type": "InventoryList", "letterKeys": False, "ChangeSound": ref("click"), "KnifeInventory": ref("knife"), "BlasterInventory": ref("blaster"),
          "HelmetInventory": ref("helmet"), "KnifePickUpUI": ref("knife_picked_up"), "BlasterPickUpUI": ref("blaster_picked_up")},
         {"type": "InventoryManager", "inventoryList": ref("items"), "HelmetPickUpUI": ref("helmet_picked_up")},
         {"type": "AudioSource", "id": "click", "clip": "sounds/ui_click.ogg", "playOnAwake": False, "outputAudioMixerGroup": "SFX"}], children=[
-        ui_text("Header", "CARRYING    A / D", (0, 1), (1, 1), (0, 28), (0, -14), font=17, align="MiddleLeft", color=(0.55, 0.68, 0.68)),
+        ui_text("Header", "CARRYING", (0, 1), (1, 1), (0, 28), (0, -14), font=17, align="MiddleLeft", color=(0.55, 0.68, 0.68)),
+        ui_button("Previous", "<", (1, 1), (-62, -14), [call(ref("items"), "SelectPreviousItem", "InventoryList")], size=(44, 36)),
+        ui_button("Next", ">", (1, 1), (-14, -14), [call(ref("items"), "SelectNextItem", "InventoryList")], size=(44, 36)),
         item("Knife", "Utility knife", (0.7, 0.72, 0.75)), item("Blaster", "Sample blaster", (0.3, 0.6, 0.9)),
         item("Helmet", "Hard hat", (0.95, 0.75, 0.1))]),
-    toast("Knife picked up", "Picked up: utility knife"), toast("Blaster picked up", "Picked up: sample blaster"),
-    toast("Helmet picked up", "Picked up: hard hat")]))
+    toast("Knife picked up", "Picked up: utility knife", 0), toast("Blaster picked up", "Picked up: sample blaster", 1),
+    toast("Helmet picked up", "Picked up: hard hat", 2)]))
 
 save("templates/InventoryHelmetPickup.json", O("InventoryHelmetPickup", id="pickup", layer="Interactable", comps=[
     {"type": "BoxCollider", "size": [0.34, 0.2, 0.38], "center": [0, 0.1, 0]},

@@ -3,7 +3,7 @@
 Level0 keeps the shell's pieces (lift, stairs, the ending, the pause menu, the level UI)
 as they stand in the current file and rebuilds everything around them.
 """
-import json, os, sys
+import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lablib import *
 from power_room import power_room  # noqa
@@ -42,12 +42,16 @@ def devices(p):
                                                                "MicroscopeObj": ref("scope"), "ani": ref("fade", "Fade")}]))
     # Keypad, its mirror and the door it opens.
     pos, rot = at("keypad")
+    right = keypad_right(call(ref("secdoor"), "OpenClose", "DoorController"))
+    right[0]["target"] = ref("keypad", "Ok")
     objs.append(O("Keypad", template="Keypad", id="keypad", pos=pos, rot=rot, set=[
-        {"component": "KeypadController", "PasteInText": ref("kscreen", "Screen"),
-         "OnCorrectPassword": [call(ref("keypad", "Ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "WaitAndClearTwo", "KeypadController"),
-                               call(ref("secdoor"), "OpenClose", "DoorController")]}]))
-    pos, rot = at("keypad screen")
-    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", pos=pos, rot=rot))
+        {"component": "KeypadController", "PasteInText": ref("kscreen", "Screen"), "OnCorrectPassword": right}]))
+    # The mirror hangs beside the keypad (to its left, clear of the item list on the right
+    # of the screen) at eye height, in view while the player types.
+    yaw = math.radians(rot[1])
+    side, up = -0.5, 0.15
+    objs.append(O("Keypad screen", template="KeypadScreen", id="kscreen", rot=rot,
+                  pos=(round(pos[0] + side * math.cos(yaw), 3), round(pos[1] + up, 3), round(pos[2] - side * math.sin(yaw), 3))))
     pos, rot = at("security door")
     objs.append(O("Security door", template="LabSecurityDoor", id="secdoor", pos=pos, rot=rot))
     # Microscope bench: the microscope, its view rig (far from the rooms) and the computer.
@@ -86,7 +90,8 @@ def devices(p):
     pos, rot = at("sorting")
     objs.append(O("Sorting station", template="SortingStation", id="sorting", pos=pos, rot=rot, set=[
         {"path": "Panel/Anomaly", "component": "HoverObject", "onClickEvent": [
-            call(ref("sorting"), "Organism7Correct", "WrongOrRightManager"), call(ref("counter"), "IncrementCount", "CounterScript")]}], children=[
+            call(ref("sorting"), "Organism7Correct", "WrongOrRightManager"), call(ref("counter"), "IncrementCount", "CounterScript")]}] + [
+        {"path": "Jar/" + b, "component": "ClickAction", "raycastCamera": cam()} for b in ("Turn left", "Turn right")], children=[
         O("Counter", template="Counter", id="counter", pos=(0.36, 1.13, 0.26))]))
     pos, rot = at("centrifuge")
     objs.append(O("Centrifuge", template="Centrifuge", pos=pos, rot=rot))
@@ -126,10 +131,10 @@ def lamp(name, pos, intensity=1.1, rng=7):
 
 # ================================================================ LabDevices: every device working in one room
 lab_pos = {
-    "security door": (-4.6, 0, 5.85), "keypad": (-3.1, 1.45, 5.82), "keypad screen": (-3.1, 2.15, 5.82),
+    "security door": (-4.6, 0, 5.85), "keypad": (-1.85, 1.45, 5.82),
     "bench": (-4.0, 0, 1.2), "sorting": (-1.2, 0, 1.6), "centrifuge": (1.0, 0, 1.2),
     "conveyor": (0.2, 0, 4.0), "placing": (2.9, 0, 4.0), "scanner": (4.5, 0, 4.0),
-    "helmet": (-3.2, 0.93, 1.0), "knife": (-3.6, 0.92, 0.9, 30),
+    "helmet": (-3.2, 0.93, 1.0), "knife": (-4.85, 0.92, 0.95, 30),
 }
 scene = {"objects": [
     O("Environment", comps=[{"type": "RenderSettings", "ambientColor": [0.16, 0.18, 0.2, 1], "ambientIntensity": 1, "fog": True,
@@ -143,22 +148,44 @@ scene = {"objects": [
 save("scenes/LabDevices.scene.json", scene)
 
 # ================================================================ Level0: the day shift's greybox lab
-import copy
-placeholder = json.load(open(os.path.join(ROOT, "scenes", "Level0.scene.json")))
-keep = {o["name"]: o for o in placeholder["objects"]}
+# Every piece of Level0 is built here; no generated scene is read back as input.
+STEEL_DOOR = M + "body.json"
 
-def wall(name, x0, z0, x1, z1, h=3.2, t=0.2, mat="materials/demo/wall.json"):
+# Level0's surfaces: the lab's tiles and panels, one material per tiling so a tile keeps its
+# size on a long wall and a short one alike (materials/level0/, written with the scene).
+L0_SURFACES = {
+    "floor": ({"shader": "Lit", "texture": "textures/floor_tiles.png", "color": "#c8ccc8", "smoothness": 0.55}, 1.5),
+    "wall": ({"shader": "Lit", "texture": "textures/wall_panels.png", "color": "#b8c0c4", "smoothness": 0.35}, 1.6),
+    "ceiling": ({"shader": "Lit", "texture": "textures/ceiling_tiles.png", "color": "#a0a0a0", "smoothness": 0.05}, 1.0)}
+_l0_written = set()
+for _old in (os.listdir(os.path.join(ROOT, "materials", "level0")) if os.path.isdir(os.path.join(ROOT, "materials", "level0")) else []):
+    os.remove(os.path.join(ROOT, "materials", "level0", _old))
+
+def surface(kind, w, h):
+    base, size = L0_SURFACES[kind]
+    m = dict(base)
+    u, v = max(1, round(w / size)), max(1, round(h / (3.2 / 2 if kind == "wall" else size)))
+    rel = "materials/level0/%s_%dx%d.json" % (kind, u, v)
+    if rel not in _l0_written:
+        _l0_written.add(rel)
+        m["tiling"] = [u, v]
+        save(rel, m)
+    return rel
+
+def wall(name, x0, z0, x1, z1, h=3.2, t=0.2, mat=None):
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     sx, sz = max(abs(x1 - x0), t), max(abs(z1 - z0), t)
+    mat = mat or surface("wall", max(sx, sz), h)
     return O(name, layer="Wall", pos=(cx, h / 2, cz), comps=[{"type": "BoxCollider", "size": [sx, h, sz]}],
              children=[O("Mesh", scale=[sx, h, sz], comps=[mr("Cube", mat)])])
 
-def slab(name, cx, cz, w, d, h=3.2, floor_mat="materials/demo/floor.json"):
+def slab(name, cx, cz, w, d, h=3.2, floor_mat=None):
+    # The ceiling is solid: no jump leaves the level over a wall.
     return [O(name + " floor", layer="Ground", pos=(cx, -0.05, cz), comps=[{"type": "BoxCollider", "size": [w, 0.1, d]}],
-              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", floor_mat)])]),
-            O(name + " ceiling", pos=(cx, h + 0.05, cz), scale=[w, 0.1, d], comps=[mr("Cube", "materials/demo/ceiling.json")])]
+              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", floor_mat or surface("floor", w, d))])]),
+            O(name + " ceiling", layer="Wall", pos=(cx, h + 0.05, cz), comps=[{"type": "BoxCollider", "size": [w, 0.1, d]}],
+              children=[O("Mesh", scale=[w, 0.1, d], comps=[mr("Cube", surface("ceiling", w, d))])])]
 
-import json as _json
 L0 = {
     "keypad": (1.33, 1.45, 3.1, 90), "keypad screen": (0, 2.78, 3.86), "security door": (0, 0, 4.0),
     "bench": (-5.2, 0, 8.2), "sorting": (-1.6, 0, 8.6), "centrifuge": (1.6, 0, 8.2),
@@ -167,39 +194,74 @@ L0 = {
 }
 lab = devices(L0)
 
-# The shell's placeholder pieces that reach the next scene and the ending stay as they were;
-# the lift doors and the scientist now stand at the elevator.
-door4 = copy.deepcopy(keep["Door4"]); door4["position"] = [0, 1.2, -7.9]
-scientist = copy.deepcopy(keep["Scientist"]); scientist["position"] = [-0.8, 0.9, -6.6]
-for arrival in (door4, scientist):
-    if not any(c["type"] == "ActivityLog" for c in arrival.get("components", [])):
-        arrival.setdefault("components", []).append({"type": "ActivityLog"})
-level_ui = copy.deepcopy(keep["Level UI"])
-# The player's touch interface brings its own pause button.
-level_ui["children"] = [ch for ch in level_ui["children"] if ch["name"] != "Pause"]
-for ch in level_ui["children"]:
-    if ch["name"] == "Choices":
-        ch["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [200, -220]})
-    if ch["name"] == "Where":
-        ch["components"][1]["text"] = "Day shift. Sublevel 6. Lab 6 is through the coded door."
+def steady_lamp(name, pos, intensity=1.2, rng=7):
+    """A ceiling tube that hums steadily (the flickering ones are the LabLamp template)."""
+    return O(name, pos=pos, comps=[{"type": "Light", "intensity": intensity, "range": rng, "color": [0.82, 0.95, 0.9, 1]}], children=[
+        O("Tube", scale=[1.2, 0.05, 0.14], comps=[{"type": "MeshRenderer", "primitive": "Cube", "castShadows": False,
+                                                   "colors": [{"name": "_EmissionColor", "value": [0.7, 0.95, 0.86, 1]}],
+                                                   "floats": [{"name": "_Emission", "value": 0.9}]}]),
+        box("Housing", (0, 0.05, 0), (1.3, 0.05, 0.24), color=(0.2, 0.21, 0.22))])
 
-exit_door = copy.deepcopy(keep["Exit door"]) if "Exit door" in keep else None
-replaced = {"Door4": door4, "Scientist": scientist, "Level UI": level_ui}
-if exit_door:
-    exit_door["position"] = [1.42, 0, -6.0]
-    exit_door["rotation"] = [0, -90, 0]
-    replaced["Exit door"] = exit_door
-SHELL = ("Shift radio", "Lab ambience", "Door4", "Scientist", "Elevator", "Stairs", "Lift", "Exit door", "Exit", "Pause menu", "Level UI")
-shell_parts = [replaced.get(o["name"], o) for o in placeholder["objects"] if o["name"] in SHELL]
+# Beat 1: the lift. Its doors stay shut (and solid) until the scientist arrives 8 s in; then
+# `Door4` shows the leaves sliding apart into the corridor walls and the shut pair goes.
+LIFT_OPEN = 1.12  # the leaves' x once open: tucked against the corridor walls
+save("animations/LiftDoorsOpen.clip.json", {"length": 1.6, "curves": [
+    {"path": "Left leaf", "property": "position.x", "interpolation": "smooth", "keys": [[0, -0.375], [1.6, -LIFT_OPEN]]},
+    {"path": "Right leaf", "property": "position.x", "interpolation": "smooth", "keys": [[0, 0.375], [1.6, LIFT_OPEN]]}]})
+save("animations/LiftDoors.controller.json", {"parameters": [], "layers": [{
+    "name": "Base Layer", "entry": "Open", "states": [{"name": "Open", "clip": "animations/LiftDoorsOpen.clip.json"}], "transitions": []}]})
+
+def lift_leaves(name, x):
+    return O(name, layer="Wall", pos=(x, 1.2, -7.83), comps=[{"type": "BoxCollider", "size": [0.75, 2.4, 0.06]}], children=[
+        O("Mesh", scale=[0.75, 2.4, 0.06], comps=[mr("Cube", M + "body.json")]),
+        box("Stripe", (0, 0.5, 0.035), (0.7, 0.05, 0.01), color=(0.7, 0.5, 0.1), emission=(0.4, 0.25, 0.04))])
+
+lift_shut = O("Lift doors shut", id="liftShut", children=[lift_leaves("Left leaf", -0.375), lift_leaves("Right leaf", 0.375)])
+door4 = O("Door4", id="door4", active=False, comps=[
+    {"type": "Animator", "controller": "animations/LiftDoors.controller.json"},
+    {"type": "DeactivateAfterTime", "objectToDeactivate": ref("liftShut"), "deactivateTime": 0},
+    {"type": "ActivityLog"}], children=[lift_leaves("Left leaf", -0.375), lift_leaves("Right leaf", 0.375)])
+# He comes down the corridor to meet the lift (three strides), then turns to talk.
+scientist = O("Scientist", id="scientist", active=False, pos=(-0.95, 0, -3.0), rot=(0, 180, 0),
+              comps=[{"type": "ActivityLog"}, {"type": "LookAtTarget", "target": {"ref": "player", "component": "Transform"}},
+                     {"type": "MoveTowardsTarget", "target": {"ref": "meetLift", "component": "Transform"}, "speed": 1.15}],
+              children=[O("Figure", template="PersonScientist", set=[{"component": "Animator", "controller": "animations/people/Arrive.controller.json"}])])
+meet_lift = O("Scientist's spot", id="meetLift", pos=(-0.95, 0, -6.4))
+elevator = O("Elevator", id="elevator", comps=[{"type": "StartScript", "Door4": ref("door4"), "Scientist": ref("scientist")}])
+
+where = O("Where", comps=[{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [600, 36], "anchoredPosition": [320, -40]},
+                          {"type": "Text", "text": "Day shift. Sublevel 6. Lab 6 is through the coded door.", "fontSize": 24,
+                           "color": [0.8, 0.84, 0.84, 1], "alignment": "MiddleLeft"}])
+
+def level0_player(pos):
+    """The lab's player (see player() above) with the level's label in its HUD."""
+    p = player(pos, in_hand=[spoon_in_hand])
+    for ch in p["children"]:
+        if ch.get("name") == "Lab UI":
+            ch["id"] = "levelUI"
+            ch["children"] += [where] + hints
+    return p
+
+shell_parts = [
+    O("Shift radio", comps=[{"type": "DontDestroy"}]),
+    O("Lab ambience", id="labHum", comps=[{"type": "AudioSource", "clip": "sounds/ambience_lab.ogg", "loop": True, "playOnAwake": True,
+                                          "volume": 0.6, "outputAudioMixerGroup": "Ambience"},
+                                         {"type": "AudioFadeOut", "soundSource": {"ref": "labHum", "component": "AudioSource"}, "fadeDuration": 12}]),
+    lift_shut, door4, scientist, meet_lift, elevator,
+    # The pause panel hides the HUD and the held items under it.
+    O("Pause menu", template="PauseMenu", id="pauseMenu", set=[{"component": "PauseMenu", "playerUI": ref("levelUI"),
+        "Weapons": ref("player", CAM + "/WeaponHolder/Weapons"), "disablePlayerUIWhilePaused": True, "disableWeapons": True}]),
+]
 
 geometry = O("Greybox", children=
-    slab("Elevator", 0, -9, 2.4, 2.4) + slab("Corridor", 0, -2, 3, 12) + slab("Locker room", -4.5, -3, 6, 6) + slab("Lab", 0, 11, 16, 14) +
+    slab("Elevator", 0, -9, 2.4, 2.4) + slab("Corridor", 0, -2, 3, 12) + slab("Locker room", -4.5, -3, 6, 6) + slab("Lab", -0.5, 11, 15, 14) +
     [wall("Elevator back", -1.2, -10.2, 1.2, -10.2), wall("Elevator left", -1.2, -10.2, -1.2, -7.8), wall("Elevator right", 1.2, -10.2, 1.2, -7.8),
      wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.6), wall("Corridor west north", -1.5, -1.4, -1.5, 4),
-     wall("Corridor south left", -1.5, -8, -0.9, -8), wall("Corridor south right", 0.9, -8, 1.5, -8),
+     wall("Corridor south left", -1.5, -8, -0.75, -8), wall("Corridor south right", 0.75, -8, 1.5, -8),
+     wall("Lift lintel", -0.75, -8, 0.75, -8, h=0.8) | {"position": [0, 2.8, -8]},
      wall("Locker north", -7.5, 0, -1.5, 0), wall("Locker south", -7.5, -6, -1.5, -6), wall("Locker west", -7.5, -6, -7.5, 0),
-     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 8, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 8, 18),
-     wall("Lab west", -8, 4, -8, 18), wall("Lab east", 8, 4, 8, 18),
+     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 7, 18),
+     wall("Lab west", -8, 4, -8, 18), wall("Lab east south", 6.85, 4, 6.85, 4.6), wall("Lab east north", 6.85, 6.4, 6.85, 18),
      O("Lockers", pos=(-7.1, 0, -3), children=[box("Locker %d" % i, (0, 1.0, -2 + i * 0.62), (0.55, 2.0, 0.6), material=M + "body.json", collider=True)
                                                for i in range(7)]),
      O("Locker bench", template="LabBench", pos=(-5.2, 0, -3.4), rot=(0, 0, 0)),
@@ -210,11 +272,26 @@ geometry = O("Greybox", children=
 # behind its door 5 a back corridor to the canteen, west of the lab.
 geometry["children"] += (
     slab("Containment", 0, 22, 8, 8) + slab("Back corridor", -6, 23, 4, 3) + slab("Canteen", -11, 18.5, 6, 13) +
-    [wall("Containment north", -4, 26, 4, 26), wall("Containment east", 4, 18, 4, 26),
+    [wall("Containment north", -4, 26, 2.2, 26), wall("Containment north east", 3.8, 26, 4, 26), wall("Containment east", 4, 18, 4, 26),
      wall("Containment west south", -4, 18, -4, 22.35), wall("Containment west north", -4, 23.65, -4, 26),
      wall("Back corridor north", -8, 24.5, -4, 24.5), wall("Back corridor south", -8, 21.5, -4, 21.5),
      wall("Canteen west", -14, 12, -14, 25), wall("Canteen south", -14, 12, -8, 12), wall("Canteen north", -14, 25, -8, 25),
      wall("Canteen east south", -8, 18, -8, 21.5), wall("Canteen east north", -8, 24.5, -8, 25)])
+
+# The power room's way in and out (the room itself is power_room()'s): a passage east from the
+# lab to its south gap at (11, 0, 7), and from its north door at (11, 0, 15) a passage north
+# and west into the containment lab's east side.
+geometry["children"] += (
+    slab("Power passage", 9.75, 5.6, 5.5, 2.4) + slab("Power exit", 11, 17.55, 2, 4.9) + slab("Service corridor", 8, 21.2, 8, 2.4) +
+    [wall("Power passage south", 6.85, 4.4, 12.5, 4.4), wall("Power passage east", 12.5, 4.4, 12.5, 6.8),
+     wall("Power passage north west", 7, 6.8, 10, 6.8), wall("Power passage north east", 12, 6.8, 12.5, 6.8),
+     wall("Power exit west", 10, 15.1, 10, 20), wall("Power exit east", 12, 15.1, 12, 22.4),
+     wall("Service corridor north", 4, 22.4, 12, 22.4), wall("Service corridor south", 4, 20, 10, 20)])
+for w in geometry["children"]:
+    if w.get("name") == "Containment east":
+        geometry["children"].remove(w)
+        break
+geometry["children"] += [wall("Containment east south", 4, 18, 4, 20.2), wall("Containment east north", 4, 22.2, 4, 26)]
 
 IGNORE = "Ignore Raycast"  # trigger volumes: rays (clicks, looks) pass through them
 
@@ -261,7 +338,13 @@ containment = O("Containment lab", children=[
     O("Power", template="PowerDown", id="power", pos=(0, 0, 22), rot=(0, 180, 0), set=[
         {"component": "AlienCrawlingAround", "Door5": {"ref": "door5", "component": "Animator"}}]),
     once("Entry", (0, 1.0, 18.7), (2.0, 2.0, 0.8), extra=[{"type": "ActivityLog", "label": "containment entry"}], calls=[
-        call(ref("alien"), "AlienTriggerWithGlass", "AlienTrigger"), call(ref("power"), "AlienActivate", "AlienCrawlingAround")]),
+        call(ref("alien"), "AlienTriggerWithGlass", "AlienTrigger"), call(ref("power"), "AlienActivate", "AlienCrawlingAround"),
+        # The day's slow darkening ends here: the emergency red that follows must not be undone by it.
+        call(ref("mood"), "SetActive", arg=False),
+        call(ref("lidMover"), "MoveTheObject", "MoveObject"), call(ref("ventCover"), "MoveTheObject", "SmoothMovement"),
+        call(ref("alarm"), "Activate", "ActivateObjectFunction"), call(ref("alarm"), "ActivateObjectsWithTag", "ActivateAllObjectsWithTag"),
+        call(ref("sparks"), "InstantiateParticleSystem", "ParticleSystemSpawner"), call(ref("klaxon"), "PlaySoundOne", "PlaySound"),
+        call(ref("intercom"), "PlaySound1", "PlaySoundTwo"), call(ref("labHum"), "StartFadeOut", "AudioFadeOut")]),
     O("Lab tech", pos=(-2.7, 0, 20.5), children=[
         box("Body", (0, 0.14, 0), (0.5, 0.28, 1.7), color=(0.7, 0.72, 0.7), collider=True, id="techBody"),
         box("Stain", (0.2, 0.005, -0.3), (1.3, 0.01, 1.1), color=(0.25, 0.01, 0.01)),
@@ -277,13 +360,13 @@ containment = O("Containment lab", children=[
         O("Panel", layer="Wall", pos=(0, 1.2, 0), comps=[{"type": "BoxCollider", "size": [1.3, 2.4, 0.12]}], children=[
             O("Mesh", scale=[1.3, 2.4, 0.12], comps=[mr("Cube", M + "body.json")]),
             box("Stripe", (0, 0.3, -0.065), (1.1, 0.08, 0.01), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))])]),
-    O("Corridor glow", pos=(-6, 2.6, 23), comps=[{"type": "Light", "intensity": 0.9, "range": 6, "color": [1, 0.25, 0.15, 1]}]),
+    O("Corridor glow", id="corridorGlow", pos=(-6, 2.6, 23), comps=[{"type": "Light", "intensity": 0.9, "range": 6, "color": [1, 0.25, 0.15, 1]}]),
 ])
 
 # Beat 8: the canteen. Sitting down at the laid table eats: the spoon comes to hand, the screen
 # fades and the night begins ("Level1").
 canteen = O("Canteen", children=[
-    lamp("Canteen lamp north", (-11, 3.1, 21), 1.2, 8), lamp("Canteen lamp south", (-11, 3.1, 15), 1.3, 8),
+    steady_lamp("Canteen lamp north", (-11, 3.1, 21), 1.2, 8), steady_lamp("Canteen lamp south", (-11, 3.1, 15), 1.3, 8),
     O("Counter", pos=(-13.4, 0, 18.5), children=[box("Top", (0, 0.5, 0), (0.8, 1.0, 4.0), material=M + "body.json", collider=True)]),
     O("Table", pos=(-11, 0, 19.5), children=[box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True)]),
     O("Meal table", pos=(-11, 0, 14), children=[
@@ -311,34 +394,170 @@ anchors = O("Story anchors", children=[
     O("Health pack", pos=(-3.0, 0.95, -5.4)), O("Steam leak", pos=(1.2, 0.5, -1.0)),
     O("Power room", pos=(11, 0, 11)), O("Containment lab", pos=(0, 0, 21)), O("Canteen spoon scene", pos=(-11, 0, 14))])
 
-lamps = [lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate((-6, -1.5, 2.5))] + \
-        [lamp("Locker lamp", (-4.5, 3.1, -3), 1.2, 7)] + \
-        [lamp("Lab lamp %d" % i, (x, 3.1, z), 1.5, 8) for i, (x, z) in enumerate(((-4, 8), (0, 8), (4, 8), (-3, 13), (2, 13), (5, 14)))]
+lamps = [steady_lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate((-6, -1.5, 2.5))] + \
+        [steady_lamp("Locker lamp", (-4.5, 3.1, -3), 1.2, 7)] + \
+        [steady_lamp("Lab lamp %d" % i, (x, 3.1, z), 1.5, 8) for i, (x, z) in enumerate(((-4, 8), (0, 8), (4, 8), (-3, 13), (2, 13), (5, 14)))] + \
+        [steady_lamp("Passage lamp", (9.5, 3.1, 5.6), 1.0, 6), steady_lamp("Service lamp", (8, 3.1, 21.2), 0.9, 6)]
 
-# The day shift's mood: humming lamps that flicker, an ambience that slowly darkens, the
+# The day shift's mood: humming lamps, two that flicker, an ambience that slowly darkens, the
 # scientist's first words a few seconds after the lift, and machine sounds at random.
 story_beats = [
     # Beat 1: the shift starts in the lift; its doors open and the scientist steps in 8 s later.
     once("Lift arrival", (0, 1.0, -9.0), (2.4, 2.0, 2.4), [call(ref("elevator"), "StartElevator", "StartScript")]),
     O("Flickering lamp A", template="LabLamp", pos=(-2, 2.95, -4)),
     O("Flickering lamp B", template="LabLamp", pos=(2, 2.95, 6)),
-    O("Mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 30,
+    O("Mood", id="mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 30,
                       "delayBeforeFade": 20}]),
-    O("Scientist talk", id="talk", template="DialoguePanel", active=False),
+    O("Scientist talk", id="talk", template="DialoguePanel", active=False, set=[{"component": "dialogue", "lines": [
+        "Morning. You must be the new day assistant.", "I'm Doctor Veyl. I run containment on this floor.",
+        "Samples first: microscope bench, then the sample line. Log what you see, nothing more.",
+        "If the lights act up, ignore them. The generators are older than both of us.",
+        "And whatever you hear from the containment lab... it's just the pumps."]}]),
     O("Talk timer", comps=[{"type": "ActivateAfterTime", "objectToActivate": {"ref": "talk"}, "activateTime": 9}]),
     O("Drip", id="drip", pos=(-3, 2.8, 6), comps=[{"type": "AudioSource", "clip": "sounds/insect_chitter.ogg",
-                                                   "playOnAwake": False, "spatialBlend": 1}]),
+                                                   "playOnAwake": False, "spatialBlend": 1},
+                                                  {"type": "RandomPitchSound", "minPitch": 0.8, "maxPitch": 1.15}]),
     O("Vent", id="vent", pos=(3, 2.9, 1), comps=[{"type": "AudioSource", "clip": "sounds/power_down.ogg",
                                                   "playOnAwake": False, "spatialBlend": 1}]),
     O("Random ambience", comps=[{"type": "RandomAudioPlayer", "audioObjects": [{"ref": "drip"}, {"ref": "vent"}],
                                  "minDelay": 20, "maxDelay": 60}]),
 ]
 
+# ---------------------------------------------------------------- Level0's set pieces
+# The scripting kits run the small moments around the story: hints at the start, the lid, the
+# vent cover and the alarm as the alien breaks out, a shaft the alien climbed (a jump pad up
+# to its ledge), a line of red light to door 5, doors that swing as the player comes.
+save("animations/level0/Swing.clip.json", {"length": 0.9, "curves": [
+    {"path": "Panel", "property": "rotation.y", "interpolation": "smooth", "keys": [[0, 0], [0.9, -100]]}]})
+save("animations/level0/Swing.controller.json", {"parameters": [{"name": "PlayAnimation", "type": "Trigger"}], "layers": [{
+    "name": "Base Layer", "entry": "Shut", "states": [{"name": "Shut"}, {"name": "Open", "clip": "animations/level0/Swing.clip.json"}],
+    "transitions": [{"from": "Shut", "to": "Open", "conditions": [{"param": "PlayAnimation", "mode": "If"}]}]}]})
+
+def swing(name, id, pos, size, rot=(0, 0, 0), mat=M + "body.json"):
+    """A panel hung at its left edge that swings open on "PlayAnimation"."""
+    w, h, t = size
+    return O(name, id=id, pos=pos, rot=rot, comps=[{"type": "Animator", "controller": "animations/level0/Swing.controller.json"}], children=[
+        O("Panel", children=[O("Leaf", layer="Wall", pos=(w / 2, h / 2, 0), comps=[{"type": "BoxCollider", "size": [w, h, t]}],
+                               children=[O("Mesh", scale=[w, h, t], comps=[mr("Cube", mat)])])])])
+
+def hint(name, id, text, comps, active=True):
+    return O(name, id=id, active=active, comps=[
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [24, -70], "sizeDelta": [640, 30]},
+        {"type": "Text", "text": text, "fontSize": 18, "color": [0.6, 0.9, 0.85, 1], "alignment": "UpperLeft"}] + comps)
+
+# The first hints: walking, then looking, then they go.
+hints = [
+    # A finger on the joystick presses no key: the hint then goes by itself once the lift is open.
+    hint("Walk hint", "walkHint", "W or the left stick walks (the lift opens soon).", [{"type": "DestroyOnKeyPress", "destroyKey": "w", "NextObject": ref("lookHint")},
+                                                                                       {"type": "DestroyAfterTime", "destroyTime": 14}]),
+    hint("Look hint", "lookHint", "Drag on the right half of the screen, or move the mouse, to look around.",
+         [{"type": "DestroyOnMouseMove", "NextObject": ref("doneHint")}], active=False),
+    hint("Done hint", "doneHint", "Find the lab through the coded door.", [{"type": "DestroyAfterTime", "destroyTime": 6}], active=False),
+]
+
+cam_t = {"ref": "player", "path": CAM, "component": "Transform"}
+player_t = {"ref": "player", "component": "Transform"}
+set_pieces = O("Set pieces", children=[
+    # Dust settles in the lift for the first seconds, then is gone.
+    O("Lift dust", pos=(0, 2.4, -9), comps=[{"type": "ParticleSystem", "loop": True, "playOnAwake": True, "duration": 2, "startLifetime": 3,
+                                            "startSpeed": 0.05, "startSize": 0.03, "startColor": [0.8, 0.8, 0.75, 0.25], "gravityModifier": 0.01,
+                                            "maxParticles": 40, "emissionRate": 8, "shape": "Box", "blend": "Alpha"},
+                                           {"type": "DestroyAfterTime", "destroyTime": 8}]),
+    # Ten seconds in, the service hatch over the corridor drops open with a clank.
+    swing("Service hatch", "hatch", (-0.6, 3.15, -4.2), (1.2, 0.05, 0.8), rot=(0, 0, 90)),
+    O("Hatch timer", comps=[{"type": "TriggerAnimationThree", "animator": ref("hatch"), "triggerName": "PlayAnimation"}]),
+    # The locker room's tall locker swings open whenever the player walks in.
+    swing("Open locker", "locker", (-6.8, 0, -5.3), (0.6, 2.0, 0.05), rot=(0, 90, 0)),
+    volume("Locker room entry", (-2.6, 1.0, -3.2), (1.2, 2.0, 3.0), [{"type": "TriggerAnimation", "animator": ref("locker"), "triggerName": "PlayAnimation"}]),
+    # Hovering over the code note lights it up.
+    O("Note glow", id="noteGlow", active=False, pos=(-4.6, 0.93, -3.5), comps=[{"type": "Light", "intensity": 0.6, "range": 1.5, "color": [1, 0.9, 0.6, 1]}]),
+    O("Note hover", pos=(-4.6, 0.93, -3.5), comps=[{"type": "BoxCollider", "size": [0.3, 0.05, 0.22]},
+                                                  {"type": "TriggerAction", "raycastCamera": cam_comp, "HoverOverObject": ref("noteGlow")}]),
+    # A valve by the steam leak: clicking it only makes it worse.
+    O("Steam valve", pos=(1.35, 1.3, -1.8), comps=[mr("Cylinder", M + "body_dark.json"), {"type": "BoxCollider"},
+                                                   {"type": "PlayFX", "effectToPlay": "FxSteam", "effectPos": [1.3, 2.3, -1.0]}],
+      scale=[0.18, 0.04, 0.18], rot=(0, 0, 90)),
+    # The containment lab: orbs in the specimen tanks, a mote that drifts after the player,
+    # a spore that keeps close to the orb, the tank's lid, the vent cover, the alarm beacon.
+    O("Specimen orb", template="EmissiveSphere", id="orb", pos=(-2.6, 1.1, 25.2)),
+    O("Specimen orb 2", template="EmissiveSphere", pos=(-1.4, 0.7, 25.2), set=[{"component": "EmissiveSphere", "TargetPosOffset": [0, 0, -0.5], "TravelDuration": 3}]),
+    O("Spore", pos=(-2.2, 1.2, 25.2), scale=0.05, comps=[mr("Sphere", emission=(0.4, 1, 0.6)),
+                                                    {"type": "FollowWithDistance", "target": {"ref": "orb", "component": "Transform"}, "followDistance": 0.35, "fixedYPosition": 1.3}]),
+    O("Mote", pos=(0, 2.2, 24), scale=0.04, comps=[mr("Sphere", emission=(0.8, 1, 0.7)),
+                                                 {"type": "MoveAwayAndCloser", "player": player_t, "moveSpeed": 0.25, "distanceThreshold": 2.5}]),
+    O("Specimen shelf", pos=(-3.6, 1.4, 19.2), children=[
+        box("Shelf", (0, 0, 0), (0.4, 0.04, 1.6), material=M + "body.json", collider=True),
+        O("Specimens", pos=(0, 0.02, 0), children=[O("Specimen %d" % i, template="Specimen", pos=(0, 0, -0.5 + i * 0.5), scale=0.4) for i in range(3)]),
+        O("Jar cover", id="jarCover", pos=(0, 0.2, 0), scale=[0.42, 0.4, 1.62], comps=[mr("Cube", M + "glass.json")]),
+        O("Jar label", id="jarLabel", active=False, children=[display("Words", "ORGANISM 7 - LIVE CULTURE", (0.22, 0.45, 0), (1.2, 0.2), res=(512, 86),
+                                                                       font=40, color=(0.9, 0.25, 0.2), rot=(0, -90, 0))]),
+        O("Look", pos=(0, 0.2, 0), comps=[{"type": "BoxCollider", "size": [0.42, 0.4, 1.62]},
+                                         {"type": "ObjectLookAt", "mainCamera": cam_comp, "detectionRange": 6, "ActivateObject": ref("jarLabel"),
+                                          "DeactivateObject": ref("jarCover")}])]),
+    O("Tank lid", id="lid", pos=(1.8, 2.45, 23.8), children=[box("Lid", (0, 0, 0), (1.3, 0.08, 1.3), material=M + "body_dark.json")]),
+    O("Lid up", id="lidUp", pos=(1.8, 3.0, 23.8), rot=(0, 0, 25)),
+    O("Lid mover", id="lidMover", comps=[{"type": "MoveObject", "targetObject": ref("lid"), "targetPosition": {"ref": "lidUp", "component": "Transform"},
+                                          "moveSpeed": 1.5, "rotateSpeed": 40}]),
+    O("Vent cover", id="ventCover", pos=(3.0, 2.9, 25.85), comps=[mr("Cube", M + "body_dark.json"), {"type": "SmoothMovement", "moveSpeed": 2}],
+      scale=[1.4, 0.5, 0.06]),
+    O("Vent cover target", tag="Target", pos=(3.0, 2.9, 27.6)),
+    O("Alarm beacon", id="beacon", active=False, pos=(0, 3.05, 21), comps=[{"type": "Light", "intensity": 1.6, "range": 7, "color": [1, 0.15, 0.05, 1]},
+                                                                        {"type": "Rotate", "RotationSpeed": [0, 240, 0]}],
+      children=[box("Housing", (0, 0, 0), (0.2, 0.12, 0.2), color=(0.4, 0.05, 0.03), emission=(1.4, 0.1, 0.05))]),
+    O("Alarm switch", id="alarm", comps=[{"type": "ActivateObjectFunction", "objectToActivate": ref("beacon")},
+                                         {"type": "ActivateAllObjectsWithTag", "tagToActivate": "Respawn"}]),
+    O("Sparks", id="sparks", comps=[{"type": "ParticleSystemSpawner", "particleSystemTemplate": "FxSparks",
+                                     "spawnPoint": {"ref": "alien", "path": "Console", "component": "Transform"}}]),
+    O("Klaxon", id="klaxon", pos=(0, 2.8, 22), comps=[{"type": "AudioSource", "clip": "sounds/power_down.ogg", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 25},
+                                                       {"type": "PlaySound", "soundSource": {"ref": "klaxon", "component": "AudioSource"}}]),
+    O("Intercom", id="intercom", pos=(-3.8, 2.2, 20), comps=[
+        {"type": "AudioSource", "clip": "sounds/keypad_beep.ogg", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 20},
+        {"type": "PlaySoundTwo", "soundSource": {"ref": "intercom", "component": "AudioSource"}, "soundSourceTwo": {"ref": "intercomB", "component": "AudioSource"}}],
+      children=[O("Second", id="intercomB", comps=[{"type": "AudioSource", "clip": "sounds/keypad_ok.ogg", "playOnAwake": False}])]),
+    O("Screens blink", comps=[{"type": "BlinkingManager", "objectsToBlink": [ref("power", "Monitors/Screen1"), ref("power", "Monitors/Screen3")]}]),
+    # The shaft behind the vent: a jump pad throws the player up to the ledge the alien left by.
+    # The ledge is a step back in the north wall: a player pushing forward while thrown up
+    # rides the lower wall and is carried onto it, never under it.
+    O("Shaft", children=slab("Shaft", 3, 27.7, 2, 3.4, h=8) + [
+        wall("Shaft east", 4, 26, 4, 29.4, h=8), wall("Shaft west", 2, 26, 2, 29.4, h=8),
+        wall("Shaft north (below the ledge)", 2, 28.4, 4, 28.4, h=3.8), wall("Shaft north", 2, 29.4, 4, 29.4, h=8),
+        wall("Shaft over the doorway", 2, 26, 4, 26, h=4.8) | {"position": [3, 5.6, 26]},
+        O("Ledge", layer="Ground", pos=(3, 3.9, 28.9), comps=[{"type": "BoxCollider", "size": [2, 0.2, 1]}],
+          children=[O("Mesh", scale=[2, 0.2, 1], comps=[mr("Cube", M + "body_dark.json")])]),
+        box("Slime on the ledge", (3, 4.01, 28.9), (1.2, 0.01, 0.8), color=(0.05, 0.2, 0.05), emission=(0.05, 0.35, 0.08)),
+        steady_lamp("Shaft lamp", (3, 7.9, 27.2), 0.8, 9),
+        O("Shaft glow", pos=(3, 2.2, 27.6), comps=[{"type": "Light", "intensity": 0.9, "range": 5, "color": [0.4, 1, 0.5, 1]}]),
+        volume("Jump pad", (3, 0.5, 26.9), (1.2, 1.0, 1.2), [{"type": "JumpPad", "jumpForce": 10.5, "jumpDuration": 0.3}]),
+        box("Pad", (3, 0.03, 26.9), (1.1, 0.06, 1.1), color=(0.3, 0.25, 0.05), emission=(0.8, 0.6, 0.05))]),
+    # A line of red light from the tank to door 5: the way out.
+    O("Guide beam", pos=(1.8, 0.05, 22.6), comps=[{"type": "LineRenderer", "width": 0.03, "color": [1, 0.15, 0.1, 1], "additive": True},
+                                                 {"type": "LineEffect", "targetTransform": {"ref": "beamEnd", "component": "Transform"}}]),
+    O("Beam end", id="beamEnd", pos=(-3.8, 0.05, 23)),
+    # The back corridor: footprints show, the caution tape goes, door 5's glow goes out behind
+    # the player, the hum of the lab fades, the canteen lamp comes on.
+    O("Footprints", id="footprints", active=False, children=[box("Print %d" % i, (-4.6 - i * 0.7, 0.006, 22.7 + 0.25 * (i % 2)), (0.12, 0.01, 0.28),
+                                                                  color=(0.25, 0.02, 0.02)) for i in range(5)]),
+    O("Exit glow", id="exitGlow", active=False, pos=(-7.6, 2.6, 23), comps=[{"type": "Light", "intensity": 0.9, "range": 4, "color": [0.3, 1, 0.5, 1]}]),
+    O("Caution tape", id="tape", pos=(-5.5, 1.0, 23), children=[box("Tape", (0, 0, 0), (0.02, 0.06, 2.8), color=(0.8, 0.65, 0.05), emission=(0.3, 0.25, 0.02))]),
+    O("Canteen light", id="canteenLight", active=False, pos=(-11, 2.6, 14), comps=[{"type": "Light", "intensity": 0.8, "range": 5, "color": [1, 0.8, 0.55, 1]}]),
+    volume("Back corridor volume", (-4.8, 1.0, 23), (0.8, 2.0, 2.6), [
+        {"type": "ActivateOnTrigger", "objectToActivate": ref("footprints")}, {"type": "ActivateObject", "Theobject": ref("exitGlow")},
+        {"type": "ActivateObjectWithDelay", "TheObject": ref("canteenLight"), "delay": 2},
+        {"type": "DeactivateObjects", "objectsToDeactivate": [ref("corridorGlow")]},
+        {"type": "destroyAfterTimeEnter", "objectToDestroy": ref("tape"), "destroyTime": 1}]),
+    # The canteen's swing door opens once as the player comes; inside, a slow fan and warmer air.
+    swing("Canteen door", "canteenDoor", (-8, 0, 22.2), (1.4, 2.4, 0.06), rot=(0, 90, 0)),
+    volume("Canteen door volume", (-6.8, 1.0, 23), (1.0, 2.0, 2.6), [{"type": "TriggerAnimationTwo", "animator": ref("canteenDoor"), "triggerName": "PlayAnimation"}]),
+    O("Ceiling fan", pos=(-11, 3.0, 18.5), comps=[{"type": "rotateCube", "speed": [0, 2.5, 0]}], children=[
+        box("Blade A", (0, 0, 0), (1.4, 0.02, 0.16), material=M + "body_dark.json"), box("Blade B", (0, 0, 0), (0.16, 0.02, 1.4), material=M + "body_dark.json")]),
+    volume("Canteen air", (-9.5, 1.0, 23), (1.0, 2.0, 2.6), [{"type": "AmbientColorChange", "targetColor": [0.07, 0.05, 0.04, 1], "transitionDuration": 4}]),
+])
+
 level0 = {"objects": [
     O("Environment", comps=[{"type": "RenderSettings", "ambientColor": [0.12, 0.14, 0.16, 1], "ambientIntensity": 1, "fog": True,
                              "fogMode": "Exponential", "fogColor": [0.01, 0.012, 0.016, 1], "fogDensity": 0.045}]),
     geometry, anchors, O("Lighting", children=lamps),
-] + story_beats + [steam] + health_pack + [containment, canteen] + shell_parts + [
-    player((0, 1.02, -9.0), in_hand=[spoon_in_hand]),
+] + story_beats + [steam] + health_pack + [containment, canteen, set_pieces] + shell_parts + [
+    level0_player((0, 1.02, -9.0)),
 ] + lab + power_room((11, 0, 7))}
 save("scenes/Level0.scene.json", level0)
