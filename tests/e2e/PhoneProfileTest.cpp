@@ -72,6 +72,15 @@ struct Phone : ::testing::Test {
         e.type = type;
         SDL_PushEvent(&e);
     }
+    static void mouseButton(bool down, Vector2 at) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&e);
+    }
     static void backKey(bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -115,6 +124,21 @@ TEST_F(Phone, StartsOnEsWithTheTouchInterfaceShownAndClearOfTheCutOut) {
         EXPECT_GT(checked, 10);
         TearDown();
     }
+}
+
+TEST_F(Phone, TheMouseIsOneFingerOnTheTouchControls) {
+    start("Level0", false);
+    auto* crouch = tw->get<RectTransform>("PlayerTouchUI/Controls/Crouch");
+    ASSERT_TRUE(crouch);
+    Vector2 at = crouch->rect().center();
+    mouseButton(true, at);
+    frames(3);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_FALSE(Input::touch(0).fromMouse) << "a finger, not the desktop's stand-in";
+    EXPECT_TRUE(holvane::InputManager::crouching);
+    mouseButton(false, at);
+    frames(3);
+    EXPECT_FALSE(holvane::InputManager::crouching);
 }
 
 TEST_F(Phone, BackgroundCommitsAndPausesForegroundResumesUnderThePauseMenu) {
