@@ -33,14 +33,11 @@ const std::map<std::string, std::string> kExceptions = {
     {"PowerUp", "the kit's pick-up base: its kinds (Healthpack, the multipliers) stand in the scenes, a bare one does nothing"},
     {"WeaponStates", "added to the player by WeaponKitMount when the range starts, beside the template's controller"},
     {"Attachment", "the attachments' base: its kinds are what a weapon carries"},
-    // Until the range's attachment pick-ups stand on their plinths.
-    {"Barrel", "an attachment kind, not yet on the range"},
-    {"Flashlight", "an attachment kind, not yet on the range"},
-    {"Grip", "an attachment kind, not yet on the range"},
-    {"Laser", "an attachment kind, not yet on the range"},
-    {"Magazine", "an attachment kind, not yet on the range"},
-    {"Scope", "an attachment kind, not yet on the range"},
-    {"Stock", "an attachment kind, not yet on the range"},
+    {"Pickeable", "the pick-ups' base: its kinds (weapon, attachment, ammunition) stand on the range's plinths"},
+    {"holvane::Interactable", "the kit's interactable base: its kinds (the pick-ups) stand in the range"},
+    {"WeaponAnimator", "added to the player by WeaponMotionMount when the range starts"},
+    {"InteractManager", "added to the range's player by InteractionKitMount until the player template carries one"},
+    {"DoorInteractable", "the kit door, not yet in a level"},
 };
 
 std::string demangled(const std::type_info& t) {
