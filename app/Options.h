@@ -24,7 +24,9 @@ struct Options {
     bool check = false;
     bool help = false;
     int width = 1280, height = 720;
+    bool sizeGiven = false;
     bool fullscreen = false;
+    bool phone = false;             // the phone build's defaults (2400x1080 unless --size)
 };
 
 // Parses the command line; false with `error` set on a bad flag or value.

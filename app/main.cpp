@@ -12,6 +12,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/input/ScriptInput.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/InstalledAssets.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
@@ -58,6 +59,13 @@ int main(int argc, char** argv) {
         // An installed copy reads its installed data, never the tree it was built from.
         if (auto installed = platform::installedAssetsDir(); !installed.empty()) setAssetsDir(installed);
     }
+    // Every asset read goes through the one file layer: the folder, or a packed archive of it.
+    if (auto source = files::open(assetsDir(), error)) {
+        files::mount(std::move(source), assetsDir());
+    } else {
+        std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+        return 3;
+    }
     std::string projectError;
     auto project = Project::load(assetsDir(), projectError);
     if (!project) {
@@ -97,7 +105,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.logOverlay) sdk::setLogOverlay(true);
-    openPreferenceStores(opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir));
+    std::filesystem::path dataDir = opt.dataDir;
+    if (dataDir.empty()) dataDir = files::preferencesDir();
+    if (dataDir.empty()) dataDir = defaultDataDir();
+    openPreferenceStores(dataDir);
     seedRandom(opt.seedGiven ? opt.seed
                              : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -165,5 +176,6 @@ int main(int argc, char** argv) {
     }
     closePreferenceStores();
     log::closeFile();
+    files::mount(nullptr, {});
     return status;
 }

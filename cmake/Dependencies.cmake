@@ -50,6 +50,10 @@ nl_interface(stb PkgConfig::NL_STB)
 find_package(nlohmann_json CONFIG REQUIRED)
 nl_interface(json nlohmann_json::nlohmann_json)
 
+# Reads the packed assets archive (the phone build carries assets/ as one zip).
+pkg_check_modules(NL_ZIP REQUIRED IMPORTED_TARGET libzip)
+nl_interface(zip PkgConfig::NL_ZIP)
+
 find_package(SQLite3 REQUIRED)
 nl_interface(sqlite SQLite::SQLite3)
 

@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/input/InputActions.h"
 
 #include <algorithm>
@@ -852,14 +853,9 @@ std::shared_ptr<InputActionAsset> InputActionAsset::loadNew(std::string_view pat
         error = "asset path '" + std::string(path) + "' must be relative to the assets folder and stay inside it";
         return nullptr;
     }
-    std::ifstream in(file);
-    if (!in) {
-        error = std::string(path) + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto a = fromJson(ss.str(), path, error);
+    std::string text;
+    if (!files::read(file, text, error)) return nullptr;
+    auto a = fromJson(text, path, error);
     if (a) a->path = std::string(path);
     return a;
 }
@@ -881,14 +877,9 @@ NL_REGISTER(InputActionAsset) {}
 namespace {
 [[maybe_unused]] const bool g_loader = [] {
     assets::registerLoader(InputActionAsset::staticClass(), [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        std::ifstream in(file);
-        if (!in) {
-            error = file.string() + ": cannot be read";
-            return nullptr;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return InputActionAsset::fromJson(ss.str(), file.string(), error);
+        std::string text;
+        if (!files::read(file, text, error)) return nullptr;
+        return InputActionAsset::fromJson(text, file.string(), error);
     });
     return true;
 }();

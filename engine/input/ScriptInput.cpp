@@ -278,7 +278,10 @@ json scriptEventFor(const InputEvent& e) {
         case T::WindowResized: j["resize"] = json::array({e.width, e.height}); break;
         case T::FocusLost: j["focus"] = false; break;
         case T::FocusGained: j["focus"] = true; break;
-        case T::Quit: return json();
+        case T::Quit:
+        case T::AppBackground:
+        case T::AppForeground:
+        case T::AppLowMemory: return json();
     }
     return j;
 }

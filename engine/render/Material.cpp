@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/render/Material.h"
 
 #include <fstream>
@@ -234,14 +235,9 @@ std::shared_ptr<Material> Material::parse(std::string_view text, std::string_vie
 namespace {
 [[maybe_unused]] const bool g_materialLoader = [] {
     assets::registerLoader(Material::staticClass(), [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = file.string() + ": cannot be read";
-            return nullptr;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return Material::parse(ss.str(), file.string(), error);
+        std::string text;
+        if (!files::read(file, text, error)) return nullptr;
+        return Material::parse(text, file.string(), error);
     });
     return true;
 }();

@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
 
 #include <stb_image.h>
@@ -108,14 +109,10 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& 
         error = file + ": is a folder, not an image file";
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!files::read(file, bytes, error)) return nullptr;
     std::string why;
-    auto t = fromEncoded(bytes.data(), bytes.size(), why);
+    auto t = fromEncoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why);
     if (!t) error = file + ": " + why;
     return t;
 }

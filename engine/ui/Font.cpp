@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/ui/Font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -38,15 +39,12 @@ struct Face {
 };
 
 std::shared_ptr<Face> loadFace(const std::string& file, int index, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
+    std::string bytes;
+    if (!files::read(file, bytes, error)) return nullptr;
     auto f = std::make_shared<Face>();
     f->file = file;
     f->index = index;
-    f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->data.assign(bytes.begin(), bytes.end());
     int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), index);
     if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
         error = file + ": not a TrueType font (face " + std::to_string(index) + ")";

@@ -162,7 +162,10 @@ Vector2 UiSystem::screenSize() {
 Rect UiSystem::safeArea() const {
     Vector2 s = screenSize();
     Rect full(0, 0, s.x, s.y);
-    return hasSafeArea_ ? safeArea_.intersect(full) : full;
+    if (hasSafeArea_) return safeArea_.intersect(full);
+    SafeInsets in = Screen::safeInsets();
+    Rect platform(static_cast<float>(in.left), static_cast<float>(in.top), s.x - in.left - in.right, s.y - in.top - in.bottom);
+    return platform.intersect(full);
 }
 
 void UiSystem::addCanvas(Canvas* c) {
@@ -181,6 +184,30 @@ void UiSystem::setExpandedDropdown(Dropdown* d) { impl_->expanded = d; }
 
 // ---- layout
 
+namespace {
+// A backdrop or dimmer that spans the whole safe area also covers the screen's edges beyond
+// it: a phone's cut-out strip must not show the level through a menu. Its layout, and so
+// everything laid out inside it, stays in the safe area.
+Rect bleed(Rect px) {
+    SafeInsets in = Screen::safeInsets();
+    if (in == SafeInsets{}) return px;
+    Vector2 screen = UiSystem::screenSize();
+    Rect safe(static_cast<float>(in.left), static_cast<float>(in.top), screen.x - in.left - in.right, screen.y - in.top - in.bottom);
+    constexpr float e = 0.5f;
+    if (px.x <= safe.x + e && px.xMax() >= safe.xMax() - e) {
+        float x1 = std::max(px.xMax(), screen.x);
+        px.x = std::min(px.x, 0.f);
+        px.width = x1 - px.x;
+    }
+    if (px.y <= safe.y + e && px.yMax() >= safe.yMax() - e) {
+        float y1 = std::max(px.yMax(), screen.y);
+        px.y = std::min(px.y, 0.f);
+        px.height = y1 - px.y;
+    }
+    return px;
+}
+}  // namespace
+
 void UiSystem::Impl::walk(SceneObject& o, const ui::layout::Node& parent, float alpha, bool blocks, Rect clip) {
     if (!o.activeInHierarchy()) return;
     ui::layout::Node node = ui::layout::child(parent, o);
@@ -194,7 +221,7 @@ void UiSystem::Impl::walk(SceneObject& o, const ui::layout::Node& parent, float 
     for (auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
-        entries.push_back({Ref<Graphic>(g), px, clip, alpha, blocks, ui::layout::pixelScale(node)});
+        entries.push_back({Ref<Graphic>(g), dynamic_cast<Text*>(g) ? px : bleed(px), clip, alpha, blocks, ui::layout::pixelScale(node)});
     }
     // Masks clip their children; a scroll view clips its viewport's (its own, without one).
     bool clips = std::find(viewports.begin(), viewports.end(), &o) != viewports.end();
@@ -237,7 +264,7 @@ void UiSystem::Impl::build(UiSystem& sys) {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
             }
-        Rect px = ui::layout::toScreen(root);
+        Rect px = bleed(ui::layout::toScreen(root));
         for (auto& comp : o.components())
             if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled())
                 entries.push_back({Ref<Graphic>(g), px, everything, alpha, blocks, root.canvasScale});
