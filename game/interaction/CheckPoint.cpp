@@ -11,7 +11,9 @@
 using namespace engine;
 using MT = holvane::CheckPoint::MeasureType;
 
-NL_REGISTER(holvane::CheckPoint) {
+namespace holvane {
+
+NL_REGISTER(CheckPoint) {
     engine::registerEnum<MT>("CheckPoint.MeasureType", {{"metres", 0}, {"kilometres", 1}, {"inches", 2},
                                                         {"feet", 3}, {"yards", 4}, {"miles", 5}});
     using C = holvane::CheckPoint;
@@ -22,7 +24,6 @@ NL_REGISTER(holvane::CheckPoint) {
         .field("Player", &C::Player);
 }
 
-namespace holvane {
 
 std::string CheckPoint::Format(float metres, MeasureType type, int decimals) {
     struct Unit {

@@ -12,7 +12,9 @@
 #include "game/interaction/UIEvents.h"
 #include "game/weapons/SoundManager.h"
 
-NL_REGISTER(holvane::CoinManager) {
+namespace holvane {
+
+NL_REGISTER(CoinManager) {
     using C = holvane::CoinManager;
     c.field("useCoins", &C::useCoins)
         .field("coins", &C::coins)
@@ -21,13 +23,12 @@ NL_REGISTER(holvane::CoinManager) {
         .op("ResetCoins", &C::ResetCoins);
 }
 
-NL_REGISTER(holvane::Coin) {
+NL_REGISTER(Coin) {
     c.field("minCoins", &holvane::Coin::minCoins)
         .field("maxCoins", &holvane::Coin::maxCoins)
        .field("collectCoinSFX", &holvane::Coin::collectCoinSFX);
 }
 
-namespace holvane {
 
 void CoinManager::onCreate() {
     if (!Instance) Instance = this;

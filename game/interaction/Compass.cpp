@@ -15,7 +15,9 @@
 
 using namespace engine;
 
-NL_REGISTER(holvane::Compass) {
+namespace holvane {
+
+NL_REGISTER(Compass) {
     using C = holvane::Compass;
     c.field("compass", &C::compass)
         .field("player", &C::player)
@@ -24,17 +26,16 @@ NL_REGISTER(holvane::Compass) {
         .field("compassElements", &C::compassElements);
 }
 
-NL_REGISTER(holvane::CompassElement) {
+NL_REGISTER(CompassElement) {
     using E = holvane::CompassElement;
     c.field("icon", &E::icon)
         .field("image", &E::image)
-        .field("id", &E::id)
+        .field("elementId", &E::id)  // "id" names the object in scene data
         .field("addOnStart", &E::addOnStart)
         .op("Add", &E::Add)
         .op("Remove", &E::Remove);
 }
 
-namespace holvane {
 
 void Compass::onCreate() {
     if (!Instance) Instance = this;

@@ -12,7 +12,9 @@
 #include "game/interaction/HudLink.h"
 #include "game/weapons/SoundManager.h"
 
-NL_REGISTER(holvane::ExperienceManager) {
+namespace holvane {
+
+NL_REGISTER(ExperienceManager) {
     using E = holvane::ExperienceManager;
     c.field("useExperience", &E::useExperience)
         .field("playerLevel", &E::playerLevel)
@@ -24,7 +26,7 @@ NL_REGISTER(holvane::ExperienceManager) {
         .op("CheckForLevelDown", &E::CheckForLevelDown);
 }
 
-NL_REGISTER(holvane::Experience) {
+NL_REGISTER(Experience) {
     using E = holvane::Experience;
     c.field("minXp", &E::minXp)
         .field("maxXp", &E::maxXp)
@@ -38,7 +40,6 @@ NL_REGISTER(holvane::Experience) {
         .field("timer", &E::timer);
 }
 
-namespace holvane {
 
 void ExperienceManager::onEnable() {
     if (!instance) instance = this;

@@ -17,7 +17,9 @@
 
 using namespace engine;
 
-NL_REGISTER(holvane::Lootbox) {
+namespace holvane {
+
+NL_REGISTER(Lootbox) {
     using L = holvane::Lootbox;
     c.field("loot", &L::loot)
         .field("lootWeights", &L::lootWeights)
@@ -36,12 +38,11 @@ NL_REGISTER(holvane::Lootbox) {
         .op("GetLoot", &L::GetLoot);
 }
 
-NL_REGISTER(holvane::LootArc) {
+NL_REGISTER(LootArc) {
     using A = holvane::LootArc;
     c.field("from", &A::from).field("to", &A::to).field("height", &A::height).field("duration", &A::duration);
 }
 
-namespace holvane {
 namespace {
 std::string priceTag(int price) { return " [" + std::to_string(price) + "]"; }
 }  // namespace

@@ -10,9 +10,11 @@
 
 using namespace engine;
 
-NL_REGISTER(holvane::PointCapture::Events) { c.field("OnCapture", &holvane::PointCapture::Events::OnCapture); }
+namespace holvane {
 
-NL_REGISTER(holvane::PointCapture) {
+NL_REGISTER(PointCapture::Events) { c.field("OnCapture", &holvane::PointCapture::Events::OnCapture); }
+
+NL_REGISTER(PointCapture) {
     using P = holvane::PointCapture;
     c.field("events", &P::events)
         .field("captureSpeed", &P::captureSpeed)
@@ -25,7 +27,6 @@ NL_REGISTER(holvane::PointCapture) {
         .op("OnCapture", &P::OnCapture);
 }
 
-namespace holvane {
 
 void PointCapture::onFirstFrame() {
     progress = 0;

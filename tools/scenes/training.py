@@ -437,6 +437,39 @@ def training():
     ]}
 
 
+# ---------------------------------------------------------------- the loot bay (beyond the far wall)
+
+COIN_GOLD = (0.95, 0.75, 0.2, 1)
+XP_BLUE = (0.3, 0.6, 1.0, 1)
+
+
+def loot_templates():
+    """Coin and experience pick-ups, the loot boxes' prizes, the capture panel and the compass icon."""
+    def spin(name, comps, color, scale, primitive="Sphere"):
+        return obj(name, comps + [{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}], [
+            obj("Graphics", [{"type": "MeshRenderer", "primitive": primitive, "castShadows": False,
+                              "colors": [{"name": "_Color", "value": list(color)},
+                                         {"name": "_EmissionColor", "value": list(color)}]}],
+                id="graphics", scale=list(scale))], layer="Ignore Raycast")
+
+    write(os.path.join(TEMPLATES, "CoinPickup.json"), spin("CoinPickup", [
+        {"type": "Coin", "minCoins": 10, "maxCoins": 11, "collectCoinSFX": "sounds/loot_coin.ogg"}],
+        COIN_GOLD, (0.32, 0.32, 0.06), "Cylinder"))
+    write(os.path.join(TEMPLATES, "XpOrb.json"), spin("XpOrb", [
+        {"type": "Experience", "minXp": 40, "maxXp": 60, "pickUpSFX": "sounds/loot_xp.ogg",
+         "graphics": {"ref": "graphics"}, "rotationSpeed": 60, "translationSpeed": 3}], XP_BLUE, (0.25, 0.25, 0.25)))
+    # A prize: a small crate of coins, for a box that pays back.
+    write(os.path.join(TEMPLATES, "LootCoinCrate.json"), spin("LootCoinCrate", [
+        {"type": "Coin", "minCoins": 15, "maxCoins": 26, "collectCoinSFX": "sounds/loot_coin.ogg"}],
+        COIN_GOLD, (0.3, 0.3, 0.3), "Cube"))
+    write(os.path.join(TEMPLATES, "PointCaptureUI.json"), obj("PointCaptureUI", [canvas(6)], [
+        obj("Panel", [rect((0.5, 1), size=(360, 64), pos=(0, -150)), image(PANEL, raycast=False)], [
+            label("Title", "CAPTURING THE ZONE", (0.5, 1), (340, 24), (0, -16), 16, ACCENT, "MiddleCenter"),
+            slider("Progress", "captureBar", 0, 100, 0, amin=(0.5, 0), size=(320, 22), pos=(0, 16))])]))
+    write(os.path.join(TEMPLATES, "CompassIcon.json"), obj("CompassIcon", [rect((0.5, 0.5), size=(0, 0))], [
+        obj("Icon", [rect((0.5, 0.5), size=(22, 22), pos=(0, 0)), image([1, 1, 1, 1], raycast=False)])]))
+
+
 if __name__ == "__main__":
     for d in (ANIMS, WEAPONS):
         os.makedirs(d, exist_ok=True)
@@ -444,5 +477,6 @@ if __name__ == "__main__":
     effects()
     weapons()
     touch_ui()
+    loot_templates()
     write(os.path.join(SCENES, "Training.scene.json"), training())
     print("wrote Training and the range's weapons")
