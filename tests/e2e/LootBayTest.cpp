@@ -1,0 +1,79 @@
+// The simulation range's loot bay, played by input only: the player walks through the
+// door in the far wall, picks up the coins on the way in, buys the priced loot box with
+// them (E), stands on the capture pad until it is taken and shoots a training target down.
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/interaction/CoinManager.h"
+#include "game/interaction/ExperienceManager.h"
+#include "game/interaction/Lootbox.h"
+#include "game/interaction/PointCapture.h"
+#include "tests/e2e/PlayerWalk.h"
+#if __has_include("game/creatures/TrainingTarget.h")
+#include "game/creatures/TrainingTarget.h"
+#define LOOT_BAY_TARGETS 1
+#endif
+
+using namespace engine;
+using namespace holvane;
+
+namespace {
+
+class LootBay : public e2e::PlayerWalk {
+protected:
+    int items() {
+        int n = 0;
+        for (auto& o : tw.world().objects()) n += o->name() == "LootCoinCrate" || o->name() == "XpOrb";
+        return n;
+    }
+};
+
+TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
+    startIn("Training");
+    CoinManager* coins = CoinManager::Instance.get();
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->coins, 0);
+    int before = items();
+
+    // Through the door and along the line of coins.
+    ASSERT_TRUE(route({{2.8f, 22.f}, {2.8f, 27.f}, {2.8f, 31.8f}}));
+    EXPECT_EQ(coins->coins, 30);
+    EXPECT_FALSE(tw.find("Loot bay/Coin 1"));
+
+    // The box on the right wall: look at it and press E.
+    ASSERT_TRUE(aimAt("Loot bay/Priced loot box"));
+    key(Key::E, true);
+    tw.advance(0.1f, dt);
+    key(Key::E, false);
+    tw.advance(1.5f, dt);
+    EXPECT_EQ(coins->coins, 0) << "the box took the 30 coins";
+    EXPECT_FALSE(tw.find("Loot bay/Priced loot box")->getComponent<Lootbox>()) << "the box opened";
+    EXPECT_EQ(items(), before + 1) << "and threw one item out";
+
+    // The capture pad: stand on it until the bar fills (20 a second).
+    ASSERT_TRUE(walkTo(0.f, 38.f));
+    auto* zone = tw.find("Loot bay/Capture zone");
+    ASSERT_TRUE(zone);
+    EXPECT_TRUE(zone->getComponent<PointCapture>()->beingCaptured);
+    tw.advance(5.5f, dt);
+    EXPECT_EQ(tw.log().count("You captured the point!"), 1);
+    EXPECT_FALSE(tw.find("Loot bay/Capture zone"));
+
+#ifdef LOOT_BAY_TARGETS
+    // A training target: aim at its plate and fire until it falls.
+    auto* target = tw.find("Loot bay/Target A stand/Target A")->getComponent<TrainingTarget>();
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(aimAt(target->transform().position() + Vector3(0, 0.9f, 0), 5, 0.4f));
+    for (int shot = 0; shot < 12 && !target->isDead; ++shot) {
+        clickCentre();
+        tw.advance(0.3f, dt);
+    }
+    EXPECT_TRUE(target->isDead);
+    tw.advance(3.5f, dt);
+    EXPECT_FALSE(target->isDead) << "it stands up again";
+    EXPECT_FLOAT_EQ(target->health, target->maxHealth);
+#endif
+}
+
+}  // namespace
