@@ -33,6 +33,7 @@ const std::map<std::string, std::string> kExceptions = {
     {"PowerUp", "the kit's pick-up base: its kinds (Healthpack, the multipliers) stand in the scenes, a bare one does nothing"},
     {"WeaponStates", "added to the player by WeaponKitMount when the range starts, beside the template's controller"},
     {"Attachment", "the attachments' base: its kinds are what a weapon carries"},
+    {"LootArc", "put by a loot box on the item it throws, for the flight"},
     // Until the range's attachment pick-ups stand on their plinths.
     {"Barrel", "an attachment kind, not yet on the range"},
     {"Flashlight", "an attachment kind, not yet on the range"},
@@ -73,6 +74,11 @@ void walk(const json& j, std::set<std::string>& types, std::vector<std::string>&
         if (j.contains("components") && j["components"].is_array())
             for (const json& c : j["components"])
                 if (c.is_object() && c.contains("type") && c["type"].is_string()) types.insert(c["type"].get<std::string>());
+        // Template overrides that fit a part with a component it lacks.
+        if (j.contains("set") && j["set"].is_array())
+            for (const json& o : j["set"])
+                if (o.is_object() && o.value("add", false) && o.contains("component") && o["component"].is_string())
+                    types.insert(o["component"].get<std::string>());
         for (auto it = j.begin(); it != j.end(); ++it) walk(it.value(), types, templates);
     } else if (j.is_array()) {
         for (const json& v : j) walk(v, types, templates);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/interaction/CoinManager.h"
+#include "game/interaction/DoorInteractable.h"
 #include "game/interaction/ExperienceManager.h"
 #include "game/interaction/Lootbox.h"
 #include "game/interaction/PointCapture.h"
@@ -27,6 +28,11 @@ protected:
         for (auto& o : tw.world().objects()) n += o->name() == "LootCoinCrate" || o->name() == "XpOrb";
         return n;
     }
+    void press(Key k) {
+        key(k, true);
+        tw.advance(0.1f, dt);
+        key(k, false);
+    }
 };
 
 TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
@@ -36,16 +42,19 @@ TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
     EXPECT_EQ(coins->coins, 0);
     int before = items();
 
-    // Through the door and along the line of coins.
-    ASSERT_TRUE(route({{2.8f, 22.f}, {2.8f, 27.f}, {2.8f, 31.8f}}));
+    // Open the bay's door, then through it and along the line of coins.
+    ASSERT_TRUE(route({{2.8f, 22.f}, {2.8f, 24.2f}}));
+    ASSERT_TRUE(aimAt("Loot bay/Bay door hinge/Bay door"));
+    press(Key::E);
+    tw.advance(1.5f, dt);
+    ASSERT_TRUE(tw.find("Loot bay/Bay door hinge/Bay door")->getComponent<DoorInteractable>()->isOpened);
+    ASSERT_TRUE(route({{2.8f, 27.f}, {2.8f, 31.8f}}));
     EXPECT_EQ(coins->coins, 30);
     EXPECT_FALSE(tw.find("Loot bay/Coin 1"));
 
     // The box on the right wall: look at it and press E.
     ASSERT_TRUE(aimAt("Loot bay/Priced loot box"));
-    key(Key::E, true);
-    tw.advance(0.1f, dt);
-    key(Key::E, false);
+    press(Key::E);
     tw.advance(1.5f, dt);
     EXPECT_EQ(coins->coins, 0) << "the box took the 30 coins";
     EXPECT_FALSE(tw.find("Loot bay/Priced loot box")->getComponent<Lootbox>()) << "the box opened";

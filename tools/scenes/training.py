@@ -552,6 +552,24 @@ def loot_bay():
         solid("Bay far wall", (0, 1.75, BAY_Z1), (9, 3.6, 0.1), metal, layer="Metal"),
         sign_plate("Door sign", ((DOOR_X0 + DOOR_X1) / 2, DOOR_H + 0.3, BAY_Z0 - 0.07), (1.0, 0.8, 0.3, 1),
                    (1.4, 0.2, 0.03)),
+        # The bay's door, hung on the left of the doorway; and a bell beside it.
+        obj("Bay door hinge", None, [
+            obj("Bay door", [{"type": "BoxCollider", "size": [DOOR_X1 - DOOR_X0 - 0.04, DOOR_H - 0.04, 0.06]},
+                             {"type": "DoorInteractable", "openInteractionText": "Open the bay",
+                              "closeInteractionText": "Close the bay", "doorPivot": {"ref": "bayHinge"},
+                              "openedDoorRotation": 100, "speed": 4, "openDoorSFX": "sounds/door_open.ogg",
+                              "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"},
+                             {"type": "RangeSign", "text": "Loot bay: E to open the door"}],
+                [cube("Mesh", (0, 0, 0), (DOOR_X1 - DOOR_X0 - 0.04, DOOR_H - 0.04, 0.06), (0.2, 0.22, 0.24, 1))],
+                layer="Interactable", position=[(DOOR_X1 - DOOR_X0) / 2, DOOR_H / 2, 0])],
+            id="bayHinge", position=[DOOR_X0, 0, BAY_Z0]),
+        obj("Bell", [{"type": "BoxCollider", "size": [0.25, 0.25, 0.1]},
+                     {"type": "AudioSource", "clip": "sounds/loot_open.ogg", "playOnAwake": False},
+                     {"type": "holvane::Interactable", "interactText": "Ring the bell",
+                      "onInteract": [call("bayBell", "AudioSource", "Play")]},
+                     {"type": "RangeSign", "text": "Bell: E rings it"}],
+            [part("Mesh", "Sphere", (0, 0, 0), (0.22, 0.22, 0.1), (0.7, 0.55, 0.2, 1))],
+            id="bayBell", layer="Interactable", position=[DOOR_X1 + 0.35, 1.5, BAY_Z0 - 0.12]),
         # Coins on the way in; the priced box on the right wall takes three of them.
         coin(1, (2.8, 0.9, 28)), coin(2, (2.8, 0.9, 29.5)), coin(3, (2.8, 0.9, 31)),
         station("Coin sign", (2.8, 0.02, 28.9), (0.5, 0.04, 3.6), (0.2, 0.16, 0.05, 1), "Ground",
@@ -605,7 +623,7 @@ def loot_bay():
 def loot_hud():
     """The compass strip at the top and the distance read-outs under the weapon panel."""
     def reading(name, y, target, label_):
-        return obj(name, [rect((1, 1), size=(230, 22), pos=(-16, y), pivot=(1, 1))], [
+        return obj(name, [rect((0, 1), size=(230, 22), pos=(0, y), pivot=(0, 1))], [
             obj("Name", [fill(), text(label_, 14, DIM, "MiddleLeft")]),
             obj("Value", [fill(), text("", 14, TEXT, "MiddleRight")], id=target)])
 
@@ -619,7 +637,7 @@ def loot_hud():
         obj("Needle", [rect((0.5, 1), size=(2, 34), pos=(0, -20)), image([1, 0.4, 0.3, 0.9], raycast=False)]),
         obj("Heading", [rect((0.5, 1), size=(80, 18), pos=(0, -45)), text("0", 13, ACCENT, "MiddleCenter")],
             id="heading"),
-        obj("Distances", [rect((1, 1), size=(230, 90), pos=(-16, -150), pivot=(1, 1))], [
+        obj("Distances", [rect((0, 1), size=(230, 70), pos=(30, -112), pivot=(0, 1))], [
             reading("Box", 0, "distBox", "Loot box"),
             reading("Zone", -22, "distZone", "Capture zone"),
             reading("Targets", -44, "distTargets", "Targets")]),
