@@ -355,6 +355,60 @@ void PlayerMovement::onPhysicsStep() {
         else
             StopWallRun();
     }
+    stopAtSurfaces();
+}
+
+void PlayerMovement::addPush(const Vector3& force) {
+    if (!rb) return;
+    rb->addForce(force);
+    pendingPush_ += force * (Time::fixedDeltaTime() / std::max(rb->mass, 1e-6f));
+}
+
+void PlayerMovement::stopAtSurfaces() {
+    // The physics finds a contact only a few centimetres ahead: a body coming at a wall or a
+    // ceiling at jump speed would sink a tenth of a metre into it before the contact holds it
+    // (and through a thin one at a dash). So the body's three spheres (feet, middle, head)
+    // are swept along this step's motion, and the speed towards what they meet is cut to
+    // what just reaches it.
+    Vector3 push = pendingPush_;
+    pendingPush_ = Vector3::zero();
+    const Collider* body = getComponent<Collider>();
+    if (!rb || !body || rb->isKinematic) return;
+    float dt = Time::fixedDeltaTime();
+    Vector3 v = rb->velocity() + push;
+    Bounds b = body->bounds();
+    float r = std::min(b.extents.x, b.extents.z);
+    float half = std::max(0.f, b.extents.y - r);
+    // (The transform may show a blend of the last two steps; the body is where the physics has it.)
+    Vector3 centre = rb->position() + (b.center - transform().position());
+    if (r <= 0) return;
+    const float skin = 0.01f;
+    int mask = ~(1 << sceneObject().layer());
+    // A cut can turn the motion onto something else (off a wall's end onto the floor): sweep again.
+    for (int pass = 0; pass < 3; ++pass) {
+        float speed = v.magnitude();
+        if (speed * dt < 0.02f) break;
+        Vector3 dir = v / speed;
+        bool cut = false;
+        for (float dy : {-half, 0.f, half}) {
+            RaycastHit h;
+            if (!physics::sphereCast(centre + Vector3(0, dy, 0), r - skin, dir, h, speed * dt + skin, mask,
+                                     QueryTriggers::Ignore))
+                continue;
+            if (h.rigidbody && !h.rigidbody->isKinematic) continue;  // loose things are pushed, not walls
+            float towards = -Vector3::dot(v, h.normal);
+            // The gap to the surface, measured along its normal.
+            float gap = h.distance * -Vector3::dot(dir, h.normal);
+            float allowed = std::max(0.f, gap - skin) / dt;
+            if (towards <= allowed) continue;
+            Vector3 less = h.normal * (towards - allowed);
+            v += less;
+            rb->setVelocity(rb->velocity() + less);
+            cut = true;
+            break;
+        }
+        if (!cut) break;
+    }
 }
 
 void PlayerMovement::onFrame() {
@@ -377,7 +431,7 @@ void PlayerMovement::Movement(bool move) {
     if (!rb || !orientation) return;
     float dt = Time::deltaTime();
     // 1. Extra gravity.
-    rb->addForce(Vector3(0, -10, 0) * dt);
+    addPush(Vector3(0, -10, 0) * dt);
     // 2-3. Brake against the movement relative to the view.
     Vector2 rel = FindVelRelativeToLook();
     FrictionForce(IM::x, IM::y, rel);
@@ -408,7 +462,7 @@ void PlayerMovement::Movement(bool move) {
             float into = Vector3::dot(push, wallContactNormal_);
             if (into < 0) push -= wallContactNormal_ * into;
         }
-        rb->addForce(push);
+        addPush(push);
     } else if (grounded) {
         rb->setVelocity(Vector3::zero());
     }
@@ -431,7 +485,7 @@ void PlayerMovement::FrictionForce(float x, float y, Vector2 mag) {
     Vector3 v = rb->velocity();
     // 2. Sliding: a gentle brake along the slide.
     if (IM::crouching && allowCrouch) {
-        rb->addForce(-v.normalized() * acceleration * dt * slideCounterMovement);
+        addPush(-v.normalized() * acceleration * dt * slideCounterMovement);
         // The crouched walk keeps to the crouch speed; only a slide may run faster, and it
         // slows down under the brake until it is a walk again.
         float h = std::sqrt(v.x * v.x + v.z * v.z);
@@ -442,16 +496,16 @@ void PlayerMovement::FrictionForce(float x, float y, Vector2 mag) {
     // 3. Sideways.
     if ((std::fabs(mag.x) > threshold && std::fabs(x) < 0.05f) || (x > 0 && mag.x < -threshold) ||
         (x < 0 && mag.x > threshold))
-        rb->addForce(orientation->right() * acceleration * dt * -mag.x * frictionForceAmount);
+        addPush(orientation->right() * acceleration * dt * -mag.x * frictionForceAmount);
     // 4. Forward.
     if ((std::fabs(mag.y) > threshold && std::fabs(y) < 0.05f) || (y > 0 && mag.y < -threshold) ||
         (y < 0 && mag.y > threshold))
-        rb->addForce(orientation->forward() * acceleration * dt * -mag.y * frictionForceAmount);
+        addPush(orientation->forward() * acceleration * dt * -mag.y * frictionForceAmount);
     // 5. Standing on a slope: hold still. The joystick counts as input here: on a phone
     // x and y stay 0, and the hold would otherwise brake every walk up a ramp or over a seam.
     bool joystickIdle = std::fabs(joystickHorizontal()) < 0.05f && std::fabs(joystickVertical()) < 0.05f;
     if (std::fabs(x) < 0.05f && std::fabs(y) < 0.05f && joystickIdle && grounded && floorAngle > 0)
-        rb->addForce(-(v * acceleration) * dt);
+        addPush(-(v * acceleration) * dt);
     // 6. Speed cap on the ground plane.
     v = rb->velocity();
     if (std::sqrt(v.x * v.x + v.z * v.z) > currentSpeed) {
@@ -610,12 +664,12 @@ void PlayerMovement::Jump() {
         // 4. Off the wall.
         Vector3 v = rb->velocity();
         rb->setVelocity(Vector3(v.x, 0, v.z));
-        rb->addForce(transform().up() * upwardsWallJumpForce);
+        addPush(transform().up() * upwardsWallJumpForce);
         rb->addForce(wallNormal * normalWallJumpForce, ForceMode::Impulse);
     } else {
         // 5. Up, and away from the floor.
-        rb->addForce(Vector3(0, jumpForce * 1.5f, 0));
-        rb->addForce(normalVector * jumpForce * 0.5f);
+        addPush(Vector3(0, jumpForce * 1.5f, 0));
+        addPush(normalVector * jumpForce * 0.5f);
         if (!grounded && directionalJumpMethod != DirectionalJumpMethod::None && maxJumps > 1 && !wallOpposite &&
             orientation) {
             if (Vector3::dot(rb->velocity(), Vector3(IM::x, 0, IM::y)) > 0.5f) rb->setVelocity(rb->velocity() * 0.5f);
@@ -652,7 +706,7 @@ void PlayerMovement::StartCrouch() {
     if (speed >= walkSpeed * 0.95f && grounded && allowSliding && !hasJumped) {
         sliding_ = true;
         events.OnSlide.invoke();
-        if (rb && orientation) rb->addForce(orientation->forward() * slideForce);
+        if (rb && orientation) addPush(orientation->forward() * slideForce);
         if (usesStamina) stamina -= staminaLossOnSlide;
     }
 }
@@ -815,14 +869,14 @@ void PlayerMovement::WallRun() {
     if (!wallRunning) StartWallRunning();
     // 5.
     rb->useGravity = useGravity;
-    if (useGravity && rb->velocity().y < 0) rb->addForce(transform().up() * wallrunGravityCounterForce);
+    if (useGravity && rb->velocity().y < 0) addPush(transform().up() * wallrunGravityCounterForce);
     // 6.
     Vector3 v = rb->velocity();
     if (v.magnitude() > maxWallRunSpeed) rb->setVelocity(v.normalized() * maxWallRunSpeed);
     // 7. Hold on to the wall unless steering away from it.
-    if (!((wallRight && IM::x < 0) || (wallLeft && IM::x > 0))) rb->addForce(wallNormal * -100.f);
+    if (!((wallRight && IM::x < 0) || (wallLeft && IM::x > 0))) addPush(wallNormal * -100.f);
     // 8.
-    rb->addForce(wallDirection);
+    addPush(wallDirection);
 }
 
 void PlayerMovement::StartWallRunning() {

@@ -244,6 +244,11 @@ private:
     engine::Vector3 wallContactNormal_;  // flat normal of the last steep face touched, away from it
     float wallContactTimer_ = 0;         // s that contact still counts
     bool killHeightKnown_ = false;
+    // What the forces added since the last physics step will add to the velocity: the body's
+    // velocity shows them only after the step. All the player's forces go through addPush.
+    engine::Vector3 pendingPush_;
+    void addPush(const engine::Vector3& force);
+    void stopAtSurfaces();
     bool bouncedThisPress_ = false;
     bool sliding_ = false;       // the crouch began with a slide that has not slowed to the crouch speed yet
     float safeTimer_ = 0;        // s grounded on floor since the last landing

@@ -78,13 +78,12 @@ TEST_F(WatchRun, UnknownPathsAndBadPeriodsAreErrors) {
     }
 }
 
-// Double jumps against the lift's walls and along the corridor, strafing into them, at 30,
-// 60 and 120 frames per second: the player never falls for good. Wherever a jump gets over
-// a wall, the fall below the floor brings the player back, and the run ends on the floor plan
-// (the script stops jumping at 19 s).
+// Double jumps against the lift's walls and along the corridor, strafing into them, from 30 to
+// 240 frames per second: the player stays on Level0's floor plan and under its 3.2 m
+// ceilings the whole run, and never falls out of the level (the respawn line never shows).
 TEST_F(WatchRun, DoubleJumpsAndStrafesKeepThePlayerInLevel0) {
     fs::path script = fs::path(NIGHTLAB_SOURCE_DIR) / "tests/e2e/Level0WallJumps.script.json";
-    for (const char* dt : {"0.0333", "0.0167", "0.0083"}) {
+    for (const char* dt : {"0.0333", "0.0167", "0.0083", "0.00694", "0.00417"}) {
         SCOPED_TRACE(dt);
         RunResult r = run(std::string("--scene Level0 --seconds 24 --fixed-dt ") + dt + " --script " +
                           script.string() + " --watch Player.position --watch-every 0.25");
@@ -92,18 +91,16 @@ TEST_F(WatchRun, DoubleJumpsAndStrafesKeepThePlayerInLevel0) {
         auto pos = lines(r.out, " Player.position = ");
         ASSERT_GE(pos.size(), 80u);
         std::regex v(R"(\((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
-        bool outside = false;
-        float x = 0, y = 0, z = 0;
         for (const std::string& l : pos) {
             std::smatch m;
             ASSERT_TRUE(std::regex_search(l, m, v)) << l;
-            x = std::stof(m[1]), y = std::stof(m[2]), z = std::stof(m[3]);
-            EXPECT_GT(y, -15) << "never falls for good: " << l;
-            // The floors of Level0 span x -14..8 and z -10.2..26.
-            outside = outside || !(x > -14 && x < 8 && z > -10.2f && z < 26);
+            float x = std::stof(m[1]), y = std::stof(m[2]), z = std::stof(m[3]);
+            // The floors of Level0 span x -14..8 and z -10.2..26; the body's centre stands 1 m
+            // above a floor and stays 1 m below a ceiling.
+            EXPECT_TRUE(x > -14 && x < 8 && z > -10.2f && z < 26) << l;
+            EXPECT_TRUE(y > 0.9f && y < 2.25f) << l;
         }
-        EXPECT_TRUE(x > -14 && x < 8 && z > -10.2f && z < 26 && y > 0.5f && y < 4) << pos.back();
-        if (outside) EXPECT_NE(r.out.find("fell out of the level"), std::string::npos);
+        EXPECT_EQ(r.out.find("fell out of the level"), std::string::npos);
     }
 }
 

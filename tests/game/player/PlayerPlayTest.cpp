@@ -371,6 +371,51 @@ TEST_P(PlayerPlay, StrafingIntoAWallInMidAirDoesNotHoldThePlayer) {
     EXPECT_LT(pushed, free + 0.2f) << "free " << free << " s, pushing into the wall " << pushed << " s";
 }
 
+// At jump and dash speed the body covers 0.1 to 0.2 m a physics step, more than the physics
+// looks ahead for contacts: it stops at a thin ceiling or wall, not a tenth of a metre inside.
+TEST_P(PlayerPlay, FastMovesStopAtThinCeilingsAndWalls) {
+    struct Case {
+        const char* name;
+        const char* slab;
+        std::function<void(PlayerPlay&)> go;
+        std::function<float(Vector3)> past;  // how far the body reaches past the slab's near face
+    } cases[] = {
+        {"double jump under a ceiling",
+         R"({"name": "Ceiling", "layer": "Wall", "position": [0, 2.65, 0],
+             "components": [{"type": "BoxCollider", "size": [20, 0.1, 20]}]})",
+         [](PlayerPlay& t) {
+             t.tw->tap(Key::Space);
+             t.tw->advance(0.1f, t.dt());
+             t.tw->tap(Key::Space);
+         },
+         [](Vector3 p) { return p.y + 1 - 2.6f; }},
+        {"dash at a wall",
+         R"({"name": "Wall", "layer": "Wall", "position": [0, 3, 2.5],
+             "components": [{"type": "BoxCollider", "size": [20, 6, 0.1]}]})",
+         [](PlayerPlay& t) {
+             t.tw->key(Key::W, true);
+             t.tw->advance(0.1f, t.dt());
+             t.mouseButton(MouseButton::Middle, true);
+             t.tw->step(t.dt());
+             t.mouseButton(MouseButton::Middle, false);
+         },
+         [](Vector3 p) { return p.z + 0.4f - 2.45f; }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(std::string(", ") + c.slab);
+        c.go(*this);
+        float worst = -1;
+        for (float t = 0; t < 1; t += dt()) {
+            tw->step(dt());
+            worst = std::max(worst, c.past(rb->position()));
+        }
+        tw->key(Key::W, false);
+        EXPECT_GT(worst, -0.02f) << "reached it";
+        EXPECT_LT(worst, 0.03f);
+    }
+}
+
 TEST_P(PlayerPlay, AFallOutOfTheLevelComesBackToTheLastSafeSpot) {
     make();  // the floor ends 30 m ahead, over nothing
     tw->key(Key::W, true);
