@@ -11,10 +11,7 @@
 #include "game/interaction/Lootbox.h"
 #include "game/interaction/PointCapture.h"
 #include "tests/e2e/PlayerWalk.h"
-#if __has_include("game/creatures/TrainingTarget.h")
 #include "game/creatures/TrainingTarget.h"
-#define LOOT_BAY_TARGETS 1
-#endif
 
 using namespace engine;
 using namespace holvane;
@@ -69,7 +66,6 @@ TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
     EXPECT_EQ(tw.log().count("You captured the point!"), 1);
     EXPECT_FALSE(tw.find("Loot bay/Capture zone"));
 
-#ifdef LOOT_BAY_TARGETS
     // A training target: aim at its plate and fire until it falls.
     auto* target = tw.find("Loot bay/Target A stand/Target A")->getComponent<TrainingTarget>();
     ASSERT_TRUE(target);
@@ -82,7 +78,6 @@ TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
     tw.advance(3.5f, dt);
     EXPECT_FALSE(target->isDead) << "it stands up again";
     EXPECT_FLOAT_EQ(target->health, target->maxHealth);
-#endif
 }
 
 }  // namespace

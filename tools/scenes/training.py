@@ -497,8 +497,6 @@ def loot_clips():
                         {"from": "Target_Revive", "to": "Target_Up", "hasExitTime": True, "exitTime": 1}]}]})
 
 
-# The targets stand on the creatures' health; until it is in the build the bay goes without.
-WITH_TARGETS = os.path.exists(os.path.join(os.path.dirname(__file__), "..", "..", "game", "creatures", "TrainingTarget.h"))
 BAY_Z0, BAY_Z1 = 26, 46          # the bay runs from the range's far wall to its own
 DOOR_X0, DOOR_X1, DOOR_H = 2.0, 3.6, 2.6
 
@@ -601,8 +599,7 @@ def loot_bay():
             id="zoneDone", position=[0, 1.5, 38]),
     ]
     # Targets against the far wall.
-    if WITH_TARGETS:
-        bay += [
+    bay += [
         target("Target A", -2.8, 3), target("Target B", -1.0, 5),
         obj("Slider rail", [{"type": "CompassElement", "icon": "textures/compass/target.png"}], [
             obj("Sliding target", [{"type": "BoxCollider", "size": [0.6, 0.6, 0.12]},
