@@ -397,3 +397,18 @@ TEST(PointCapture, PausesWithoutLosingAndAZeroSpeedSaysSo) {
     EXPECT_EQ(stuck.zone->progress, 0);
     EXPECT_EQ(stuck.log().count("captureSpeed is 0"), 1);
 }
+
+// An experience orb thrown out of a box is still there to pick up once it lands.
+TEST(Lootbox, AThrownOrbWaitsForThePlayer) {
+    LootWorld w;
+    ASSERT_TRUE(w.build(R"({"objects": [
+      {"name": "Xp", "components": [{"type": "ExperienceManager", "experienceRequirements": [100]}]},
+      {"name": "Floor", "position": [0, -0.05, 0], "components": [{"type": "BoxCollider", "size": [20, 0.1, 20]}]},
+      {"name": "Box", "components": [{"type": "BoxCollider", "size": [0.9, 0.6, 0.6], "center": [0, 0.3, 0]},
+         {"type": "Lootbox", "loot": ["XpOrb"], "delayToReceiveLoot": 0.1}]}]})"));
+    w.step();
+    w.get<Lootbox>("Box")->Interact();
+    w.advance(2.f);
+    EXPECT_TRUE(w.find("XpOrb"));
+    EXPECT_FLOAT_EQ(w.get<ExperienceManager>("Xp")->totalExperience, 0);
+}
