@@ -80,4 +80,42 @@ TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
     EXPECT_FLOAT_EQ(target->health, target->maxHealth);
 }
 
+// Jumps and double jumps at the bay's walls, at three frame rates: the body stays in the
+// bay, over its floor and under its ceiling.
+TEST_F(LootBay, JumpsAtItsWallsStayInside) {
+    for (float fps : {30.f, 60.f, 120.f}) {
+        for (float heading : {0.f, 90.f, -90.f}) {
+            SCOPED_TRACE(std::to_string(int(fps)) + " fps facing " + std::to_string(int(heading)));
+            startIn("Training");
+            ASSERT_TRUE(route({{2.8f, 22.f}, {2.8f, 24.2f}}));
+            ASSERT_TRUE(aimAt("Loot bay/Bay door hinge/Bay door"));
+            press(Key::E);
+            tw.advance(1.5f, dt);
+            ASSERT_TRUE(route({{2.8f, 27.f}, {0.f, 41.f}}));
+            ASSERT_TRUE(face(heading));
+            float step = 1.f / fps;
+            key(Key::W, true);
+            for (int i = 0; i < 3; ++i) {
+                key(Key::Space, true);
+                tw.advance(0.1f, step);
+                key(Key::Space, false);
+                tw.advance(0.35f, step);
+                key(Key::Space, true);
+                tw.advance(0.1f, step);
+                key(Key::Space, false);
+                tw.advance(0.8f, step);
+            }
+            key(Key::W, false);
+            tw.advance(1.f, step);
+            Vector3 p = body->position();
+            EXPECT_GT(p.x, -4.5f);
+            EXPECT_LT(p.x, 4.5f);
+            EXPECT_GT(p.z, 26.f);
+            EXPECT_LT(p.z, 46.f);
+            EXPECT_GT(p.y, 0.5f) << "on the floor";
+            EXPECT_LT(p.y, 3.5f) << "under the ceiling";
+        }
+    }
+}
+
 }  // namespace
