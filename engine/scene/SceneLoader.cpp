@@ -565,7 +565,7 @@ struct Builder {
         const ClassInfo* cls = &c.classInfo();
         for (auto it = cdef.begin(); it != cdef.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "type" || key == "path" || key == "component" || key == "add") continue;
+            if (key == "type" || key == "path" || key == "component") continue;
             if (key == "id") {
                 if (!it->is_string()) fail(file, path, cls->name + ": id must be a string");
                 else addId(scope, it->get<std::string>(), &c, file, path);
@@ -668,11 +668,6 @@ struct Builder {
                     }
                     std::string cname = ov["component"].get<std::string>();
                     Component* c = target->getComponent(cname);
-                    // "add": true puts the component on the part when it has none.
-                    if (!c && ov.value("add", false)) {
-                        const ClassInfo* cls = reflection::find(cname);
-                        if (cls && cls->isComponent && cls->create) c = target->addComponent(*cls);
-                    }
                     if (!c) {
                         fail(file, path, "set: " + target->path() + " has no " + cname);
                         continue;

@@ -23,7 +23,11 @@ NL_REGISTER(Attachment) {
 NL_REGISTER(Barrel) {
     c.field("supressedFireSFX", &Barrel::supressedFireSFX).field("uniqueMuzzleFlashVFX", &Barrel::uniqueMuzzleFlashVFX);
 }
-NL_REGISTER(Scope) { c.field("aimingPosition", &Scope::aimingPosition).field("aimingRotation", &Scope::aimingRotation); }
+NL_REGISTER(Scope) {
+    c.field("aimingPosition", &Scope::aimingPosition)
+        .field("aimingRotation", &Scope::aimingRotation)
+        .field("aimingFOV", &Scope::aimingFOV);
+}
 NL_REGISTER(Stock) {}
 NL_REGISTER(Grip) {}
 NL_REGISTER(Magazine) { c.field("magazineCapacityAdded", &Magazine::magazineCapacityAdded); }

@@ -39,6 +39,7 @@ class Scope : public Attachment {
 public:
     engine::Vector3 aimingPosition;
     engine::Vector3 aimingRotation;  // degrees
+    float aimingFOV = 0;  // degrees seen while aiming through it; 0 keeps the record's
 };
 
 class Stock : public Attachment {

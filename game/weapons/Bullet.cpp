@@ -1,5 +1,9 @@
 #include "game/weapons/Bullet.h"
 
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -35,6 +39,13 @@ NL_REGISTER(Bullet) {
 }
 
 namespace {
+// One line per kind of projectile, not one per shot.
+void warnOnce(const SceneObject& so, std::string_view what) {
+    static std::set<std::string> said;
+    std::string key = so.name() + "|" + std::string(what);
+    if (said.insert(key).second) log::warning(so.path() + ": Bullet." + std::string(what));
+}
+
 IDamageable* ownDamageable(const SceneObject& so) {
     for (const auto& c : so.components())
         if (auto* d = dynamic_cast<IDamageable*>(c.get())) return d;
@@ -46,6 +57,10 @@ void Bullet::onFirstFrame() {
     // 1.
     if ((destination - transform().position()).sqrMagnitude() > 1e-8f) transform().lookAt(destination);
     invoke("DestroyProjectile", duration);
+    // Without a body its trigger meets nothing; the per-frame path test below still finds
+    // what it flies into, so it keeps working, but the template is wrong.
+    if (!getComponent<Rigidbody>())
+        warnOnce(sceneObject(), "no Rigidbody on the projectile; it cannot fall and its trigger meets nothing");
 }
 
 void Bullet::onFrame() {
@@ -96,7 +111,10 @@ void Bullet::DestroyProjectile() {
     gone_ = true;
     Vector3 at = transform().position();
     // 4.
-    if (explosionOnHit) {
+    if (explosionOnHit && explosionRadius <= 0) {
+        warnOnce(sceneObject(), "explosionRadius: " + std::to_string(explosionRadius) +
+                                    " is not above 0; the projectile is removed without a blast");
+    } else if (explosionOnHit) {
         // 1.
         if (explosionVFX) {
             Vector3 p = at;
@@ -111,7 +129,7 @@ void Bullet::DestroyProjectile() {
             if (IDamageable* dmg = ownDamageable(so)) {
                 bool isPlayer = so.compareTag("Player");
                 if (!isPlayer || hurtsPlayer)
-                    dmg->Damage(damage * mathf::clamp01(1 - (explosionRadius > 0 ? dist / explosionRadius : 1)));
+                    dmg->Damage(damage * mathf::clamp01(1 - dist / explosionRadius));
             }
             if (so.getComponent<PlayerMovement>())
                 if (CamShake* cs = CamShake::instance.get()) {

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -258,7 +259,10 @@ void WeaponInspectState::UpdateState() {
 bool WeaponInspectState::CheckSwitchState() {
     if (timer < 1) return false;
     bool running = player && player->currentSpeed == player->runSpeed;
-    if (!IM::inspecting && !IM::shooting && !running) return false;
+    // A click on the attachment menu is not the fire input that ends the inspection.
+    UiSystem* ui = UiSystem::current();
+    bool firing = IM::shooting && !(ui && ui->isPointerOverWidget());
+    if (!IM::inspecting && !firing && !running) return false;
     SwitchState(_factory->Default());
     return true;
 }

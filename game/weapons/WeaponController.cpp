@@ -26,7 +26,9 @@
 #include "game/weapons/CamShake.h"
 #include "game/weapons/HolvaneUtilities.h"
 #include "game/weapons/IDamageable.h"
+#include "game/weapons/ProceduralShot.h"
 #include "game/weapons/SoundManager.h"
+#include "game/weapons/WeaponAnimator.h"
 #include "game/weapons/WeaponIdentification.h"
 
 using namespace engine;
@@ -216,9 +218,10 @@ void WeaponController::onFrame() {
     }
     // Aiming field of view.
     aimingOutSpeed = weapon ? aimingSpeed : 2.f;
-    if (isAiming && weapon && mainCamera)
-        mainCamera->fieldOfView +=
-            (weapon->aimingFOV - mainCamera->fieldOfView) * mathf::clamp01(aimingSpeed * dt);
+    if (isAiming && weapon && mainCamera) {
+        float fov = id && id->scope && id->scope->aimingFOV > 0 ? id->scope->aimingFOV : weapon->aimingFOV;
+        mainCamera->fieldOfView += (fov - mainCamera->fieldOfView) * mathf::clamp01(aimingSpeed * dt);
+    }
     // Fire-input release.
     if (!IM::shooting) holding = false;
     HandleRecoil();
@@ -246,6 +249,7 @@ void WeaponController::playClip(const ClipRef& clip, float delay, float pitch) {
 
 void WeaponController::HandleHitscanProjectileShot() {
     if (!weaponUsable()) return;
+    if (auto* wa = getComponent<WeaponAnimator>()) wa->StopWalkAndRunMotion();
     // 1. One bullet routine per muzzle point.
     for (std::size_t i = 0; i < firePoint.size(); ++i) {
         canShoot = false;
@@ -281,7 +285,8 @@ Routine WeaponController::HandleShooting() {
     for (int j = 0; j < bulletsPerFire; ++j) {
         shooting_ = true;
         if (CamShake* cs = CamShake::instance.get()) cs->ShootShake(camShakeAmount);
-        // The kick pattern belongs to the weapon motion, which plays it when it is in the scene.
+        if (rec->useProceduralShot && rec->proceduralShotPattern)
+            if (ProceduralShot* ps = ProceduralShot::Instance()) ps->Shoot(rec->proceduralShotPattern);
         if (rec->applyFOVEffectOnShooting && mainCamera)
             mainCamera->fieldOfView -= isAiming ? rec->AimingFOVValueToSubtract : rec->FOVValueToSubtract;
         if (muzzleVFX && mainCamera)
@@ -433,6 +438,7 @@ void WeaponController::ProjectileShot() {
 
 void WeaponController::HandleMeleeShot() {
     if (!weaponUsable()) return;
+    if (auto* wa = getComponent<WeaponAnimator>()) wa->StopWalkAndRunMotion();
     startRoutine(MeleeShot());
 }
 
@@ -689,7 +695,8 @@ void WeaponController::UnHolster(SceneObject* weaponObj, bool playAnim) {
     // 6.
     if (weapon->shootStyle == ShootStyle::Custom) SelectCustomShotMethod();
     else customMethod = nullptr;
-    // 7. The walk and run motion belongs to the weapon motion.
+    // 7.
+    if (auto* wa = getComponent<WeaponAnimator>()) wa->StopWalkAndRunMotion();
     GetAttachmentsModifiers();
     // 8.
     if (weapon->reloadStyle == ReloadingStyle::Overheat) {

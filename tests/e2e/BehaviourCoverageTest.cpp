@@ -34,14 +34,9 @@ const std::map<std::string, std::string> kExceptions = {
     {"WeaponStates", "added to the player by WeaponKitMount when the range starts, beside the template's controller"},
     {"Attachment", "the attachments' base: its kinds are what a weapon carries"},
     {"LootArc", "put by a loot box on the item it throws, for the flight"},
-    // Until the range's attachment pick-ups stand on their plinths.
-    {"Barrel", "an attachment kind, not yet on the range"},
-    {"Flashlight", "an attachment kind, not yet on the range"},
-    {"Grip", "an attachment kind, not yet on the range"},
-    {"Laser", "an attachment kind, not yet on the range"},
-    {"Magazine", "an attachment kind, not yet on the range"},
-    {"Scope", "an attachment kind, not yet on the range"},
-    {"Stock", "an attachment kind, not yet on the range"},
+    {"Pickeable", "the pick-ups' base: its kinds (weapon, attachment, ammunition) stand on the range's plinths"},
+    {"WeaponAnimator", "added to the player by WeaponMotionMount when the range starts"},
+    {"InteractManager", "added to the range's player by InteractionKitMount until the player template carries one"},
 };
 
 std::string demangled(const std::type_info& t) {
@@ -74,11 +69,6 @@ void walk(const json& j, std::set<std::string>& types, std::vector<std::string>&
         if (j.contains("components") && j["components"].is_array())
             for (const json& c : j["components"])
                 if (c.is_object() && c.contains("type") && c["type"].is_string()) types.insert(c["type"].get<std::string>());
-        // Template overrides that fit a part with a component it lacks.
-        if (j.contains("set") && j["set"].is_array())
-            for (const json& o : j["set"])
-                if (o.is_object() && o.value("add", false) && o.contains("component") && o["component"].is_string())
-                    types.insert(o["component"].get<std::string>());
         for (auto it = j.begin(); it != j.end(); ++it) walk(it.value(), types, templates);
     } else if (j.is_array()) {
         for (const json& v : j) walk(v, types, templates);

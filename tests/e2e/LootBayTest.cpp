@@ -25,9 +25,10 @@ protected:
         for (auto& o : tw.world().objects()) n += o->name() == "LootCoinCrate" || o->name() == "XpOrb";
         return n;
     }
+    // Held past the range's quarter-second hold to use.
     void press(Key k) {
         key(k, true);
-        tw.advance(0.1f, dt);
+        tw.advance(0.4f, dt);
         key(k, false);
     }
 };

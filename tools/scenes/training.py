@@ -408,6 +408,7 @@ def training():
     return {"objects": [
         env(ambient=(0.1, 0.105, 0.11, 1), fog=(0.01, 0.012, 0.015, 1), density=0.035),
         obj("Range", None, lane),
+        obj("Kit stations", None, kit_range_objects()),
         player,
         obj("Weapon kit", [{"type": "WeaponKitMount", "player": {"path": "/PlayerRig/Player"},
                             "camera": {"path": CAMERA}, "cameraChildren": [{"ref": "quickKnife"}]}], [
@@ -642,7 +643,7 @@ def loot_hud():
 
 
 def with_loot_bay(scene):
-    """Opens a door in the range's far wall onto the loot bay, and gives the player what it needs there."""
+    """Opens a door in the range's far wall onto the loot bay."""
     objs = scene["objects"]
     rng = next(o for o in objs if o.get("name") == "Range")
     kids = [c for c in rng["children"] if c.get("name") != "Back wall"]
@@ -666,10 +667,396 @@ def with_loot_bay(scene):
         o = next(c for c in bay if c.get("name") == name)
         o.setdefault("components", []).append({"type": "CheckPoint", "measureType": "metres", "decimals": 1,
                                                "updatePeriod": 0.25, "text": {"ref": target, "component": "Text"}})
-    player = next(o for o in objs if o.get("template") == "Player")
-    player["set"].append({"path": "Player", "component": "InteractManager", "add": True, "mask": 1 << 9,
-                          "detectInteractionDistance": 3, "droppingDistance": 1.2})
     return scene
+
+
+# ---------------------------------------------------------------- pick-ups, attachments, barrels, weapon motion
+# The range's kit stations: the rifle's attachments (one of each kind), weapon, attachment
+# and ammunition pick-ups on plinths, crates beside explosive barrels, and the motion chain
+# the held weapon hangs from. Written after the weapons, whose files they extend.
+
+ATC = os.path.join(WEAPONS, "attachments")
+KIT_ICON = "textures/kit/%s.png"
+PLINTH = (0.16, 0.18, 0.19, 1)
+
+
+def read(path):
+    import json
+    with open(path) as f:
+        return json.load(f)
+
+
+def kit_attachment(name, kind, icon, model):
+    """An attachment identifier and its pick-up model; returns the identifier's path."""
+    camel = "".join(w[0].upper() + w[1:] for w in name.split())
+    tpl = "AttachmentModel" + camel
+    write(os.path.join(TEMPLATES, tpl + ".json"), obj(tpl, None, model))
+    path = "weapons/attachments/%s.attachment.json" % camel
+    write(os.path.join(ROOT, path), {"attachmentName": name, "attachmentIcon": KIT_ICON % icon,
+                                     "pickUpGraphics": tpl})
+    return path
+
+
+def kit_attachments():
+    """The carbine's attachments: children of its model, hidden unless fitted."""
+    os.makedirs(ATC, exist_ok=True)
+    ids = {
+        "supp": kit_attachment("Suppressor", "Barrel", "barrel", [cyl("Can", (0, 0, 0), (0.05, 0.12, 0.05), DARK)]),
+        "iron": kit_attachment("Iron sight", "Scope", "scope", [cube("Post", (0, 0, 0), (0.03, 0.04, 0.09), DARK)]),
+        "dot": kit_attachment("Red dot", "Scope", "scope", [
+            cube("Housing", (0, 0, 0), (0.06, 0.06, 0.08), GUNMETAL),
+            cube("Dot", (0, 0.01, 0.041), (0.012, 0.012, 0.004), DARK, (3, 0.3, 0.2, 1))]),
+        "long": kit_attachment("Long scope", "Scope", "scope", [
+            cyl("Tube", (0, 0, 0), (0.05, 0.15, 0.05), DARK), cyl("Lens", (0, 0, 0.15), (0.06, 0.01, 0.06), STEEL,
+                                                                 emission=(0.1, 0.3, 0.5, 1))]),
+        "stock": kit_attachment("Standard stock", "Stock", "stock", [cube("Stock", (0, 0, 0), (0.05, 0.09, 0.16), GRIP)]),
+        "heavy": kit_attachment("Heavy stock", "Stock", "stock", [cube("Stock", (0, 0, 0), (0.07, 0.12, 0.22), DARK)]),
+        "vgrip": kit_attachment("Vertical grip", "Grip", "grip", [cube("Grip", (0, 0, 0), (0.035, 0.11, 0.04), GRIP)]),
+        "mag": kit_attachment("Standard magazine", "Magazine", "magazine", [
+            cube("Mag", (0, 0, 0), (0.04, 0.12, 0.06), DARK)]),
+        "drum": kit_attachment("Drum magazine", "Magazine", "magazine", [
+            cyl("Drum", (0, 0, 0), (0.13, 0.05, 0.13), DARK, rotation=(0, 0, 90))]),
+        "torch": kit_attachment("Flashlight", "Flashlight", "flashlight", [
+            cube("Body", (0, 0, 0), (0.04, 0.04, 0.11), GUNMETAL),
+            cube("Lens", (0, 0, 0.056), (0.035, 0.035, 0.004), STEEL, (2, 1.9, 1.5, 1))]),
+        "laser": kit_attachment("Laser", "Laser", "laser", [
+            cube("Body", (0, 0, 0), (0.03, 0.03, 0.07), DARK),
+            cube("Eye", (0, 0, 0.036), (0.012, 0.012, 0.004), DARK, (3, 0.2, 0.1, 1))]),
+    }
+
+    def part_of(kind, id_, key, name, pos, model, active, **fields):
+        comp = {"type": kind, "attachmentIdentifier": ids[key]}
+        comp.update(fields)
+        return obj(name, [comp], model, id=id_, active=active, position=list(pos))
+
+    t = read(os.path.join(TEMPLATES, "WeaponRifle.json"))
+    model = t["children"][0]
+    # The carbine's own sight, stock and magazine become its default attachments.
+    kept = {"Sight": "Scope", "Stock": "Stock", "Magazine": "Magazine"}
+    parts = []
+    for c in model["children"]:
+        if c["name"] in kept:
+            p = dict(c)
+            p.pop("components")
+            p["position"] = [0, 0, 0]
+            p.pop("rotation", None)
+            p.pop("scale", None)
+            c = obj(c["name"], None, [p], position=c["position"], rotation=c.get("rotation", [0, 0, 0]))
+            c["id"] = {"Sight": "iron", "Stock": "stock", "Magazine": "mag"}[c["name"]]
+            key = c["id"]
+            c["components"] = [{"type": kept[c["name"]], "attachmentIdentifier": ids[key]}]
+            if kept[c["name"]] == "Scope":
+                c["components"][0]["aimingPosition"] = [-0.2, 0.13, -0.05]
+        parts.append(c)
+    light = obj("Beam light", [{"type": "Light", "lightType": "Spot", "intensity": 5, "range": 22, "spotAngle": 42,
+                                "color": [1, 0.95, 0.85]}], id="torchLight", active=False, position=[0, 0, 0.06])
+    beam = obj("Beam", [{"type": "LineRenderer", "width": 0.004, "color": [1, 0.15, 0.1, 0.9], "additive": True},
+                        {"type": "LaserBeam", "range": 40, "hitLayer": -16485}], position=[0, 0, 0.04])
+    parts += [
+        part_of("Barrel", "supp", "supp", "Suppressor", (0, 0.015, 0.49), [cyl("Can", (0, 0, 0), (0.04, 0.07, 0.04), DARK)],
+                False, damageIncrease=-0.1, cameraShakeMultiplier=-0.3, supressedFireSFX="sounds/weapon_rifle_suppressed.ogg"),
+        part_of("Scope", "dot", "dot", "Red dot", (0, 0.065, 0.03), [
+            cube("Housing", (0, 0, 0), (0.035, 0.035, 0.05), GUNMETAL),
+            cube("Dot", (0, 0.005, 0.026), (0.008, 0.008, 0.003), DARK, (3, 0.3, 0.2, 1))], False,
+                aimingPosition=[-0.2, 0.115, -0.03], aimingFOV=42, aimSpeedIncrease=0.1),
+        part_of("Scope", "long", "long", "Long scope", (0, 0.075, 0.02), [
+            cyl("Tube", (0, 0, 0), (0.032, 0.09, 0.032), DARK),
+            cyl("Lens", (0, 0, 0.09), (0.04, 0.006, 0.04), STEEL, emission=(0.1, 0.3, 0.5, 1))], False,
+                aimingPosition=[-0.2, 0.105, -0.12], aimingFOV=22, aimSpeedIncrease=-0.25),
+        part_of("Stock", "heavy", "heavy", "Heavy stock", (0, -0.02, -0.22), [
+            cube("Stock", (0, 0, 0), (0.06, 0.11, 0.2), DARK)], False, cameraShakeMultiplier=-0.4,
+                aimSpeedIncrease=-0.15, weightAdded=0.1),
+        part_of("Grip", "vgrip", "vgrip", "Vertical grip", (0, -0.075, 0.17), [
+            cube("Grip", (0, 0, 0), (0.03, 0.09, 0.035), GRIP)], False, aimSpeedIncrease=0.2, cameraShakeMultiplier=-0.2),
+        part_of("Magazine", "drum", "drum", "Drum magazine", (0, -0.1, 0.08), [
+            cyl("Drum", (0, 0, 0), (0.11, 0.04, 0.11), DARK, rotation=(0, 0, 90))], False, magazineCapacityAdded=20,
+                reloadSpeedIncrease=0.35),
+        obj("Flashlight", [{"type": "Flashlight", "attachmentIdentifier": ids["torch"], "lightSource": {"ref": "torchLight",
+                            "component": "Light"}, "turnOnSFX": "sounds/flashlight_click.ogg",
+                            "turnOffSFX": "sounds/flashlight_click.ogg"}],
+            [cube("Body", (0, 0, 0), (0.03, 0.03, 0.08), GUNMETAL),
+             cube("Lens", (0, 0, 0.041), (0.026, 0.026, 0.003), STEEL, (2, 1.9, 1.5, 1)), light],
+            id="torch", active=False, position=[0.045, 0.0, 0.24]),
+        obj("Laser", [{"type": "Laser", "attachmentIdentifier": ids["laser"]}],
+            [cube("Body", (0, 0, 0), (0.022, 0.022, 0.06), DARK), beam], id="laser", active=False,
+            position=[-0.042, -0.005, 0.24]),
+    ]
+    model["children"] = parts
+
+    def r(id_, kind):
+        return {"ref": id_, "component": kind}
+
+    wid = t["components"][0]
+    wid["defaultAttachments"] = {"defaultScope": r("iron", "Scope"), "defaultStock": r("stock", "Stock"),
+                                 "defaultMagazine": r("mag", "Magazine")}
+    wid.update({"scope": r("iron", "Scope"), "stock": r("stock", "Stock"), "magazine": r("mag", "Magazine")})
+    wid["compatibleAttachments"] = {
+        "barrels": [r("supp", "Barrel")], "scopes": [r("iron", "Scope"), r("dot", "Scope"), r("long", "Scope")],
+        "stocks": [r("stock", "Stock"), r("heavy", "Stock")], "grips": [r("vgrip", "Grip")],
+        "magazines": [r("mag", "Magazine"), r("drum", "Magazine")], "flashlights": [r("torch", "Flashlight")],
+        "lasers": [r("laser", "Laser")]}
+    write(os.path.join(TEMPLATES, "WeaponRifle.json"), t)
+    return ids
+
+
+def kit_pickup_models():
+    """What each weapon looks like lying on a plinth: its in-hand model, without the hand."""
+    for name in ORDER + ["Sidearm"]:
+        t = read(os.path.join(TEMPLATES, "Weapon%s.json" % name))
+        model = t["children"][0]
+        keep = [c for c in model["children"] if c.get("components") and
+                any(k.get("type") == "MeshRenderer" for k in c["components"])]
+        write(os.path.join(TEMPLATES, "PickupModel%s.json" % name), obj("PickupModel" + name, None, keep,
+                                                                         rotation=[0, 90, 0], scale=1.4))
+        rec = read(os.path.join(WEAPONS, name + ".weapon.json"))
+        rec["pickUpGraphics"] = "PickupModel" + name
+        rec["icon"] = KIT_ICON % ("sidearm" if name in ("Sidearm", "Marker") else "ammo")
+        write(os.path.join(WEAPONS, name + ".weapon.json"), rec)
+
+
+def kit_sidearm():
+    """A pistol that is not carried from the start: the range's weapon pick-up."""
+    in_hand("Sidearm", "Sidearm", [
+        cube("Slide", (0, 0.012, 0.03), (0.035, 0.045, 0.19), GUNMETAL),
+        cube("Grip", (0, -0.065, -0.04), (0.032, 0.1, 0.045), GRIP, rotation=(-14, 0, 0)),
+        cube("Sight", (0, 0.04, 0.1), (0.01, 0.012, 0.01), DARK, (0.2, 0.9, 0.5, 1)),
+    ], [("muzzle", (0, 0.012, 0.13))], (0.02, 0.03, 0.04))
+    record("Sidearm", _name="Sidearm", shootStyle="Hitscan", shootMethod="Press", fireRate=0.18, reloadTime=1.1,
+           magazineSize=12, limitedMagazines=True, totalMagazines=3, damagePerBullet=15, spreadAmount=0.004,
+           aimingPosition=[-0.17, 0.12, 0], muzzleVFX="MuzzleFlash", bulletTrail="BulletTracer",
+           audioSFX=sounds("weapon_rifle_fire"), camShakeAmount=0.1, bulletHoleImpact=HOLES)
+
+
+def kit_kicks():
+    """Shot kick patterns for the weapon motion, and the records that play them."""
+    def kick(name, speed, back, lift, roll):
+        write(os.path.join(WEAPONS, name + ".kick.json"), {
+            "playSpeed": speed,
+            "translation": {"zTranslation": {"keys": [[0, 0], [0.15, -1], [1, 0]]},
+                            "yTranslation": {"keys": [[0, 0], [0.2, 0.4], [1, 0]]}},
+            "translationDistance": [0, 0.01, back], "aimingTranslationMultiplier": 0.5,
+            "rotation": {"xRotation": {"keys": [[0, 0], [0.15, -1], [1, 0]]},
+                         "zRotation": {"keys": [[0, 0], [0.25, 1], [0.6, -0.5], [1, 0]]}},
+            "rotationDistance": [lift, 0, roll], "aimingRotationMultiplier": 0.4})
+    kick("RifleKick", 7, 0.035, 3, 1.5)
+    kick("HeavyKick", 3.5, 0.09, 9, 3)
+    kick("PistolKick", 6, 0.03, 6, 1)
+    for name, pattern in (("Rifle", "RifleKick"), ("Shotgun", "HeavyKick"), ("Launcher", "HeavyKick"),
+                          ("Sidearm", "PistolKick"), ("Marker", "PistolKick"), ("Arc", "RifleKick")):
+        rec = read(os.path.join(WEAPONS, name + ".weapon.json"))
+        rec["useProceduralShot"] = True
+        rec["proceduralShotPattern"] = "weapons/%s.kick.json" % pattern
+        write(os.path.join(WEAPONS, name + ".weapon.json"), rec)
+
+
+def kit_walk_motion():
+    """The in-hand weapons' walk and run swings: two bool parameters and their states."""
+    def clip(name, length, curves):
+        write(os.path.join(ANIMS, name + ".clip.json"), {"length": length, "curves": [
+            {"path": "Model", "property": p, "interpolation": "smooth", "keys": k} for p, k in curves]})
+    clip("Walk", 0.9, [("position.x", [[0, 0], [0.225, 0.012], [0.45, 0], [0.675, -0.012], [0.9, 0]]),
+                       ("position.y", [[0, 0], [0.225, -0.01], [0.45, 0], [0.675, -0.01], [0.9, 0]])])
+    clip("Run", 0.55, [("position.x", [[0, 0.02], [0.275, -0.03], [0.55, 0.02]]),
+                       ("position.y", [[0, -0.04], [0.14, -0.06], [0.275, -0.04], [0.41, -0.06], [0.55, -0.04]]),
+                       ("rotation.y", [[0, 25], [0.275, 32], [0.55, 25]]),
+                       ("rotation.x", [[0, 12], [0.55, 12]])])
+    path = os.path.join(ANIMS, "WeaponInHand.controller.json")
+    c = read(path)
+    c["parameters"] += [{"name": "walking", "type": "Bool"}, {"name": "running", "type": "Bool"}]
+    a = "animations/weapons/"
+    layer = c["layers"][0]
+    layer["states"] += [{"name": "Walk", "clip": a + "Walk.clip.json", "loop": True},
+                        {"name": "Run", "clip": a + "Run.clip.json", "loop": True}]
+    layer["transitions"] += [
+        {"from": "Idle", "to": "Run", "conditions": [{"param": "running", "mode": "If"}]},
+        {"from": "Walk", "to": "Run", "conditions": [{"param": "running", "mode": "If"}]},
+        {"from": "Idle", "to": "Walk", "conditions": [{"param": "walking", "mode": "If"}]},
+        {"from": "Walk", "to": "Idle", "conditions": [{"param": "walking", "mode": "IfNot"}]},
+        {"from": "Run", "to": "Idle", "conditions": [{"param": "running", "mode": "IfNot"}]}]
+    write(path, c)
+
+
+def kit_templates():
+    """Pick-up, crate and barrel templates."""
+    def pickup(name, kind, fields, size=(0.5, 0.35, 0.5), dynamic=True, scale=1):
+        comp = {"type": kind, "rotates": True, "translates": True, "rotationSpeed": 40, "translationSpeed": 2,
+                "graphics": {"ref": "gfx"}}
+        comp.update(fields)
+        comps = [{"type": "BoxCollider", "size": list(size)},
+                 {"type": "Rigidbody", "mass": 2, "isKinematic": not dynamic}, comp]
+        write(os.path.join(TEMPLATES, name + ".json"),
+              obj(name, comps, [obj("Graphics", None, None, id="gfx", scale=scale)], layer="Interactable"))
+    # Thrown out of the hand: a body that falls and rolls. Placed on plinths: held still.
+    pickup("WeaponPickup", "WeaponPickeable", {"rotates": False, "translates": False}, (0.7, 0.25, 0.35))
+    # Attachments are a few centimetres long: shown three times their size, as on a shelf.
+    pickup("AttachmentPickup", "AttachmentPickeable", {"rotates": False, "translates": False}, (0.3, 0.2, 0.3),
+           scale=3)
+    pickup("WeaponPlinthPickup", "WeaponPickeable", {}, (0.7, 0.35, 0.5), dynamic=False)
+    pickup("AttachmentPlinthPickup", "AttachmentPickeable", {}, (0.4, 0.35, 0.4), dynamic=False, scale=3)
+    write(os.path.join(TEMPLATES, "AttachmentUIElement.json"), obj("AttachmentUIElement", [
+        rect((0.5, 0.5), size=(150, 54)), image([0.1, 0.12, 0.13, 0.92]),
+        {"type": "AttachmentUIElement", "background": {"ref": "bg", "component": "Image"},
+         "iconDisplay": {"ref": "icon", "component": "Image"}}], [
+        obj("Icon", [rect((0, 0.5), size=(44, 44), pos=(28, 0)), image([1, 1, 1, 1], raycast=False)], id="icon"),
+        obj("Name", [rect((0, 0.5), size=(96, 44), pos=(100, 0)), text("", 13, TEXT, "MiddleLeft", raycastTarget=False)]),
+    ], id="bg"))
+    write(os.path.join(TEMPLATES, "AmmoBox.json"), obj("AmmoBox", None, [
+        cube("Box", (0, 0, 0), (0.22, 0.12, 0.14), (0.22, 0.26, 0.16, 1)),
+        cube("Lid", (0, 0.065, 0), (0.23, 0.015, 0.15), (0.5, 0.42, 0.18, 1))]))
+    write(os.path.join(TEMPLATES, "ShellBox.json"), obj("ShellBox", None, [
+        cube("Box", (0, 0, 0), (0.2, 0.1, 0.12), (0.45, 0.1, 0.08, 1)),
+        cube("Band", (0, 0, 0.061), (0.2, 0.03, 0.004), (0.8, 0.7, 0.4, 1))]))
+    # A crate breaks into planks that tumble and are cleared after a while.
+    planks = []
+    for i, (p, r) in enumerate([((-0.2, 0, 0), (0, 0, 10)), ((0.2, 0.05, 0), (0, 0, -20)), ((0, 0.2, 0.1), (30, 0, 0)),
+                                ((0, -0.15, -0.1), (0, 40, 0)), ((0.1, 0.1, -0.2), (10, 10, 60))]):
+        planks.append(obj("Plank%d" % (i + 1), [
+            {"type": "MeshRenderer", "primitive": "Cube", "colors": [{"name": "_Color", "value": [0.42, 0.3, 0.16, 1]}]},
+            {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 0.8}], position=list(p), rotation=list(r),
+            scale=[0.5, 0.05, 0.14]))
+    write(os.path.join(TEMPLATES, "CratePieces.json"), obj("CratePieces", [
+        {"type": "KillTime", "KillDelayTime": 12},
+        {"type": "AudioSource", "clip": "sounds/crate_break.ogg", "playOnAwake": True, "spatialBlend": 1,
+         "outputAudioMixerGroup": "SFX"}], planks))
+    write(os.path.join(TEMPLATES, "BrokenBarrel.json"), obj("BrokenBarrel", [
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 0.6}, {"type": "Rigidbody", "mass": 4},
+        {"type": "KillTime", "KillDelayTime": 15}], [
+        cyl("Shell", (0, 0, 0), (0.6, 0.3, 0.6), (0.12, 0.1, 0.08, 1), rotation=(0, 0, 0)),
+        cyl("Ember", (0, 0.3, 0), (0.5, 0.02, 0.5), (0.1, 0.05, 0.02, 1), rotation=(0, 0, 0), emission=(1.5, 0.5, 0.1, 1))]))
+
+
+def kit_range_objects():
+    """The stations in the Training scene: plinths, barrels and crates, the motion chain."""
+    out = []
+    # Pick-ups on plinths along the right wall, nearest first.
+    row = [("Sidearm", "WeaponPlinthPickup", {"component": "WeaponPickeable", "weapon": "weapons/Sidearm.weapon.json"},
+            "Weapon: a sidearm (swaps with the weapon in hand)"),
+           ("Ammunition", None, None, "Ammunition: 60 rounds for the weapon in hand"),
+           ("Shells", None, None, "Shells: 16 for the weapon in hand")]
+    for name in ("Suppressor", "RedDot", "LongScope", "HeavyStock", "VerticalGrip", "DrumMagazine", "Flashlight",
+                 "Laser"):
+        row.append((name, "AttachmentPlinthPickup",
+                    {"component": "AttachmentPickeable",
+                     "attachmentIdentifier": "weapons/attachments/%s.attachment.json" % name},
+                    "Carbine attachment: " + {"RedDot": "red dot", "LongScope": "long scope",
+                                              "HeavyStock": "heavy stock", "VerticalGrip": "vertical grip",
+                                              "DrumMagazine": "drum magazine"}.get(name, name.lower())))
+    for i, (name, tpl, fields, sign) in enumerate(row):
+        z = 1.2 + 0.85 * i
+        out.append(obj("Plinth " + name, [{"type": "BoxCollider", "size": [0.45, 0.9, 0.45]},
+                                           {"type": "RangeSign", "text": sign}],
+                       [cube("Mesh", (0, 0, 0), (0.45, 0.9, 0.45), PLINTH),
+                        cube("Rim", (0, 0.455, 0), (0.47, 0.01, 0.47), (0.05, 0.05, 0.05, 1), (0.3, 0.9, 0.75, 1))],
+                       layer="Wall", position=[3.75, 0.45, z]))
+        at = [3.75, 1.12, z]
+        if tpl:
+            f = dict(fields)
+            out.append({"template": tpl, "name": "Pickup " + name, "position": at, "set": [f]})
+        else:
+            shot = name == "Shells"
+            out.append(obj("Pickup " + name, [
+                {"type": "BoxCollider", "size": [0.35, 0.3, 0.3]}, {"type": "Rigidbody", "isKinematic": True},
+                {"type": "ShotgunBulletsPickeable" if shot else "BulletsPickeable", "amountOfBullets": 16 if shot else 60,
+                 "bulletsIcon": KIT_ICON % ("shells" if shot else "ammo"),
+                 "bulletsGraphics": "ShellBox" if shot else "AmmoBox", "interactText": "Shells" if shot else "Ammunition",
+                 "rotates": True, "translates": True, "rotationSpeed": 40, "translationSpeed": 2,
+                 "graphics": {"ref": "gfx" + name}}],
+                [obj("Graphics", None, [obj("Placeholder")], id="gfx" + name)], layer="Interactable", position=at))
+    out.append(sign_plate("Pick-up sign", (4.44, 2.3, 5.5), (0.3, 0.9, 0.75, 1), (0.03, 0.16, 8)))
+
+    # Explosive barrels in a row with crates beside them and loose boxes around, off the
+    # lane's line of fire on the left.
+    def barrel(n, x, z):
+        return obj("Barrel %d" % n, [
+            {"type": "CapsuleCollider", "radius": 0.3, "height": 0.9},
+            {"type": "ExplosiveBarrel", "maxHealth": 20, "explosionRadius": 2.6, "explosionForce": 60, "damage": 45,
+             "destroyedObject": "BrokenBarrel", "explosionVFX": "FxExplosion", "destroyedSFX": "sounds/barrel_explode.ogg"},
+            {"type": "RangeSign", "text": "Explosive barrel: one sets off the next"}],
+            [cyl("Drum", (0, 0, 0), (0.6, 0.45, 0.6), (0.55, 0.12, 0.06, 1), rotation=(0, 0, 0)),
+             cyl("Band", (0, 0.2, 0), (0.62, 0.03, 0.62), (0.8, 0.7, 0.1, 1), rotation=(0, 0, 0))],
+            layer="Default", position=[x, 0.45, z])
+
+    def crate(n, x, z, size=0.7):
+        return obj("Crate %d" % n, [
+            {"type": "BoxCollider", "size": [size, size, size]},
+            {"type": "Destructible", "maxHealth": 25, "lootInside": "CratePieces"},
+            {"type": "RangeSign", "text": "Crate: breaks"}],
+            [cube("Mesh", (0, 0, 0), (size, size, size), (0.42, 0.3, 0.16, 1)),
+             cube("Slat", (0, 0, size / 2 + 0.005), (size * 0.9, 0.08, 0.01), (0.3, 0.2, 0.1, 1))],
+            layer="Wood", position=[x, size / 2, z])
+
+    barrels_at = [(-2.1, 17.2), (-3.0, 18.0), (-2.3, 19.1), (-3.2, 20.1), (-2.4, 21.1)]
+    for i, (x, z) in enumerate(barrels_at):
+        out.append(barrel(i + 1, x, z))
+    for i, (x, z) in enumerate([(-1.2, 17.4), (-3.9, 17.3), (-1.4, 19.3), (-3.9, 21.2)]):
+        out.append(crate(i + 1, x, z))
+    for i, (x, z) in enumerate([(-1.5, 18.3), (-2.0, 20.3), (-3.7, 19.2), (-1.3, 21.4)]):
+        out.append(obj("Loose box %d" % (i + 1), [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]},
+                                                   {"type": "Rigidbody", "mass": 1.5},
+                                                   {"type": "RangeSign", "text": "Loose box: pushed by the blast"}],
+                       [cube("Mesh", (0, 0, 0), (0.3, 0.3, 0.3), (0.3, 0.33, 0.36, 1))], position=[x, 0.15, z]))
+    out.append(sign_plate("Barrel sign", (-4.38, 2.4, 19), (1.4, 0.4, 0.2, 1), (0.03, 0.16, 4)))
+
+    # The interaction manager the pick-ups are used through, and the attachment menu.
+    out.append(obj("Interaction", [{"type": "InteractionKitMount", "player": {"path": "/PlayerRig/Player"},
+                                    "mask": 1 << 9, "canDrop": True, "weaponGenericPickeable": "WeaponPickup",
+                                    "attachmentGenericPickeable": "AttachmentPickup",
+                                    "detectInteractionDistance": 3, "droppingDistance": 1.2,
+                                    "progressRequiredToInteract": 0.25, "canInspect": True,
+                                    "realtimeAttachmentCustomization": True}]))
+    out.append(obj("Prompt", [canvas(11), {"type": "RangePrompt", "label": {"ref": "promptText", "component": "Text"},
+                                           "progress": {"ref": "promptBar", "component": "Image"}}], [
+        obj("Text", [rect((0.5, 0.5), size=(420, 30), pos=(0, -80)), text("", 20, TEXT, "MiddleCenter")],
+            id="promptText", children=[
+                obj("Bar", [rect((0.5, 0), size=(200, 4), pos=(0, -6)),
+                            image(ACCENT, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)],
+                    id="promptBar")]),
+        label("Kit guide", "Plinths on the right: hold E to take.  G: drop the weapon.  I: inspect and fit attachments."
+              "  Barrels down the left: a grenade sets them off.", (0, 1), (1000, 24), (530, -118), 14, DIM,
+              "UpperLeft")]))
+    kinds = ["Barrel", "Scope", "Stock", "Grip", "Magazine", "Flashlight", "Laser"]
+    # Each group sits off its part so that neighbours' labels do not cover each other.
+    offsets = {"Barrel": (-90, 250), "Scope": (40, 250), "Stock": (220, 250), "Grip": (-160, 190),
+               "Magazine": (-10, 190), "Flashlight": (150, 190), "Laser": (-260, 190)}
+    groups = [obj(k, [rect((0, 0), size=(128, 36), pivot=(0.5, 0.5)), image([0.06, 0.08, 0.09, 0.9]),
+                      {"type": "AttachmentGroupUI", "screenOffset": list(offsets[k])}],
+                  [obj("Header", [fill(), text(k.upper(), 15, ACCENT, "MiddleCenter", raycastTarget=False)])],
+                  id="group" + k) for k in kinds]
+    out.append(obj("Attachment menu", [canvas(12), {"type": "RangeAttachmentMenu",
+                                                   "controller": {"path": "/PlayerRig/Player",
+                                                                  "component": "WeaponController"},
+                                                   "inspectionUI": {"ref": "menuPanel", "component": "CanvasGroup"},
+                                                   "weaponDisplayText": {"ref": "menuTitle", "component": "Text"},
+                                                   "element": "AttachmentUIElement",
+                                                   "groups": [{"ref": "group" + k, "component": "AttachmentGroupUI"}
+                                                              for k in kinds]}], [
+        obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
+            obj("Title", [rect((0.5, 1), size=(700, 40), pos=(0, -120)), text("", 24, TEXT, "MiddleCenter")],
+                id="menuTitle"),
+            obj("Hint", [rect((0.5, 1), size=(900, 30), pos=(0, -152)),
+                         text("Click a part to open it; click an attachment to fit it, click it again to take it off",
+                              15, DIM, "MiddleCenter")]),
+        ] + groups, id="menuPanel", active=False)]))
+
+    # The held weapon hangs from sway > bob > kick under the weapon holder.
+    out.append(obj("Weapon motion", [{"type": "WeaponMotionMount", "holder": {"path": CAMERA + "/WeaponHolder"},
+                                      "chain": {"ref": "swayLink"}, "player": {"path": "/PlayerRig/Player"}}], [
+        obj("Sway", [{"type": "WeaponSway", "swayMethod": "Simple"}], [
+            obj("Bob", [{"type": "WeaponBob", "bobMethod": "Original", "distance": 1.2,
+                         "PlayerMovement": {"path": "/PlayerRig/Player", "component": "PlayerMovement"}}], [
+                obj("Kick", [{"type": "ProceduralShot",
+                              "weapon": {"path": "/PlayerRig/Player", "component": "WeaponController"}}])])],
+            id="swayLink")]))
+    return out
+
+
+def kit_assets():
+    kit_sidearm()
+    kit_attachments()
+    kit_pickup_models()
+    kit_kicks()
+    kit_walk_motion()
+    kit_templates()
 
 
 if __name__ == "__main__":
@@ -679,6 +1066,7 @@ if __name__ == "__main__":
     effects()
     weapons()
     touch_ui()
+    kit_assets()
     loot_templates()
     loot_clips()
     write(os.path.join(SCENES, "Training.scene.json"), with_loot_bay(training()))

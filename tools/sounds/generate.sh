@@ -212,6 +212,18 @@ encode weapon_holster
 synth weapon_unholster 0.45 whitenoise -- bandpass 2500 1q fade q 0.02 0.45 0.3 gain -6
 encode weapon_unholster
 
+# ---------------------------------------------------------------- pick-ups, crates and barrels
+synth weapon_rifle_suppressed 0.25 whitenoise -- bandpass 900 1q fade q 0.002 0.25 0.2 gain -4
+encode weapon_rifle_suppressed
+synth crate_break 0.6 brownnoise -- bandpass 600 0.8q fade q 0.002 0.6 0.5 overdrive 4
+encode crate_break
+synth barrel_explode 1.8 brownnoise -- lowpass 700 fade q 0.002 1.8 1.6 overdrive 14 reverb 50
+encode barrel_explode
+synth pickup_item 0.2 sine 600-1200 -- fade q 0.005 0.2 0.1 gain -8
+encode pickup_item
+synth flashlight_click 0.06 square 1800 -- fade q 0.001 0.06 0.05 gain -10
+encode flashlight_click
+
 # ---------------------------------------------------------------- loot, coins and experience
 synth coin_a 0.09 sine 1760 -- fade q 0.001 0.09 0.06 gain -6
 synth coin_b 0.22 sine 2637 -- fade q 0.001 0.22 0.18 pad 0.07 0 gain -6

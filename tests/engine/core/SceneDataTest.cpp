@@ -273,8 +273,6 @@ TEST(SceneData, TemplateFilesAreCopiedWithTheirOwnIdsAndOverrides) {
         {"name": "Left", "template": "Lamp", "id": "left", "position": [-2, 0, 0]},
         {"name": "Right", "template": "Lamp", "position": [2, 0, 0],
          "set": [{"path": "Bulb", "component": "Panel", "enabled": false}]},
-        {"name": "Fitted", "template": "Lamp", "set": [{"path": "Bulb", "component": "Panel", "add": true},
-                                                      {"path": "Bulb", "component": "Mover", "add": true}]},
         {"name": "Switch", "components": [{"type": "Wiring", "target": {"ref": "left", "path": "Bulb"}}]}]})");
     test::TestWorld tw;
     ASSERT_TRUE(tw.loadScene("One"));
@@ -287,9 +285,6 @@ TEST(SceneData, TemplateFilesAreCopiedWithTheirOwnIdsAndOverrides) {
     EXPECT_TRUE(tw.get<Panel>("Left/Bulb")->enabled());
     EXPECT_EQ(tw.get<Wiring>("Switch")->target.get(), tw.find("Left/Bulb"));
     EXPECT_FLOAT_EQ(tw.find("Right")->transform().position().x, 2.f);
-    // "add" fits a part with a component it lacks, and leaves one it has alone.
-    EXPECT_TRUE(tw.get<Mover>("Fitted/Bulb"));
-    EXPECT_EQ(tw.find("Fitted/Bulb")->getComponents<Panel>().size(), 1u);
 
     auto tpl = loadTemplate("Lamp");
     ASSERT_TRUE(tpl);

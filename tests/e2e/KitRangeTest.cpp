@@ -1,0 +1,184 @@
+// The range's kit stations played by input only: the player walks to the plinths, takes
+// an attachment, ammunition and a weapon through the interaction prompt, fits an
+// attachment through the menu with taps, then fires a grenade at a barrel beside a crate.
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/interaction/InteractManager.h"
+#include "game/weapons/Attachment.h"
+#include "game/weapons/AttachmentMenu.h"
+#include "game/weapons/AttachmentPickeable.h"
+#include "game/weapons/RangeAttachmentMenu.h"
+#include "game/weapons/WeaponController.h"
+#include "game/weapons/WeaponIdentification.h"
+#include "tests/e2e/PlayerWalk.h"
+
+namespace {
+
+using namespace engine;
+using namespace holvane;
+
+class KitRange : public e2e::PlayerWalk {
+protected:
+    WeaponController* wc = nullptr;
+
+    void SetUp() override {
+        startIn("Training");
+        wc = tw.world().findWithTag("Player")->getComponent<WeaponController>();
+        ASSERT_TRUE(wc);
+    }
+    std::string held() const { return wc->weapon ? wc->weapon->_name : "(none)"; }
+    // Looks at a pick-up and holds the interact key until the prompt's hold is over.
+    void use(const char* pickup) {
+        std::string path = std::string("Kit stations/Pickup ") + pickup;
+        ASSERT_TRUE(aimAt(path.c_str())) << pickup;
+        tw.step(dt);
+        auto* prompt = tw.find("Kit stations/Prompt/Text");
+        ASSERT_TRUE(prompt) << "the prompt shows for " << pickup;
+        EXPECT_NE(prompt->getComponent<Text>()->text.find("E  "), std::string::npos);
+        key(Key::E, true);
+        tw.advance(0.5f, dt);
+        key(Key::E, false);
+        tw.advance(0.5f, dt);  // the interaction's cool-down
+    }
+    void tap(Vector2 at) {
+        feed(InputEvent::Type::TouchDown, at, Key::None, 3);
+        tw.step(dt);
+        feed(InputEvent::Type::TouchUp, at, Key::None, 3);
+        tw.step(dt);
+    }
+    void play();
+    void click(Vector2 at) {
+        feed(InputEvent::Type::MouseMove, at);
+        feed(InputEvent::Type::MouseDown, at);
+        tw.step(dt);
+        feed(InputEvent::Type::MouseUp, at);
+        tw.step(dt);
+    }
+    Vector2 centreOf(SceneObject* o) {
+        Rect r = o->getComponent<RectTransform>()->rect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+};
+
+// Pick up, fit through the menu and set off the barrels at 30, 60 and 120 frames a second.
+TEST_F(KitRange, At30Fps) {
+    dt = 1 / 30.f;
+    play();
+}
+TEST_F(KitRange, At60Fps) {
+    dt = 1 / 60.f;
+    play();
+}
+TEST_F(KitRange, At120Fps) {
+    dt = 1 / 120.f;
+    play();
+}
+
+void KitRange::play() {
+    ASSERT_EQ(held(), "Carbine");
+    ASSERT_TRUE(tw.world().findWithTag("Player")->getComponent<InteractManager>()) << "the range gave it one";
+    // The plinths stand along the right wall.
+    ASSERT_TRUE(walkTo(2.6f, 3.0f));
+
+    // An attachment the carbine takes: fitted at once.
+    use("Suppressor");
+    EXPECT_EQ(tw.find("Kit stations/Pickup Suppressor"), nullptr);
+    ASSERT_TRUE(wc->id && wc->id->barrel);
+    EXPECT_EQ(wc->id->barrel->attachmentIdentifier->attachmentName, "Suppressor");
+
+    // Ammunition for the weapon in hand.
+    int reserve = wc->id->totalBullets;
+    use("Ammunition");
+    EXPECT_EQ(wc->id->totalBullets, reserve + 60);
+
+    // Inspect the carbine and fit the red dot through the menu: a tap on the scopes, a tap
+    // on the red dot.
+    key(Key::I, true);
+    tw.step(dt);
+    key(Key::I, false);
+    tw.advance(0.6f, dt);
+    auto* menu = tw.find("Kit stations/Attachment menu")->getComponent<RangeAttachmentMenu>();
+    ASSERT_TRUE(menu->inspecting());
+    SceneObject* scopes = tw.find("Kit stations/Attachment menu/Panel/Scope");
+    ASSERT_TRUE(scopes && scopes->activeInHierarchy());
+    tap(centreOf(scopes));
+    SceneObject* redDot = nullptr;
+    for (Transform* c : scopes->transform().children())
+        if (auto* e = c->sceneObject().getComponent<AttachmentUIElement>();
+            e && e->atc && e->atc->attachmentIdentifier->attachmentName == "Red dot")
+            redDot = &c->sceneObject();
+    ASSERT_TRUE(redDot && redDot->activeInHierarchy()) << "the scopes opened";
+    tw.advance(0.3f, dt);  // the opened group settles over the weapon
+    tap(centreOf(redDot));
+    ASSERT_TRUE(wc->id->scope);
+    EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Red dot");
+    EXPECT_TRUE(redDot->getComponent<AttachmentUIElement>()->assigned);
+    EXPECT_EQ(wc->id->barrel->attachmentIdentifier->attachmentName, "Suppressor") << "the barrel stays";
+    // The mouse swaps the red dot for the long scope, a second on: the click on the menu
+    // is not the fire input that would end the inspection.
+    tw.advance(1.0f, dt);
+    SceneObject* longScope = nullptr;
+    for (Transform* c : scopes->transform().children())
+        if (auto* e = c->sceneObject().getComponent<AttachmentUIElement>();
+            e && e->atc && e->atc->attachmentIdentifier->attachmentName == "Long scope")
+            longScope = &c->sceneObject();
+    ASSERT_TRUE(longScope && longScope->activeInHierarchy());
+    click(centreOf(longScope));
+    EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Long scope");
+    EXPECT_FALSE(redDot->getComponent<AttachmentUIElement>()->assigned) << "the red dot lets go";
+    tw.advance(0.3f, dt);
+    ASSERT_TRUE(menu->inspecting()) << "still inspecting";
+    // Take the suppressor off: a tap on the barrels, a tap on the fitted suppressor. It is
+    // thrown into the world as a pick-up.
+    SceneObject* barrels = tw.find("Kit stations/Attachment menu/Panel/Barrel");
+    ASSERT_TRUE(barrels && barrels->activeInHierarchy());
+    tap(centreOf(barrels));
+    ASSERT_GE(barrels->transform().childCount(), 2);
+    SceneObject* supp = &barrels->transform().child(1)->sceneObject();
+    ASSERT_TRUE(supp->activeInHierarchy());
+    tw.advance(0.2f, dt);
+    tap(centreOf(supp));
+    EXPECT_FALSE(wc->id->barrel) << "taken off";
+    SceneObject* thrown = tw.find("AttachmentPickup");
+    ASSERT_TRUE(thrown) << "and thrown into the world";
+    EXPECT_EQ(thrown->getComponent<AttachmentPickeable>()->interactText, "Suppressor");
+    tw.advance(0.6f, dt);
+    key(Key::I, true);
+    tw.advance(0.1f, dt);
+    key(Key::I, false);
+    tw.advance(0.5f, dt);
+    EXPECT_FALSE(menu->inspecting());
+
+    // A weapon with every slot taken: the sidearm replaces the carbine, which stays on the
+    // plinth with what was fitted to it.
+    use("Sidearm");
+    EXPECT_EQ(held(), "Sidearm");
+    auto* left = tw.find("Kit stations/Pickup Sidearm");
+    ASSERT_TRUE(left);
+
+    // The launcher (key 3), at a barrel beside a crate, from the middle of the lane.
+    key(Key::Alpha3, true);
+    tw.step(dt);
+    key(Key::Alpha3, false);
+    tw.advance(0.8f, dt);
+    ASSERT_EQ(held(), "Grenade launcher");
+    ASSERT_TRUE(walkTo(-0.6f, 12.5f));
+    Vector3 loose = tw.find("Kit stations/Loose box 1")->transform().position();
+    ASSERT_TRUE(aimAt("Kit stations/Barrel 1"));
+    feed(InputEvent::Type::MouseDown, {640, 360});
+    tw.advance(0.6f, dt);
+    feed(InputEvent::Type::MouseUp, {640, 360});
+    tw.advance(2.5f, dt);
+    EXPECT_EQ(tw.find("Kit stations/Barrel 1"), nullptr) << "the barrel went off";
+    EXPECT_EQ(tw.find("Kit stations/Crate 1"), nullptr) << "the crate beside it broke";
+    EXPECT_TRUE(tw.find("CratePieces")) << "into pieces";
+    EXPECT_EQ(tw.find("Kit stations/Barrel 2"), nullptr) << "its neighbour went off too";
+    SceneObject* box = tw.find("Kit stations/Loose box 1");
+    EXPECT_TRUE(!box || (box->transform().position() - loose).magnitude() > 0.2f) << "the loose box was pushed";
+}
+
+}  // namespace
