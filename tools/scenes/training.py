@@ -629,13 +629,14 @@ def loot_hud():
         obj("Compass", [rect((0.5, 1), size=(540, 30), pos=(0, -20)), {"type": "RawImage",
                         "texture": "textures/compass/strip.png", "color": [1, 1, 1, 0.85], "raycastTarget": False},
                         {"type": "Compass", "compass": {"ref": "compassStrip", "component": "RawImage"},
-                         "player": {"path": "/PlayerRig/Player"},
+                         # The body keeps its rotation; its orientation turns with the view.
+                         "player": {"path": "/PlayerRig/Player/Orientation"},
                          "compassText": {"ref": "heading", "component": "Text"},
                          "compassElementIcon": "CompassIcon"}], id="compassStrip"),
         obj("Needle", [rect((0.5, 1), size=(2, 34), pos=(0, -20)), image([1, 0.4, 0.3, 0.9], raycast=False)]),
         obj("Heading", [rect((0.5, 1), size=(80, 18), pos=(0, -45)), text("0", 13, ACCENT, "MiddleCenter")],
             id="heading"),
-        obj("Distances", [rect((0, 1), size=(230, 70), pos=(30, -112), pivot=(0, 1))], [
+        obj("Distances", [rect((0, 1), size=(230, 70), pos=(30, -132), pivot=(0, 1))], [
             reading("Box", 0, "distBox", "Loot box"),
             reading("Zone", -22, "distZone", "Capture zone"),
             reading("Targets", -44, "distTargets", "Targets")]),
