@@ -5,7 +5,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/interaction/CoinManager.h"
+#include "game/interaction/Compass.h"
 #include "game/interaction/DoorInteractable.h"
 #include "game/interaction/ExperienceManager.h"
 #include "game/interaction/Lootbox.h"
@@ -52,6 +55,10 @@ TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
 
     // The box on the right wall: look at it and press E.
     ASSERT_TRUE(aimAt("Loot bay/Priced loot box"));
+    // The compass turned with the view: the box's icon sits in the middle of the strip.
+    auto* box = tw.find("Loot bay/Priced loot box")->getComponent<CompassElement>();
+    ASSERT_TRUE(box && box->image);
+    EXPECT_NEAR(box->image->getComponent<RectTransform>()->anchoredPosition.x, 0, 6);
     press(Key::E);
     tw.advance(1.5f, dt);
     EXPECT_EQ(coins->coins, 0) << "the box took the 30 coins";
