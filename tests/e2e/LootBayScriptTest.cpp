@@ -1,5 +1,5 @@
 // The loot bay's runner script (tests/e2e/LootBay.script.json) as --script plays it: keys
-// only, into the bay through its door.
+// only, into the bay through its door, at 30, 60 and 120 frames a second.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,34 +20,37 @@ using namespace engine;
 using namespace holvane;
 
 TEST(LootBayScript, TheKeysOpenTheDoorAndWalkIn) {
-    InputManager::resetClassValues();
-    UIEvents::clearAll();
-    VirtualInput::reset();
-    PlayerStats::Controllable = true;
-    Screen::setResolution(1280, 720, false);
-    test::TestWorld tw;
-    ASSERT_TRUE(tw.loadScene("Training"));
-    Script script;
-    std::string error;
-    ASSERT_TRUE(script.load(std::filesystem::path(NIGHTLAB_SOURCE_DIR) / "tests/e2e/LootBay.script.json", error)) << error;
-    World& w = tw.world();
-    auto* door = w.find("Loot bay/Bay door hinge/Bay door")->getComponent<DoorInteractable>();
-    Transform& body = w.findWithTag("Player")->transform();
-    double t = 0;
-    std::uint64_t frame = 0;
-    auto runTo = [&](double until) {
-        while (t < until - 1e-6) {
-            script.apply(w, t, frame++);
-            tw.step(0.0167f);
-            t += 0.0167;
-        }
-    };
-    runTo(7.5);
-    EXPECT_GT(body.position().z, 23.f) << "at the door";
-    runTo(8.9);
-    EXPECT_TRUE(door->isOpened);
-    runTo(11.5);
-    EXPECT_GT(body.position().z, 29.f) << "inside the bay";
-    auto* coins = w.find("Loot managers")->getComponent<holvane::CoinManager>();
-    EXPECT_GE(coins->coins, 10) << "through the first coins";
+    for (float step : {0.0333f, 0.0167f, 0.0083f}) {
+        SCOPED_TRACE(step);
+        InputManager::resetClassValues();
+        UIEvents::clearAll();
+        VirtualInput::reset();
+        PlayerStats::Controllable = true;
+        Screen::setResolution(1280, 720, false);
+        test::TestWorld tw;
+        ASSERT_TRUE(tw.loadScene("Training"));
+        Script script;
+        std::string error;
+        ASSERT_TRUE(script.load(std::filesystem::path(NIGHTLAB_SOURCE_DIR) / "tests/e2e/LootBay.script.json", error)) << error;
+        World& w = tw.world();
+        auto* door = w.find("Loot bay/Bay door hinge/Bay door")->getComponent<DoorInteractable>();
+        Transform& body = w.findWithTag("Player")->transform();
+        double t = 0;
+        std::uint64_t frame = 0;
+        auto runTo = [&](double until) {
+            while (t < until - 1e-6) {
+                script.apply(w, t, frame++);
+                tw.step(step);
+                t += step;
+            }
+        };
+        runTo(7.5);
+        EXPECT_GT(body.position().z, 23.f) << "at the door";
+        runTo(8.9);
+        EXPECT_TRUE(door->isOpened);
+        runTo(11.5);
+        EXPECT_GT(body.position().z, 29.f) << "inside the bay";
+        auto* coins = w.find("Loot managers")->getComponent<holvane::CoinManager>();
+        EXPECT_GE(coins->coins, 10) << "through the first coins";
+    }
 }
