@@ -53,8 +53,11 @@ void PauseMenu::onCreate() {
 void PauseMenu::onFirstFrame() { isPaused = false; }
 
 void PauseMenu::onDestroy() {
-    // However the level is left, a paused clock must not follow the player out of it.
-    if (Instance == this && isPaused) Time::setTimeScale(1);
+    // However the level is left, a paused clock (or the pause itself) must not follow the
+    // player out of it: a scene without a pause menu would never unpause.
+    if (Instance != this) return;
+    if (isPaused) Time::setTimeScale(1);
+    isPaused = false;
 }
 
 void PauseMenu::showPlayerParts(bool on) {

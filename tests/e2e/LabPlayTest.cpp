@@ -324,7 +324,7 @@ TEST_P(LabPlay, PickedUpThingsGoToTheItemListAndItsButtonsStepIt) {
 TEST_P(LabPlay, TheCentrifugeSpinsWhileUseIsHeld) {
     goTo(1.0f, 0.1f, "Centrifuge/Hold button");
     auto* rotor = must("Centrifuge/Rotor").getComponent<RotatingObject>();
-    Rect use = must("Player/PlayerTouchUI/Interact").getComponent<RectTransform>()->rect();
+    Rect use = must("Player/PlayerTouchUI/Controls/Interact").getComponent<RectTransform>()->rect();
     if (way() == Way::Tap) feed(InputEvent::Type::TouchDown, use.center(), Key::None, 1);
     else key(Key::E, true);
     tw.advance(0.5f, dt);
