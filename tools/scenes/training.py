@@ -446,16 +446,18 @@ XP_BLUE = (0.3, 0.6, 1.0, 1)
 
 def loot_templates():
     """Coin and experience pick-ups, the loot boxes' prizes, the capture panel and the compass icon."""
-    def spin(name, comps, color, scale, primitive="Sphere"):
+    def spin(name, comps, color, scale, primitive="Sphere", rotation=(0, 0, 0)):
         return obj(name, comps + [{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}], [
             obj("Graphics", [{"type": "MeshRenderer", "primitive": primitive, "castShadows": False,
                               "colors": [{"name": "_Color", "value": list(color)},
                                          {"name": "_EmissionColor", "value": list(color)}]}],
-                id="graphics", scale=list(scale))], layer="Ignore Raycast")
+                # Raised off the pick-up's origin: a thrown one lands with its origin on the floor.
+                id="graphics", scale=list(scale), position=[0, 0.35, 0], rotation=list(rotation))],
+            layer="Ignore Raycast")
 
     write(os.path.join(TEMPLATES, "CoinPickup.json"), spin("CoinPickup", [
         {"type": "Coin", "minCoins": 10, "maxCoins": 11, "collectCoinSFX": "sounds/loot_coin.ogg"}],
-        COIN_GOLD, (0.32, 0.32, 0.06), "Cylinder"))
+        COIN_GOLD, (0.34, 0.025, 0.34), "Cylinder", (90, 0, 0)))
     write(os.path.join(TEMPLATES, "XpOrb.json"), spin("XpOrb", [
         {"type": "Experience", "minXp": 40, "maxXp": 60, "pickUpSFX": "sounds/loot_xp.ogg",
          "graphics": {"ref": "graphics"}, "rotationSpeed": 60, "translationSpeed": 3}], XP_BLUE, (0.25, 0.25, 0.25)))
@@ -570,7 +572,7 @@ def loot_bay():
             [part("Mesh", "Sphere", (0, 0, 0), (0.22, 0.22, 0.1), (0.7, 0.55, 0.2, 1))],
             id="bayBell", layer="Interactable", position=[DOOR_X1 + 0.35, 1.5, BAY_Z0 - 0.12]),
         # Coins on the way in; the priced box on the right wall takes three of them.
-        coin(1, (2.8, 0.9, 28)), coin(2, (2.8, 0.9, 29.5)), coin(3, (2.8, 0.9, 31)),
+        coin(1, (2.8, 0.55, 28)), coin(2, (2.8, 0.55, 29.5)), coin(3, (2.8, 0.55, 31)),
         station("Coin sign", (2.8, 0.02, 28.9), (0.5, 0.04, 3.6), (0.2, 0.16, 0.05, 1), "Ground",
                 "Coins: walk through them to pick them up", emission=(0.3, 0.24, 0.05, 1)),
         chest("Priced loot box", (3.9, 0, 33), -90, 30, ["LootCoinCrate", "XpOrb"], [3, 1], "Open",
@@ -578,7 +580,7 @@ def loot_bay():
         chest("Free loot box", (-3.9, 0, 33), 90, 0, ["XpOrb", "CoinPickup"], [], "Open (free)",
               "Free loot box: E to open"),
         # Experience orbs along the left.
-        orb(1, (-1.6, 1.0, 28)), orb(2, (-1.6, 1.0, 29.5)), orb(3, (-1.6, 1.0, 31)),
+        orb(1, (-1.6, 0.65, 28)), orb(2, (-1.6, 0.65, 29.5)), orb(3, (-1.6, 0.65, 31)),
         station("Experience sign", (-1.6, 0.02, 29.5), (0.5, 0.04, 3.6), (0.05, 0.1, 0.2, 1), "Ground",
                 "Experience: walk through the orbs to level up", emission=(0.05, 0.15, 0.35, 1)),
         # The capture zone: stand on the pad until the bar fills; its beacon dims when taken.
