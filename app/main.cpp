@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/ScriptInput.h"
 #include "engine/math/Random.h"
 #include "engine/platform/InstalledAssets.h"
@@ -25,6 +26,8 @@ using namespace engine;
 namespace {
 int check() {
     auto problems = sceneio::checkProject();
+    auto actions = InputActionAsset::checkShipped();
+    problems.insert(problems.end(), actions.begin(), actions.end());
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     if (problems.empty()) {
         std::printf("check: every scene and template is valid\n");
@@ -63,6 +66,17 @@ int main(int argc, char** argv) {
     }
     Project::setShared(project);
     if (opt.check) return check();
+    // A player left without controls could not even quit from the menu: stop here instead.
+    if (auto bad = InputActionAsset::checkShipped(); !bad.empty()) {
+        for (auto& b : bad) std::fprintf(stderr, "nightlab: %s\n", b.c_str());
+        std::fprintf(stderr, "nightlab: the input actions cannot be loaded; not starting without controls\n");
+        return 3;
+    }
+    if (!opt.scene.empty() && !sceneio::isSceneName(opt.scene)) {
+        std::fprintf(stderr, "nightlab: --scene \"%s\": a scene name is a name from the build list, not a path\n",
+                     opt.scene.c_str());
+        return 2;
+    }
 
     // Each run's log starts afresh: a file holding old runs misleads whoever reads it.
     if (!opt.logFile.empty()) std::ofstream(opt.logFile, std::ios::trunc);

@@ -115,11 +115,13 @@ void InputSystem::loadAxes() {
         static const char* known[] = {"name", "type", "negativeButton", "positiveButton", "altNegativeButton",
                                       "altPositiveButton", "gravity", "dead", "sensitivity", "snap", "invert",
                                       "axis", "descriptiveName", "comment"};
-        for (auto& [key, value] : a.items())
+        for (auto& item : a.items()) {
+            const std::string& key = item.key();
             if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
                 log::error(where + ": unknown field \"" + key + "\"");
                 ok = false;
             }
+        }
         auto num = [&](const char* field, float& dst) {
             if (!a.contains(field)) return;
             if (!a[field].is_number()) {

@@ -98,8 +98,9 @@ const std::vector<std::shared_ptr<Face>>& systemFaces() {
         if (fontconfigMatch("sans-serif", file, index)) wanted.emplace_back(file, index);
         wanted.emplace_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0);
         wanted.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
-        for (auto& [f, i] : wanted) {
-            bool dup = std::any_of(v.begin(), v.end(), [&](auto& x) { return x->file == f && x->index == i; });
+        for (auto& w : wanted) {
+            const auto& [f, i] = w;
+            bool dup = std::any_of(v.begin(), v.end(), [&](auto& x) { return x->file == w.first && x->index == w.second; });
             if (dup) continue;
             std::string error;
             if (auto face = loadFace(f, i, error)) v.push_back(face);
