@@ -307,6 +307,10 @@ struct Builder {
                 if (!jsonv::toInt(v, *static_cast<int*>(storage))) return expected("a whole number that fits an int");
                 return true;
             case TypeKind::Float:
+                if (v.is_string() && (v.get<std::string>() == "Infinity" || v.get<std::string>() == "-Infinity")) {
+                    *static_cast<float*>(storage) = (v.get<std::string>()[0] == '-' ? -1 : 1) * std::numeric_limits<float>::infinity();
+                    return true;
+                }
                 if (!jsonv::toFloat(v, *static_cast<float*>(storage))) return expected("a number that fits a float");
                 return true;
             case TypeKind::String:
@@ -798,7 +802,13 @@ struct Writer {
         switch (t.kind) {
             case TypeKind::Bool: return *static_cast<bool*>(storage);
             case TypeKind::Int: return *static_cast<int*>(storage);
-            case TypeKind::Float: return *static_cast<float*>(storage);
+            case TypeKind::Float: {
+                // JSON has no infinity (the library would write null): "no limit" fields such as a
+                // joint's break force are written as a word the reader knows.
+                float f = *static_cast<float*>(storage);
+                if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+                return f;
+            }
             case TypeKind::String: return *static_cast<std::string*>(storage);
             case TypeKind::Vector2: { auto& v = *static_cast<Vector2*>(storage); return json::array({v.x, v.y}); }
             case TypeKind::Vector3: { auto& v = *static_cast<Vector3*>(storage); return json::array({v.x, v.y, v.z}); }

@@ -13,6 +13,8 @@
 #include "game/interaction/ExperienceManager.h"
 #include "game/interaction/Lootbox.h"
 #include "game/interaction/PointCapture.h"
+#include "game/interaction/UIController.h"
+#include "engine/ui/Text.h"
 #include "tests/e2e/PlayerWalk.h"
 #include "game/creatures/TrainingTarget.h"
 
@@ -51,6 +53,9 @@ TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
     ASSERT_TRUE(tw.find("Loot bay/Bay door hinge/Bay door")->getComponent<DoorInteractable>()->isOpened);
     ASSERT_TRUE(route({{2.8f, 27.f}, {2.8f, 31.8f}}));
     EXPECT_EQ(coins->coins, 30);
+    auto* hud = tw.world().findObjectOfType<UIController>();
+    ASSERT_TRUE(hud && hud->coinsText);
+    EXPECT_EQ(hud->coinsText->text, "30") << "the HUD's coin counter";
     EXPECT_FALSE(tw.find("Loot bay/Coin 1"));
 
     // The box on the right wall: look at it and press E.
@@ -62,6 +67,7 @@ TEST_F(LootBay, BuysABoxWithPickedUpCoinsCapturesTheZoneAndDropsATarget) {
     press(Key::E);
     tw.advance(1.5f, dt);
     EXPECT_EQ(coins->coins, 0) << "the box took the 30 coins";
+    EXPECT_EQ(hud->coinsText->text, "0");
     EXPECT_FALSE(tw.find("Loot bay/Priced loot box")->getComponent<Lootbox>()) << "the box opened";
     EXPECT_EQ(items(), before + 1) << "and threw one item out";
 

@@ -673,6 +673,75 @@ def with_loot_bay(scene):
     return scene
 
 
+# ---------------------------------------------------------------- the player's HUD
+
+ICON_OF = {"Rifle": "rifle", "Shotgun": "shotgun", "Launcher": "launcher", "Knife": "knife", "Arc": "arc",
+           "Marker": "marker", "Sidearm": "marker"}
+# How far each shot pushes the crosshair open (x100 canvas pixels of gap).
+KICK_OF = {"Rifle": 0.45, "Shotgun": 0.8, "Launcher": 0.7, "Knife": 0, "Arc": 0.3, "Marker": 0.35, "Sidearm": 0.4}
+
+
+def weapon_icons():
+    """Gives each range record its weapon-panel icon (drawn by tools/scenes/hud.py) and crosshair kick."""
+    import json
+    for name, icon in ICON_OF.items():
+        path = os.path.join(WEAPONS, name + ".weapon.json")
+        with open(path) as f:
+            r = json.load(f)
+        r["icon"] = "textures/hud/%s.png" % icon
+        r["crosshairResize"] = KICK_OF[name]
+        write(path, r)
+
+
+def supply_locker():
+    """A kit door near the start: look at it within reach and hold the interact input."""
+    body = (0.7, 2.0, 0.8)
+    door = obj("Door", [{"type": "BoxCollider", "size": [0.05, 1.9, 0.76]},
+                        {"type": "DoorInteractable", "openInteractionText": "Hold to open the supply locker",
+                         "closeInteractionText": "Hold to close the supply locker",
+                         "lockedInteractionText": "The supply locker is locked", "doorPivot": {"ref": "lockerHinge"},
+                         "openedDoorRotation": 100, "speed": 4, "openDoorSFX": "sounds/door_open.ogg",
+                         "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"}],
+               [cube("Mesh", (0, 0, 0), (0.05, 1.9, 0.76), (0.2, 0.3, 0.28, 1)),
+                cube("Handle", (0.04, 0, -0.3), (0.03, 0.2, 0.04), STEEL)],
+               # Turned round, its right axis points into the room: a player facing the
+               # locker swings the door out towards themselves.
+               layer="Interactable", position=[0, 0, 0.38], rotation=[0, 180, 0])
+    return obj("Supply locker", [{"type": "BoxCollider", "size": [body[0], body[1], body[2]],
+                                  "center": [0.05, 0, 0]}], [
+        cube("Back", (0.33, 0, 0), (0.04, body[1], body[2]), (0.12, 0.16, 0.15, 1)),
+        cube("Top", (0.05, 0.98, 0), (0.6, 0.04, body[2]), (0.12, 0.16, 0.15, 1)),
+        cube("Shelf", (0.05, 0.1, 0), (0.56, 0.03, 0.74), (0.2, 0.22, 0.2, 1)),
+        cube("Glow", (0.05, 0.6, 0), (0.4, 0.02, 0.5), (0.1, 0.1, 0.1, 1), (0.2, 0.8, 0.6, 1)),
+        obj("Hinge", None, [door], id="lockerHinge", position=[-0.36, 0, -0.38]),
+    ], layer="Wall", position=[4.05, 1.0, 2.5])
+
+
+def with_hud(scene):
+    """The player's HUD (it comes with the player) takes the place of the range's crosshair
+    dot and its stand-in prompt; the player's interaction manager gets the range's pick-up
+    templates and timing; a kit door to use through the prompt."""
+    def walk(o):
+        if any(c.get("type") == "RangePrompt" for c in o.get("components") or []):
+            o["components"] = [c for c in o["components"] if c.get("type") != "RangePrompt"]
+            o["children"] = [c for c in o.get("children", []) if c.get("name") != "Text"]
+        for c in o.get("children") or []:
+            walk(c)
+    for o in scene["objects"]:
+        if o.get("name") == "Range UI":
+            o["children"] = [c for c in o["children"] if c.get("name") != "Crosshair"]
+        if o.get("name") == "Range":
+            o["children"].append(supply_locker())
+        if o.get("template") == "Player":
+            o["set"].append({"path": "Player", "component": "InteractManager", "weaponGenericPickeable": "WeaponPickup",
+                             "attachmentGenericPickeable": "AttachmentPickup", "detectInteractionDistance": 3,
+                             "progressRequiredToInteract": 0.25})
+            # The range has its own attachment menu, with working entries: the HUD's stays shut.
+            o["set"].append({"path": "PlayerHUD", "component": "UIController", "inspectionUI": None})
+        walk(o)
+    return scene
+
+
 # ---------------------------------------------------------------- pick-ups, attachments, barrels, weapon motion
 # The range's kit stations: the rifle's attachments (one of each kind), weapon, attachment
 # and ammunition pick-ups on plinths, crates beside explosive barrels, and the motion chain
@@ -1070,7 +1139,8 @@ if __name__ == "__main__":
     weapons()
     touch_ui()
     kit_assets()
+    weapon_icons()
     loot_templates()
     loot_clips()
-    write(os.path.join(SCENES, "Training.scene.json"), with_loot_bay(training()))
+    write(os.path.join(SCENES, "Training.scene.json"), with_hud(with_loot_bay(training())))
     print("wrote Training and the range's weapons")
