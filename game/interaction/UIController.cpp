@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/Crosshair.h"
+#include "game/interaction/ExperienceManager.h"
 #include "game/interaction/InteractManager.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
@@ -450,7 +451,12 @@ void UIController::EnableDisplay() { showOf(currentWeaponDisplay, true); }
 // ---------------------------------------------------------------- coins, experience
 
 // The experience levels come with the experience manager; until one exists nothing shows.
-void UIController::UpdateXP() {}
+void UIController::UpdateXP() {
+    ExperienceManager* xp = ExperienceManager::instance.get();
+    if (!xp || !xp->useExperience) return;
+    setText(currentLevel, std::to_string(xp->playerLevel + 1));
+    setText(nextLevel, std::to_string(xp->playerLevel + 2));
+}
 
 // The hub carries the coin total.
 void UIController::UpdateCoins(int amount) { setText(coinsText, std::to_string(amount)); }

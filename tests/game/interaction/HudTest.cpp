@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/Crosshair.h"
+#include "game/interaction/ExperienceManager.h"
 #include "game/interaction/UIController.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/PlayerMovement.h"
@@ -219,4 +220,20 @@ TEST(Crosshair, GrowsPerShotRelaxesAndHidesWhenDead) {
     EXPECT_TRUE(c->visible());
     h.get<PlayerStats>("Player")->isDead = true;
     EXPECT_FALSE(c->visible());
+}
+
+// The level read-out follows the experience manager, and only while it uses experience.
+TEST(Hud, LevelsFollowTheExperienceManager) {
+    Hud h(R"({"objects": [{"template": "PlayerHUD"},
+                          {"name": "XP", "components": [{"type": "ExperienceManager", "experienceRequirements": [10, 20]}]}]})");
+    auto* xp = h.get<ExperienceManager>("XP");
+    ASSERT_TRUE(xp && h.ui);
+    xp->playerLevel = 1;
+    UIController::addXP();
+    EXPECT_EQ(h.text("Status/Level"), "2");
+    EXPECT_EQ(h.text("Status/Next level"), "3");
+    xp->useExperience = false;
+    xp->playerLevel = 2;
+    UIController::addXP();
+    EXPECT_EQ(h.text("Status/Level"), "2") << "not shown while experience is off";
 }
