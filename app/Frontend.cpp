@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/PhoneProfile.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -57,8 +58,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Frontend> Frontend::create(World& world, const Options& opt, std::string& error) {
+    if (opt.phone) phone::enable(opt.width, opt.height);
     if (opt.headless) return std::make_unique<Headless>();
-    DisplayOptions d;
+    DisplayOptions d = opt.phone ? phone::displayOptions(opt.width, opt.height) : DisplayOptions{};
     d.width = opt.width;
     d.height = opt.height;
     d.fullscreen = opt.fullscreen;
@@ -72,5 +74,6 @@ std::unique_ptr<Frontend> Frontend::create(World& world, const Options& opt, std
     auto display = openDisplay(d, error);
     if (!display) return nullptr;
     AudioSystem::of(world);
+    if (opt.phone) phone::configureInput(InputSystem::of(world));
     return std::make_unique<Windowed>(world, std::move(display));
 }

@@ -23,13 +23,15 @@ const char* usage() {
            "  --record FILE       write the input of this run as a script that replays it\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --data-dir DIR      keep settings and progress here (default: $XDG_DATA_HOME/nightlab)\n"
-           "  --assets DIR        read the game data from DIR\n"
+           "  --assets DIR|ZIP    read the game data from DIR, or from a packed archive of it\n"
            "  --log FILE          also write the log to FILE (emptied first)\n"
            "  --log-overlay       draw the publisher SDK's on-screen log (a diagnostic)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        start in full screen\n"
            "  --bench             play on the real clock with no frame cap, then print frame times\n"
            "  --quality NAME      start at this quality level (Low, Medium, High, Ultra)\n"
+           "  --phone             the phone build: OpenGL ES 3.0, 2400x1080 with a camera cut-out on the\n"
+           "                      left, touch only (the mouse is one finger), touch interface always shown\n"
            "  --watch PATH.FIELD[,...]  log these fields once per second of game time\n"
            "                      (Player.position, Player/PlayerStats.health)\n"
            "  --watch-every S     log the watched fields every S seconds instead\n"
@@ -58,6 +60,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--quality") {
             if (!value(o.quality)) return false;
         }
+        else if (a == "--phone") o.phone = true;
         else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--script") {
@@ -107,10 +110,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (x == std::string::npos || !number(v.substr(0, x), o.width) || !number(v.substr(x + 1), o.height) ||
                 o.width < 160 || o.height < 120)
                 return error = "--size needs WIDTHxHEIGHT (at least 160x120), not \"" + v + "\"", false;
+            o.sizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
     }
+    if (o.phone && !o.sizeGiven) o.width = 2400, o.height = 1080;
     return true;
 }

@@ -24,9 +24,11 @@ struct Options {
     bool check = false;
     bool help = false;
     int width = 1280, height = 720;
+    bool sizeGiven = false;
     bool fullscreen = false;
     bool bench = false;             // real clock, no frame cap, frame times printed at the end
     std::string quality;            // a quality level by name (empty: the game's own choice)
+    bool phone = false;             // the phone build's defaults (2400x1080 unless --size)
 };
 
 // Parses the command line; false with `error` set on a bad flag or value.

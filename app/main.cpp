@@ -11,9 +11,11 @@
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/ScriptInput.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/InstalledAssets.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
@@ -28,6 +30,8 @@ using namespace engine;
 namespace {
 int check() {
     auto problems = sceneio::checkProject();
+    auto actions = InputActionAsset::checkShipped();
+    problems.insert(problems.end(), actions.begin(), actions.end());
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     if (problems.empty()) {
         std::printf("check: every scene and template is valid\n");
@@ -74,6 +78,13 @@ int main(int argc, char** argv) {
         // An installed copy reads its installed data, never the tree it was built from.
         if (auto installed = platform::installedAssetsDir(); !installed.empty()) setAssetsDir(installed);
     }
+    // Every asset read goes through the one file layer: the folder, or a packed archive of it.
+    if (auto source = files::open(assetsDir(), error)) {
+        files::mount(std::move(source), assetsDir());
+    } else {
+        std::fprintf(stderr, "nightlab: %s\n", error.c_str());
+        return 3;
+    }
     std::string projectError;
     auto project = Project::load(assetsDir(), projectError);
     if (!project) {
@@ -82,6 +93,17 @@ int main(int argc, char** argv) {
     }
     Project::setShared(project);
     if (opt.check) return check();
+    // A player left without controls could not even quit from the menu: stop here instead.
+    if (auto bad = InputActionAsset::checkShipped(); !bad.empty()) {
+        for (auto& b : bad) std::fprintf(stderr, "nightlab: %s\n", b.c_str());
+        std::fprintf(stderr, "nightlab: the input actions cannot be loaded; not starting without controls\n");
+        return 3;
+    }
+    if (!opt.scene.empty() && !sceneio::isSceneName(opt.scene)) {
+        std::fprintf(stderr, "nightlab: --scene \"%s\": a scene name is a name from the build list, not a path\n",
+                     opt.scene.c_str());
+        return 2;
+    }
 
     // Each run's log starts afresh: a file holding old runs misleads whoever reads it.
     if (!opt.logFile.empty()) std::ofstream(opt.logFile, std::ios::trunc);
@@ -102,7 +124,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.logOverlay) sdk::setLogOverlay(true);
-    openPreferenceStores(opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir));
+    std::filesystem::path dataDir = opt.dataDir;
+    if (dataDir.empty()) dataDir = files::preferencesDir();
+    if (dataDir.empty()) dataDir = defaultDataDir();
+    openPreferenceStores(dataDir);
     seedRandom(opt.seedGiven ? opt.seed
                              : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -181,5 +206,6 @@ int main(int argc, char** argv) {
     }
     closePreferenceStores();
     log::closeFile();
+    files::mount(nullptr, {});
     return status;
 }

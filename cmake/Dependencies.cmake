@@ -39,12 +39,20 @@ set_target_properties(nl::recast PROPERTIES
 find_package(OpenAL REQUIRED)
 nl_interface(openal OpenAL::OpenAL)
 
-# stb's implementations are compiled into libstb.
+# Sound files (WAV, OGG/Vorbis, FLAC) with seekable reads for streaming.
+pkg_check_modules(NL_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+nl_interface(sndfile PkgConfig::NL_SNDFILE)
+
+# stb's implementations are compiled into libstb (images and fonts; sound goes through libsndfile).
 pkg_check_modules(NL_STB REQUIRED IMPORTED_TARGET stb)
 nl_interface(stb PkgConfig::NL_STB)
 
 find_package(nlohmann_json CONFIG REQUIRED)
 nl_interface(json nlohmann_json::nlohmann_json)
+
+# Reads the packed assets archive (the phone build carries assets/ as one zip).
+pkg_check_modules(NL_ZIP REQUIRED IMPORTED_TARGET libzip)
+nl_interface(zip PkgConfig::NL_ZIP)
 
 find_package(SQLite3 REQUIRED)
 nl_interface(sqlite SQLite::SQLite3)

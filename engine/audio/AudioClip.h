@@ -1,6 +1,6 @@
 #pragma once
-// A sound: decoded 16-bit samples for short clips, the compressed OGG bytes for long
-// ones (music, ambience beds), which the device decodes as they play.
+// A sound: decoded 16-bit samples for short clips, the file's bytes for long ones (music,
+// ambience beds), which the device decodes as they play.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,14 +26,14 @@ public:
 
     // Interleaved samples of a decoded clip; empty for a streamed one.
     const std::vector<std::int16_t>& pcm() const { return pcm_; }
-    // The OGG file of a streamed clip.
+    // The sound file of a streamed clip.
     const std::vector<unsigned char>& encoded() const { return encoded_; }
 
     // A clip made at run time (generated tones, tests). Interleaved samples.
     static std::shared_ptr<AudioClip> create(std::string name, std::vector<std::int16_t> pcm, int channels,
                                              int frequency);
-    // Reads a WAV (PCM 8/16/24/32-bit or 32-bit float) or OGG Vorbis file, by content.
-    // OGG clips longer than `streamAbove` seconds stay compressed and are streamed.
+    // Reads a WAV, OGG/Vorbis or FLAC file (mono or stereo), by content. Clips longer than
+    // `streamAbove` seconds stay encoded and are streamed. A damaged file is an error naming it.
     static std::shared_ptr<AudioClip> loadFile(const std::string& file, std::string& error, float streamAbove = 10.f);
     static std::shared_ptr<AudioClip> fromMemory(const unsigned char* data, std::size_t size, const std::string& label,
                                                  std::string& error, float streamAbove = 10.f);

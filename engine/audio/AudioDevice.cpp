@@ -9,10 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundDecoder.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -48,7 +46,7 @@ struct AudioDevice::Impl {
         ALuint source = 0;
         std::shared_ptr<const AudioClip> clip;
         // Streams only.
-        stb_vorbis* vorbis = nullptr;
+        std::unique_ptr<audio::SoundDecoder> stream;
         ALuint streamBuffers[kStreamBuffers] = {};
         bool loop = false;
         bool ended = false;   // the decoder reached the end (no loop)
@@ -87,15 +85,14 @@ struct AudioDevice::Impl {
         int got = 0;
         bool rewound = false;  // an empty stream must not loop forever
         while (got < kStreamFrames) {
-            int n = stb_vorbis_get_samples_short_interleaved(v.vorbis, ch, scratch.data() + got * ch,
-                                                             (kStreamFrames - got) * ch);
+            int n = static_cast<int>(v.stream->read(scratch.data() + got * ch, kStreamFrames - got));
             if (n > 0) {
                 got += n;
                 rewound = false;
                 continue;
             }
             if (!v.loop || rewound) break;
-            stb_vorbis_seek_start(v.vorbis);
+            if (!v.stream->seek(0)) break;
             rewound = true;
         }
         if (got == 0) {
@@ -118,10 +115,9 @@ struct AudioDevice::Impl {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
         alDeleteSources(1, &v.source);
-        if (v.vorbis) {
+        if (v.stream) {
             alDeleteBuffers(kStreamBuffers, v.streamBuffers);
-            stb_vorbis_close(v.vorbis);
-            v.vorbis = nullptr;
+            v.stream.reset();
         }
         alGetError();
     }
@@ -254,14 +250,13 @@ unsigned AudioDevice::startVoice(const std::shared_ptr<const AudioClip>& clip, f
     Impl::apply(v.source, p);
     offset = std::max(0.f, offset);
     if (clip->streamed()) {
-        int err = 0;
-        v.vorbis = stb_vorbis_open_memory(clip->encoded().data(), static_cast<int>(clip->encoded().size()), &err,
-                                          nullptr);
-        if (!v.vorbis) {
+        v.stream = std::make_unique<audio::SoundDecoder>();
+        std::string why;
+        if (!v.stream->open(clip->encoded().data(), clip->encoded().size(), why)) {
             alDeleteSources(1, &v.source);
             return 0;
         }
-        if (offset > 0) stb_vorbis_seek(v.vorbis, static_cast<unsigned>(offset * static_cast<float>(clip->frequency())));
+        if (offset > 0) v.stream->seek(static_cast<std::int64_t>(offset * static_cast<float>(clip->frequency())));
         alGenBuffers(kStreamBuffers, v.streamBuffers);
         int queued = 0;
         for (ALuint b : v.streamBuffers) {
@@ -295,7 +290,7 @@ void AudioDevice::updateVoice(unsigned id, const VoiceParams& p) {
     if (it == impl_->voices.end()) return;
     impl_->makeCurrent();
     Impl::apply(it->second.source, p);
-    if (!it->second.vorbis && it->second.loop != p.loop)
+    if (!it->second.stream && it->second.loop != p.loop)
         alSourcei(it->second.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     it->second.loop = p.loop;
 }
@@ -319,7 +314,7 @@ void AudioDevice::stopVoice(unsigned id) {
 
 float AudioDevice::voiceOffset(unsigned id) const {
     auto it = impl_->voices.find(id);
-    if (it == impl_->voices.end() || it->second.vorbis) return -1.f;
+    if (it == impl_->voices.end() || it->second.stream) return -1.f;
     impl_->makeCurrent();
     ALfloat s = 0;
     alGetSourcef(it->second.source, AL_SEC_OFFSET, &s);
@@ -331,7 +326,7 @@ void AudioDevice::update() {
     if (m.voices.empty()) return;
     m.makeCurrent();
     for (auto& [id, v] : m.voices) {
-        if (!v.vorbis || v.paused) continue;
+        if (!v.stream || v.paused) continue;
         ALint processed = 0;
         alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
         while (processed-- > 0) {

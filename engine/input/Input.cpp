@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -88,14 +89,12 @@ void InputSystem::loadAxes() {
     axes_.clear();
     const std::string rel = "input/InputAxes.json";
     auto file = assets::resolve(rel);
-    std::ifstream in(file);
-    if (!in) {
-        log::error(rel + ": cannot be read; named buttons and axes read as 0");
+    std::string text, why;
+    if (file.empty() || !files::read(file, text, why)) {
+        log::error(rel + ": cannot be read (" + why + "); named buttons and axes read as 0");
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json doc = json::parse(ss.str(), nullptr, false);
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("axes") || !doc["axes"].is_array()) {
         log::error(rel + ": expected {\"axes\": [...]}");
         return;
@@ -115,11 +114,13 @@ void InputSystem::loadAxes() {
         static const char* known[] = {"name", "type", "negativeButton", "positiveButton", "altNegativeButton",
                                       "altPositiveButton", "gravity", "dead", "sensitivity", "snap", "invert",
                                       "axis", "descriptiveName", "comment"};
-        for (auto& [key, value] : a.items())
+        for (auto& item : a.items()) {
+            const std::string& key = item.key();
             if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
                 log::error(where + ": unknown field \"" + key + "\"");
                 ok = false;
             }
+        }
         auto num = [&](const char* field, float& dst) {
             if (!a.contains(field)) return;
             if (!a[field].is_number()) {
@@ -549,7 +550,10 @@ void InputSystem::apply(const InputEvent& e) {
             releaseAll();
             break;
         case T::FocusGained:
-        case T::Quit: break;
+        case T::Quit:
+        case T::AppBackground:
+        case T::AppForeground:
+        case T::AppLowMemory: break;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/input/InputActions.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Project.h"
 
 namespace engine {
 
@@ -618,6 +620,16 @@ int InputActionAsset::findControlSchemeIndex(std::string_view name) const {
 std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view text, std::string_view label, std::string& error) {
     json doc = json::parse(text, nullptr, false);
     std::string file(label);
+    try {
+        return fromJsonDoc(doc, file, error);
+    } catch (const json::exception& e) {
+        // Each field's type is checked before it is read; this keeps a missed one a load error.
+        error = file + ": " + e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<InputActionAsset> InputActionAsset::fromJsonDoc(const json& doc, const std::string& file, std::string& error) {
     if (doc.is_discarded()) {
         error = file + ": not valid JSON";
         return nullptr;
@@ -626,12 +638,38 @@ std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view te
         error = file + ": expected an object with \"maps\"";
         return nullptr;
     }
-    auto str = [](const json& o, const char* k) {
-        return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string();
+    // A field of the wrong type is remembered and reported where its object is checked.
+    std::string typeProblem;
+    auto str = [&](const json& o, const char* k) {
+        if (!o.is_object() || !o.contains(k) || o[k].is_null()) return std::string();
+        if (o[k].is_string()) return o[k].get<std::string>();
+        if (typeProblem.empty()) typeProblem = std::string("\"") + k + "\": expected a string, got " + o[k].dump();
+        return std::string();
     };
-    auto flag = [](const json& o, const char* k) { return o.contains(k) && o[k].is_boolean() && o[k].get<bool>(); };
+    auto flag = [&](const json& o, const char* k) {
+        if (!o.is_object() || !o.contains(k) || o[k].is_null()) return false;
+        if (o[k].is_boolean()) return o[k].get<bool>();
+        if (typeProblem.empty()) typeProblem = std::string("\"") + k + "\": expected true or false, got " + o[k].dump();
+        return false;
+    };
+    auto list = [&](const json& o, const char* k, const std::string& where, json& out) {
+        out = json::array();
+        if (!o.contains(k)) return true;
+        if (!o[k].is_array()) {
+            error = where + ": \"" + k + "\" must be a list";
+            return false;
+        }
+        out = o[k];
+        return true;
+    };
+    auto typed = [&](const std::string& where) {
+        if (typeProblem.empty()) return true;
+        error = where + ": " + typeProblem;
+        return false;
+    };
     auto asset = std::make_shared<InputActionAsset>();
     asset->name_ = str(doc, "name");
+    if (!typed(file)) return nullptr;
     if (!doc.contains("maps") || !doc["maps"].is_array()) {
         error = file + ": needs a list \"maps\"";
         return nullptr;
@@ -643,11 +681,13 @@ std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view te
         map->name_ = jm.is_object() ? str(jm, "name") : "";
         map->id_ = jm.is_object() ? str(jm, "id") : "";
         std::string where = file + ": map \"" + (map->name_.empty() ? std::to_string(mi) : map->name_) + "\"";
+        if (!typed(where)) return nullptr;
         if (!jm.is_object() || map->name_.empty()) {
             error = where + ": needs a \"name\"";
             return nullptr;
         }
-        const json actions = jm.value("actions", json::array());
+        json actions;
+        if (!list(jm, "actions", where, actions)) return nullptr;
         for (std::size_t ai = 0; ai < actions.size(); ++ai) {
             const json& ja = actions[ai];
             auto a = std::make_unique<InputAction>();
@@ -664,6 +704,7 @@ std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view te
             }
             a->id_ = str(ja, "id");
             std::string type = ja.contains("type") ? str(ja, "type") : "Value";
+            if (!typed(aw)) return nullptr;
             if (type == "Value") a->type_ = InputActionType::Value;
             else if (type == "Button") a->type_ = InputActionType::Button;
             else if (type == "PassThrough") a->type_ = InputActionType::PassThrough;
@@ -673,9 +714,11 @@ std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view te
             }
             a->expectedControlType_ = str(ja, "expectedControlType");
             a->initialStateCheck_ = flag(ja, "initialStateCheck");
+            if (!typed(aw)) return nullptr;
             map->actions_.push_back(std::move(a));
         }
-        const json bindings = jm.value("bindings", json::array());
+        json bindings;
+        if (!list(jm, "bindings", where, bindings)) return nullptr;
         auto compiled = std::make_shared<InputActionMap::Compiled>();
         compiled->perAction.resize(map->actions_.size());
         InputActionMap::Compiled::Entry* composite = nullptr;
@@ -697,6 +740,7 @@ std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view te
             b.action = str(jb, "action");
             b.isComposite = flag(jb, "isComposite");
             b.isPartOfComposite = flag(jb, "isPartOfComposite");
+            if (!typed(bw)) return nullptr;
             int actionIndex = -1;
             for (std::size_t i = 0; i < map->actions_.size(); ++i)
                 if (map->actions_[i]->name_ == b.action) actionIndex = static_cast<int>(i);
@@ -790,9 +834,13 @@ std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view te
             InputControlScheme s;
             s.name = str(js[i], "name");
             s.bindingGroup = str(js[i], "bindingGroup");
-            for (auto& d : js[i].value("devices", json::array()))
+            json devices;
+            std::string sw = file + ": controlSchemes[" + std::to_string(i) + "]";
+            if (!list(js[i], "devices", sw, devices)) return nullptr;
+            for (auto& d : devices)
                 if (d.is_object()) s.devices.push_back(str(d, "devicePath"));
                 else if (d.is_string()) s.devices.push_back(d.get<std::string>());
+            if (!typed(sw)) return nullptr;
             asset->schemes_.push_back(std::move(s));
         }
     }
@@ -805,16 +853,23 @@ std::shared_ptr<InputActionAsset> InputActionAsset::loadNew(std::string_view pat
         error = "asset path '" + std::string(path) + "' must be relative to the assets folder and stay inside it";
         return nullptr;
     }
-    std::ifstream in(file);
-    if (!in) {
-        error = std::string(path) + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto a = fromJson(ss.str(), path, error);
+    std::string text;
+    if (!files::read(file, text, error)) return nullptr;
+    auto a = fromJson(text, path, error);
     if (a) a->path = std::string(path);
     return a;
+}
+
+std::vector<std::string> InputActionAsset::checkShipped() {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(assetsDir() / "input", ec)) {
+        auto name = entry.path().filename().string();
+        if (!name.ends_with(".inputactions.json")) continue;
+        std::string error;
+        if (!loadNew("input/" + name, error)) problems.push_back(error);
+    }
+    return problems;
 }
 
 NL_REGISTER(InputActionAsset) {}
@@ -822,14 +877,9 @@ NL_REGISTER(InputActionAsset) {}
 namespace {
 [[maybe_unused]] const bool g_loader = [] {
     assets::registerLoader(InputActionAsset::staticClass(), [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        std::ifstream in(file);
-        if (!in) {
-            error = file.string() + ": cannot be read";
-            return nullptr;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return InputActionAsset::fromJson(ss.str(), file.string(), error);
+        std::string text;
+        if (!files::read(file, text, error)) return nullptr;
+        return InputActionAsset::fromJson(text, file.string(), error);
     });
     return true;
 }();

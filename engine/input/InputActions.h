@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Asset.h"
 #include "engine/core/Delegate.h"
 #include "engine/math/Vector.h"
@@ -194,8 +196,13 @@ public:
     // Null with `error` naming the label, the map, the binding and the field on a problem.
     static std::shared_ptr<InputActionAsset> fromJson(std::string_view text, std::string_view label, std::string& error);
     static std::shared_ptr<InputActionAsset> loadNew(std::string_view path, std::string& error);
+    // Loads every assets/input/*.inputactions.json; one line per file that does not load.
+    // The runner stops start-up on any (a player must never be left without controls).
+    static std::vector<std::string> checkShipped();
 
 private:
+    static std::shared_ptr<InputActionAsset> fromJsonDoc(const nlohmann::json& doc, const std::string& file,
+                                                         std::string& error);
     std::string name_;
     std::vector<std::unique_ptr<InputActionMap>> maps_;
     std::vector<InputControlScheme> schemes_;

@@ -40,7 +40,10 @@ struct InputEvent {
         MouseMove, MouseDown, MouseUp, MouseWheel,
         TouchDown, TouchMove, TouchUp,
         GamepadAdded, GamepadRemoved, GamepadDown, GamepadUp, GamepadAxisMoved,
-        WindowResized, FocusLost, FocusGained, Quit
+        WindowResized, FocusLost, FocusGained, Quit,
+        // The app's lifecycle on a phone: about to go to the background, back in front,
+        // and the system running short of memory. The platform acts on these at once.
+        AppBackground, AppForeground, AppLowMemory
     };
     Type type{};
     Key key = Key::None;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,7 +23,7 @@ const char* const kPadAxes[] = {"leftX", "leftY", "rightX", "rightY", "leftTrigg
 const char* const kMouseButtons[] = {"left", "right", "middle"};
 const char* const kInputFields[] = {"key",   "pointer", "mouse",  "mouseButton", "scroll", "touch",  "gamepad",
                                     "gamepadAxis", "gamepadConnected", "joystick", "button", "axis",
-                                    "text",  "focus",   "resize"};
+                                    "text",  "focus",   "resize", "delta"};
 
 template <std::size_t N> int indexOf(const char* const (&names)[N], const std::string& s) {
     for (std::size_t i = 0; i < N; ++i)
@@ -30,7 +31,14 @@ template <std::size_t N> int indexOf(const char* const (&names)[N], const std::s
     return -1;
 }
 
-bool isPoint(const json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
+bool isPoint(const json& v) {
+    float x, y;
+    return v.is_array() && v.size() == 2 && jsonv::toFloat(v[0], x) && jsonv::toFloat(v[1], y);
+}
+bool isFloat(const json& v) {
+    float f;
+    return jsonv::toFloat(v, f);
+}
 Vector2 point(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
 
 }  // namespace
@@ -69,13 +77,16 @@ bool checkScriptInput(const json& e, std::string& error) {
             return bad("\"mouseButton\" must be \"left\", \"right\" or \"middle\"");
         if (!boolField("down", true)) return bad("\"mouseButton\" needs \"down\": true or false");
     }
-    if (e.contains("scroll") && !e["scroll"].is_number() && !isPoint(e["scroll"]))
+    if (e.contains("scroll") && !isFloat(e["scroll"]) && !isPoint(e["scroll"]))
         return bad("\"scroll\" must be notches (a number) or [x, y]");
     if (e.contains("touch")) {
         if (!isPoint(e["touch"])) return bad("\"touch\" must be [x, y] in pixels");
-        if (e.contains("finger") && !e["finger"].is_number_integer()) return bad("\"finger\" must be a whole number");
-        std::string phase = e.value("phase", std::string("move"));
-        if (phase != "down" && phase != "move" && phase != "up") return bad("\"phase\" must be \"down\", \"move\" or \"up\"");
+        int finger = 0;
+        if (e.contains("finger") && (!e["finger"].is_number_integer() || !jsonv::toInt(e["finger"], finger) || finger < 0 || finger > 31))
+            return bad("\"finger\" must be a whole number 0..31");
+        const std::string* phase = jsonv::stringAt(e, "phase");
+        if ((e.contains("phase") && !phase) || (phase && *phase != "down" && *phase != "move" && *phase != "up"))
+            return bad("\"phase\" must be \"down\", \"move\" or \"up\"");
     }
     if (e.contains("pad") && (!e["pad"].is_number_integer() || e["pad"].get<int>() < 0 || e["pad"].get<int>() > 15))
         return bad("\"pad\" must be a gamepad index 0..15");
@@ -87,7 +98,7 @@ bool checkScriptInput(const json& e, std::string& error) {
     if (e.contains("gamepadAxis")) {
         if (!e["gamepadAxis"].is_string() || indexOf(kPadAxes, e["gamepadAxis"].get<std::string>()) < 0)
             return bad("unknown gamepad axis " + e["gamepadAxis"].dump());
-        if (!e.contains("value") || !e["value"].is_number()) return bad("\"gamepadAxis\" needs a number \"value\"");
+        if (!e.contains("value") || !isFloat(e["value"])) return bad("\"gamepadAxis\" needs a number \"value\"");
     }
     if (e.contains("gamepadConnected") && !e["gamepadConnected"].is_boolean()) return bad("\"gamepadConnected\" must be true or false");
     if (e.contains("joystick") && !isPoint(e["joystick"])) return bad("\"joystick\" must be [x, y], each -1..1");
@@ -97,11 +108,17 @@ bool checkScriptInput(const json& e, std::string& error) {
     }
     if (e.contains("axis")) {
         if (!e["axis"].is_string()) return bad("\"axis\" must be a virtual axis name");
-        if (e.contains("value") && !e["value"].is_number()) return bad("\"value\" must be a number");
+        if (e.contains("value") && !isFloat(e["value"])) return bad("\"value\" must be a number");
     }
     if (e.contains("text") && !e["text"].is_string()) return bad("\"text\" must be a string");
     if (e.contains("focus") && !e["focus"].is_boolean()) return bad("\"focus\" must be true or false");
-    if (e.contains("resize") && !isPoint(e["resize"])) return bad("\"resize\" must be [width, height]");
+    if (e.contains("resize")) {
+        // Checked before the pixel sizes become ints: a huge float has no int value.
+        const json& r = e["resize"];
+        if (!isPoint(r) || !(r[0].get<double>() >= 1 && r[0].get<double>() <= 16384) ||
+            !(r[1].get<double>() >= 1 && r[1].get<double>() <= 16384))
+            return bad("\"resize\" must be [width, height], each 1..16384 pixels");
+    }
     return true;
 }
 
@@ -261,7 +278,10 @@ json scriptEventFor(const InputEvent& e) {
         case T::WindowResized: j["resize"] = json::array({e.width, e.height}); break;
         case T::FocusLost: j["focus"] = false; break;
         case T::FocusGained: j["focus"] = true; break;
-        case T::Quit: return json();
+        case T::Quit:
+        case T::AppBackground:
+        case T::AppForeground:
+        case T::AppLowMemory: return json();
     }
     return j;
 }

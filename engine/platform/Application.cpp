@@ -9,8 +9,12 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/prefs/PreferenceStore.h"
 
 extern char** environ;
 
@@ -30,6 +34,23 @@ ScreenHooks& screenHooks() {
 namespace {
 std::string g_lastUrl;
 int g_quality = 2;
+bool g_background = false;
+#if defined(__ANDROID__)
+bool g_phone = true;
+#else
+bool g_phone = false;
+#endif
+
+void tellEveryObject(bool paused) {
+    World* w = World::currentOrNull();
+    if (!w) return;
+    // A copy: a handler may create or destroy objects.
+    std::vector<Ref<SceneObject>> objects;
+    for (auto& o : w->objects())
+        if (o->activeInHierarchy()) objects.emplace_back(o.get());
+    for (auto& o : objects)
+        if (o && o->activeInHierarchy()) o->sendMessage("OnApplicationPause", Arg{paused});
+}
 
 }  // namespace
 
@@ -98,11 +119,41 @@ void Application::setTargetFrameRate(int fps) { platform::screenState().targetFr
 int Application::targetFrameRate() { return platform::screenState().targetFrameRate; }
 bool Application::isHeadless() { return !platform::screenState().displayOpen; }
 
+void Application::enterBackground() {
+    if (g_background) return;
+    g_background = true;
+    tellEveryObject(true);
+    // A phone may end a backgrounded app without another word: everything must be on disk now.
+    bool saved = prefs().save();
+    saved = sdkSettings().save() && saved;
+    if (saved) log::info("Application: in the background; settings and progress committed");
+    else log::error("Application: in the background; the preference store could not be committed");
+}
+
+void Application::enterForeground() {
+    if (!g_background) return;
+    g_background = false;
+    log::info("Application: back in the foreground");
+    tellEveryObject(false);
+}
+
+void Application::lowMemory() {
+    // Only what is loaded again on demand: assets in use stay alive through their holders.
+    assets::clearCache();
+    NavigationSystem::clearMemoryCache();
+    log::info("Application: low memory; cached assets and navigation bakes dropped");
+}
+
+bool Application::inBackground() { return g_background; }
+void Application::setPhoneProfile(bool on) { g_phone = on; }
+bool Application::phoneProfile() { return g_phone; }
+
 // ------------------------------------------------------------------ Screen
 
 int Screen::width() { return platform::screenState().width; }
 int Screen::height() { return platform::screenState().height; }
 bool Screen::fullScreen() { return platform::screenState().fullScreen; }
+SafeInsets Screen::safeInsets() { return platform::screenState().safeInsets; }
 
 void Screen::setFullScreen(bool on) { setResolution(width(), height(), on); }
 
@@ -112,6 +163,11 @@ void Screen::setResolution(int w, int h, bool fs) {
         return;
     }
     auto& s = platform::screenState();
+    if (g_phone) {
+        // A phone's surface is its whole screen, whatever the settings ask for.
+        s.fullScreen = true;
+        return;
+    }
     if (platform::screenHooks().setResolution) {
         platform::screenHooks().setResolution(w, h, fs);  // the display writes back what it got
     } else {
@@ -124,6 +180,7 @@ void Screen::setResolution(int w, int h, bool fs) {
 Resolution Screen::currentResolution() { return {width(), height(), 60}; }
 
 std::vector<Resolution> Screen::resolutions() {
+    if (g_phone) return {currentResolution()};
     if (platform::screenHooks().modes) {
         auto m = platform::screenHooks().modes();
         if (!m.empty()) return m;

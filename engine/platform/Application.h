@@ -25,12 +25,33 @@ public:
     static int targetFrameRate();
     // True while no display is open.
     static bool isHeadless();
+
+    // The app's lifecycle (a phone sends these; desktop tests push them through SDL).
+    // Going to the background pauses the game (every active object is sent
+    // "OnApplicationPause" with true) and commits the preference stores, which hold the
+    // settings and the level save; coming back sends "OnApplicationPause" with false, so the
+    // game resumes under its pause menu. Low memory drops what can be loaded again.
+    static void enterBackground();
+    static void enterForeground();
+    static void lowMemory();
+    static bool inBackground();
+
+    // The phone build's defaults are in force: always on a phone, with --phone on desktop
+    // (see PhoneProfile.h). The touch interface is always shown under it.
+    static void setPhoneProfile(bool on);
+    static bool phoneProfile();
 };
 
 struct Resolution {
     int width = 0, height = 0;
     int refreshRate = 60;
     bool operator==(const Resolution& o) const { return width == o.width && height == o.height && refreshRate == o.refreshRate; }
+};
+
+// Pixels at each edge of the screen that a phone's camera cut-out or rounded corners cover.
+struct SafeInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeInsets&) const = default;
 };
 
 class Screen {
@@ -41,7 +62,8 @@ public:
     static bool fullScreen();
     static void setFullScreen(bool on);
     // Windowed: the window takes this size (kept within the desktop). Full screen: the
-    // closest display mode. Sizes under 1 are refused.
+    // closest display mode. Sizes under 1 are refused. Under the phone profile the surface
+    // keeps its size (and is the one resolution listed).
     static void setResolution(int width, int height, bool fullScreen);
     static Resolution currentResolution();
     // The display's modes, largest first (a fixed list headless).
@@ -49,6 +71,8 @@ public:
     // 0: off; 1 or more: on (wait for the display's refresh).
     static void setVSync(int count);
     static int vSync();
+    // What the interface keeps clear of (none on a desktop window).
+    static SafeInsets safeInsets();
 };
 
 // One quality level: what it changes in the renderer.
@@ -83,6 +107,7 @@ struct ScreenState {
     int vSync = 1;
     int targetFrameRate = -1;
     bool displayOpen = false;
+    SafeInsets safeInsets;
 };
 ScreenState& screenState();
 // Called by the display when game code changes the window (set by the open display).

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ Key keyFromScancode(SDL_Scancode s) {
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_RETURN: return Key::Return;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back key
         case SDL_SCANCODE_TAB: return Key::Tab;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_DELETE: return Key::Delete;
@@ -107,6 +109,8 @@ struct Display::Impl {
     bool uncapped = false;
     bool es = false;
     bool quit = false;
+    bool mouseAsTouch = false;
+    bool mouseFingerDown = false;
     Uint32 subsystems = 0;
     std::string description;
     platform::ScreenState before;  // what headless code saw, restored on close
@@ -193,7 +197,11 @@ std::vector<Resolution> displayModes() {
 }
 
 std::unique_ptr<Display::Impl> tryOpen(const DisplayOptions& o, bool offscreen, std::string& error) {
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // An offscreen window never has the keyboard focus, and SDL drops pad input without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         SDL_Quit();
@@ -278,12 +286,19 @@ std::unique_ptr<Display> openDisplay(const DisplayOptions& options, std::string&
         s.width = std::max(1, options.width);
         s.height = std::max(1, options.height);
     }
+    s.safeInsets = options.safeInsets;
+    d->impl_->mouseAsTouch = options.mouseAsTouch;
     platform::screenHooks() = {&applyResolution, &applyVSync, &displayModes};
-    log::info("display: " + d->glDescription() + ", " + std::to_string(s.width) + " x " + std::to_string(s.height));
+    std::string insets;
+    if (s.safeInsets != SafeInsets{})
+        insets = ", safe area inset " + std::to_string(s.safeInsets.left) + " " + std::to_string(s.safeInsets.top) + " " +
+                 std::to_string(s.safeInsets.right) + " " + std::to_string(s.safeInsets.bottom) + " (left top right bottom)";
+    log::info("display: " + std::string(d->gles() ? "OpenGL ES context, " : "OpenGL core context, ") + d->glDescription() +
+              ", " + std::to_string(s.width) + " x " + std::to_string(s.height) + insets);
     if (!options.icon.empty()) {
         auto file = assets::resolve(options.icon);
         std::string why;
-        if (!file.empty() && std::filesystem::exists(file))
+        if (!file.empty() && files::exists(file))
             if (auto icon = Texture::loadPng(file.string(), why)) d->setIcon(*icon);
     }
     return d;
@@ -357,6 +372,15 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touch arrives as touch
+                if (impl_->mouseAsTouch) {
+                    if (!impl_->mouseFingerDown) break;
+                    ev.type = InputEvent::Type::TouchMove;
+                    ev.finger = 0;
+                    ev.position = impl_->toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    ev.delta = impl_->toPixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                    send(ev);
+                    break;
+                }
                 ev.type = InputEvent::Type::MouseMove;
                 ev.position = impl_->toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 ev.delta = impl_->toPixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
@@ -365,6 +389,16 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (impl_->mouseAsTouch) {
+                    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    if (e.button.button != SDL_BUTTON_LEFT || down == impl_->mouseFingerDown) break;
+                    impl_->mouseFingerDown = down;
+                    ev.type = down ? InputEvent::Type::TouchDown : InputEvent::Type::TouchUp;
+                    ev.finger = 0;
+                    ev.position = impl_->toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    send(ev);
+                    break;
+                }
                 ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
                 if (e.button.button == SDL_BUTTON_LEFT) ev.mouseButton = MouseButton::Left;
                 else if (e.button.button == SDL_BUTTON_RIGHT) ev.mouseButton = MouseButton::Right;
@@ -375,7 +409,7 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
                 break;
             }
             case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || impl_->mouseAsTouch) break;
                 float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
                 ev.type = InputEvent::Type::MouseWheel;
                 ev.delta = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
@@ -406,6 +440,7 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
                 impl_->pads[id] = {gc, impl_->nextPad++};
                 ev.type = InputEvent::Type::GamepadAdded;
                 ev.gamepad = impl_->pads[id].second;
+                if (const char* name = SDL_GameControllerName(gc)) ev.text = name;
                 send(ev);
                 break;
             }
@@ -439,7 +474,13 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    if (!impl_->offscreen) impl_->refreshSize();
+                    if (!impl_->offscreen) {
+                        impl_->refreshSize();
+                    } else if (e.window.data1 > 0 && e.window.data2 > 0) {
+                        // The offscreen surface keeps its size; the renderer draws at this one.
+                        platform::screenState().width = e.window.data1;
+                        platform::screenState().height = e.window.data2;
+                    }
                     ev.type = InputEvent::Type::WindowResized;
                     ev.width = platform::screenState().width;
                     ev.height = platform::screenState().height;
@@ -451,6 +492,23 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
                     ev.type = InputEvent::Type::FocusGained;
                     send(ev);
                 }
+                break;
+            // Acted on here, before anything else runs: a phone gives an app going to the
+            // background only moments to put its data on disk.
+            case SDL_APP_WILLENTERBACKGROUND:
+                Application::enterBackground();
+                ev.type = InputEvent::Type::AppBackground;
+                send(ev);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Application::enterForeground();
+                ev.type = InputEvent::Type::AppForeground;
+                send(ev);
+                break;
+            case SDL_APP_LOWMEMORY:
+                Application::lowMemory();
+                ev.type = InputEvent::Type::AppLowMemory;
+                send(ev);
                 break;
             default: break;
         }

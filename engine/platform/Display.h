@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Application.h"
+
 namespace engine {
 
 struct InputEvent;
@@ -32,6 +34,11 @@ struct DisplayOptions {
     // Ask for OpenGL ES 3.0 first (what phones have); desktop GL 3.3 is the fallback.
     bool gles = false;
     std::string icon = "textures/icon.png";  // under the assets folder; empty: none
+    // A phone has no mouse: the left button and the pointer dragged with it arrive as
+    // touch finger 0, every other mouse event is dropped (keys and pads still work).
+    bool mouseAsTouch = false;
+    // Screen edges the interface keeps clear of (a phone's camera cut-out), in pixels.
+    SafeInsets safeInsets;
 };
 
 class Display {
@@ -45,6 +52,8 @@ public:
 
     // Hands every pending window-system event to `onEvent` as an engine event.
     // False once the player asked to close the window.
+    // The app's lifecycle is acted on at once (Application::enterBackground and the like),
+    // then reported as AppBackground, AppForeground and AppLowMemory events.
     bool pumpEvents(const std::function<void(const InputEvent&)>& onEvent);
     // Shows the frame; holds to Application::targetFrameRate() when vertical sync does not.
     void present();

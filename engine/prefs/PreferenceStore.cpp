@@ -11,7 +11,10 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 #include <variant>
@@ -26,6 +29,10 @@ using Value = std::variant<int, float, std::string>;
 // Kind names as stored in the "kind" column; the index matches Value's alternatives.
 constexpr const char* kKindNames[] = {"int", "float", "string"};
 constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 250;
+constexpr int kOpenAttempts = 4;  // with the busy timeout: about a second of waiting
+// By SQLite storage class (1..5).
+constexpr const char* kTypeNames[] = {"no", "an integer", "a real", "a text", "a blob", "a null"};
 
 std::optional<std::size_t> kindIndex(std::string_view name) {
     for (std::size_t i = 0; i < std::size(kKindNames); ++i)
@@ -72,6 +79,10 @@ struct PreferenceStore::Impl {
     // Changes since the last save: a value to write, or nullopt for a deleted key.
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool cleared = false;  // deleteAll() since the last save
+    bool readOnly = false;  // asked for: open read-only from the start
+    std::string reason;     // why it was asked to be read-only
+    std::string noSave;     // non-empty: this session's changes stay in memory, and why
+    bool toldNoSave = false;
 
     explicit Impl(fs::path p) : path(std::move(p)) {}
     ~Impl() { closeDb(); }
@@ -101,88 +112,153 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    // Why a file could not be used: only Damaged ever moves it aside.
+    enum class Failure { None, Damaged, Busy, ReadOnly, Other };
+
+    Failure classify(int code) const {
+        switch (code & 0xff) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED: return Failure::Busy;
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT: return Failure::Damaged;
+            case SQLITE_READONLY: return Failure::ReadOnly;
+            default: return Failure::Other;
+        }
+    }
+
     void open() {
         std::error_code ec;
         if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
         std::string why;
-        if (tryOpen(why)) return;
-        closeDb();
-        values.clear();
-
-        if (!pathExists(path)) {
+        Failure f = Failure::None;
+        if (!readOnly) {
+            // A lock held past the busy timeout is usually a moment's work of another process:
+            // retry a few times before giving up saving for this session.
+            for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+                f = tryOpen(false, why);
+                if (f != Failure::Busy) break;
+                closeDb();
+                values.clear();
+            }
+            if (f == Failure::None) return;
+            closeDb();
+            values.clear();
+        }
+        if (f == Failure::Busy) {
+            log::error("Preferences: " + path.string() + " is busy (" + why +
+                       "); running with defaults, settings will not be saved this session");
+            noSave = "the store was busy when the game started";
+            return;
+        }
+        if (readOnly || f == Failure::ReadOnly) {
+            std::string why2;
+            Failure g = tryOpen(true, why2);
+            if (g == Failure::None) {
+                log::error("Preferences: " + path.string() + (readOnly ? " opened read-only (" + reason + ")" : " is read-only") +
+                           "; settings are read but will not be saved this session");
+                noSave = readOnly ? reason : "the file is read-only";
+                return;
+            }
+            closeDb();
+            values.clear();
+            if (g != Failure::Damaged || readOnly) {
+                log::error("Preferences: cannot read " + path.string() + " (" + why2 +
+                           "); running with defaults, settings will not be saved this session");
+                noSave = "the store cannot be read";
+                return;
+            }
+            f = g, why = why2;
+        }
+        if (f != Failure::Damaged || !pathExists(path)) {
             log::error("Preferences: cannot open " + path.string() + " (" + why +
                        "); settings will not be saved this session");
+            noSave = "the store could not be opened";
             return;
         }
         std::string moveError;
         std::optional<fs::path> aside = moveAside(moveError);
         if (!aside) {
-            log::error("Preferences: " + path.string() + " is unusable (" + why +
+            log::error("Preferences: " + path.string() + " is damaged (" + why +
                        ") and could not be moved aside (" + moveError +
                        "); started with defaults, settings will not be saved this session");
+            noSave = "the damaged store could not be moved aside";
             return;
         }
         std::string why2;
-        if (tryOpen(why2)) {
-            log::error("Preferences: " + path.string() + " is unusable (" + why + "); moved it to " +
+        if (tryOpen(false, why2) == Failure::None) {
+            log::error("Preferences: " + path.string() + " is damaged (" + why + "); moved it to " +
                        aside->string() + " and started with defaults");
             return;
         }
         closeDb();
         values.clear();
-        log::error("Preferences: " + path.string() + " is unusable (" + why + "); moved it to " +
+        log::error("Preferences: " + path.string() + " is damaged (" + why + "); moved it to " +
                    aside->string() + " but cannot create a new store (" + why2 +
                    "); settings will not be saved this session");
+        noSave = "a new store could not be created";
+    }
+
+    // Sets `why` from the connection's last error and classifies it.
+    Failure dbFailure(std::string& why) {
+        why = dbError();
+        return db ? classify(sqlite3_extended_errcode(db)) : Failure::Other;
     }
 
     // Opens, checks and loads the file; on failure leaves `why` set and the caller closes.
-    bool tryOpen(std::string& why) {
+    Failure tryOpen(bool readOnlyOpen, std::string& why) {
         std::error_code ec;
         auto st = fs::status(path, ec);
         if (fs::exists(st) && !fs::is_regular_file(st)) {
             why = "not a regular file";
-            return false;
+            return Failure::Damaged;
         }
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK) {
-            why = dbError();
-            return false;
+        if (readOnlyOpen && !fs::exists(st)) {
+            why = "no store yet";
+            return Failure::Other;
         }
-        if (sqlite3_db_readonly(db, "main") == 1) {
+        int flags = readOnlyOpen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            Failure f = dbFailure(why);
+            // A file or folder this process may not write opens read-only, or not at all.
+            return f == Failure::Other && !readOnlyOpen ? Failure::ReadOnly : f;
+        }
+        if (!readOnlyOpen && sqlite3_db_readonly(db, "main") == 1) {
             why = "the file is read-only";
-            return false;
+            return Failure::ReadOnly;
         }
-        sqlite3_busy_timeout(db, 250);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         // Rollback journal rather than WAL: writes are rare and small, so WAL's concurrency buys
         // nothing, while a journal leaves one self-contained file at rest (no -wal/-shm pair to
         // keep together, no shared memory, which some phone and network file systems lack).
         // synchronous=FULL makes a commit durable once save() returns.
-        if (!exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", why)) return false;
+        if (!readOnlyOpen && !exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", why))
+            return classify(sqlite3_extended_errcode(db));
         {
             Statement check(db, "PRAGMA quick_check");
-            if (!check || sqlite3_step(check.st) != SQLITE_ROW) {
-                why = dbError();
-                return false;
-            }
+            if (!check || sqlite3_step(check.st) != SQLITE_ROW) return dbFailure(why);
             std::string verdict = columnString(check.st, 0);
             if (verdict != "ok") {
                 why = "integrity check failed: " + verdict;
-                return false;
+                return Failure::Damaged;
             }
         }
         long long version = 0, tables = 0;
-        if (!queryInt("PRAGMA user_version", version, why)) return false;
-        if (!queryInt("SELECT count(*) FROM sqlite_master", tables, why)) return false;
-        if (version == 0 && tables == 0) return createSchema(why);
+        if (!queryInt("PRAGMA user_version", version, why)) return classify(sqlite3_extended_errcode(db));
+        if (!queryInt("SELECT count(*) FROM sqlite_master", tables, why)) return classify(sqlite3_extended_errcode(db));
+        if (version == 0 && tables == 0) {
+            if (readOnlyOpen) return Failure::None;  // an empty store: nothing to read
+            return createSchema(why) ? Failure::None : classify(sqlite3_extended_errcode(db));
+        }
         if (version == 0) {
             why = "not a preference store";
-            return false;
+            return Failure::Damaged;
         }
         if (version != kSchemaVersion) {
             why = "unknown store version " + std::to_string(version);
-            return false;
+            return Failure::Damaged;
         }
-        return checkLayout(why) && load(why);
+        if (!checkLayout(why)) return Failure::Damaged;
+        return load(why) ? Failure::None : classify(sqlite3_extended_errcode(db));
     }
 
     bool createSchema(std::string& why) {
@@ -220,6 +296,7 @@ struct PreferenceStore::Impl {
             std::string key = columnString(q.st, 0);
             std::optional<std::size_t> kind = kindIndex(columnString(q.st, 1));
             int type = sqlite3_column_type(q.st, 2);
+            if (type < 1 || type > 5) type = SQLITE_NULL;
             std::optional<Value> v;
             if (sqlite3_column_type(q.st, 0) == SQLITE_TEXT && kind) {
                 if (*kind == 0 && type == SQLITE_INTEGER) {
@@ -234,8 +311,11 @@ struct PreferenceStore::Impl {
                 }
             }
             if (!v) {
-                why = "bad entry for key '" + key + "'";
-                return false;
+                // One unreadable row (a wrong value type, a kind from a newer build) costs that
+                // key only; the next write of the key replaces it.
+                log::warning("Preferences: " + path.string() + ": skipped the entry for key '" + key + "' (kind '" +
+                             columnString(q.st, 1) + "', " + kTypeNames[type] + " value)");
+                continue;
             }
             values.insert_or_assign(std::move(key), std::move(*v));
         }
@@ -286,8 +366,11 @@ struct PreferenceStore::Impl {
 
     bool save() {
         if (pending.empty() && !cleared) return true;
-        if (!db) {
-            log::error("Preferences: cannot save " + path.string() + ": the store could not be opened");
+        if (!noSave.empty() || !db) {
+            // Said once per session: the open already logged why.
+            if (!toldNoSave)
+                log::error("Preferences: not saving " + path.string() + ": " + (noSave.empty() ? "the store could not be opened" : noSave));
+            toldNoSave = true;
             return false;
         }
         std::string why;
@@ -339,9 +422,13 @@ struct PreferenceStore::Impl {
     }
 };
 
-PreferenceStore::PreferenceStore(fs::path file) : impl_(std::make_unique<Impl>(std::move(file))) {
+PreferenceStore::PreferenceStore(fs::path file, Access access) : impl_(std::make_unique<Impl>(std::move(file))) {
+    impl_->readOnly = access == Access::ReadOnly;
+    impl_->reason = "another copy of the game is running";
     impl_->open();
 }
+
+bool PreferenceStore::saving() const { return impl_->noSave.empty() && impl_->db; }
 
 PreferenceStore::~PreferenceStore() { impl_->save(); }
 
@@ -395,6 +482,7 @@ namespace {
 struct Stores {
     std::unique_ptr<PreferenceStore> game;
     std::unique_ptr<PreferenceStore> sdk;
+    int lockFd = -1;
 };
 Stores& stores() {
     // Touch the log first so it is built before, and so torn down after, these stores:
@@ -406,17 +494,36 @@ Stores& stores() {
 }
 }  // namespace
 
-void openPreferenceStores(const fs::path& dataDir) {
+bool openPreferenceStores(const fs::path& dataDir) {
     closePreferenceStores();
     Stores& s = stores();
-    s.game = std::make_unique<PreferenceStore>(dataDir / "prefs.sqlite");
-    s.sdk = std::make_unique<PreferenceStore>(dataDir / "sdk.sqlite");
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    // Two copies of the game saving into one folder would undo each other's progress. The
+    // lock is the kernel's, so it goes with the process however that ends.
+    fs::path lockFile = dataDir / "nightlab.lock";
+    bool second = false;
+    s.lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (s.lockFd >= 0 && ::flock(s.lockFd, LOCK_EX | LOCK_NB) != 0) {
+        second = errno == EWOULDBLOCK;
+        ::close(s.lockFd);
+        s.lockFd = -1;
+    }
+    auto access = second ? PreferenceStore::Access::ReadOnly : PreferenceStore::Access::ReadWrite;
+    if (second)
+        log::error("Preferences: another copy of the game is running with the data folder " + dataDir.string() +
+                   "; this copy runs without saving");
+    s.game = std::make_unique<PreferenceStore>(dataDir / "prefs.sqlite", access);
+    s.sdk = std::make_unique<PreferenceStore>(dataDir / "sdk.sqlite", access);
+    return !second;
 }
 
 void closePreferenceStores() {
     Stores& s = stores();
     s.game.reset();
     s.sdk.reset();
+    if (s.lockFd >= 0) ::close(s.lockFd);  // releases the lock
+    s.lockFd = -1;
 }
 
 PreferenceStore& prefs() {

@@ -12,9 +12,13 @@ namespace engine {
 
 class PreferenceStore {
 public:
-    // Opens or creates the file (and its folder). A damaged or unusable file is moved aside
-    // and the store starts empty; this never throws.
-    explicit PreferenceStore(std::filesystem::path file);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens or creates the file (and its folder); this never throws. Only a really damaged
+    // file (not a database, a failed integrity check, an unknown layout or version) is moved
+    // aside and the store starts empty. A row it cannot read is skipped and logged. A store
+    // that stays busy (another process holds its lock) is used without saving, and so is a
+    // read-only one, after its values are read; both say so in the log.
+    explicit PreferenceStore(std::filesystem::path file, Access access = Access::ReadWrite);
     ~PreferenceStore();  // saves
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -39,6 +43,8 @@ public:
     // changes pending (a later save retries them) and returns false.
     bool save();
     const std::filesystem::path& file() const;
+    // False when this session's changes cannot reach the file (read-only, busy, unusable).
+    bool saving() const;
 
 private:
     struct Impl;
@@ -47,8 +53,10 @@ private:
 
 // The two stores of a running game: "prefs.sqlite" (the game's own) and "sdk.sqlite"
 // (the publisher SDK's settings, untouched by deleteAll() on the game store).
-// openPreferenceStores() saves and closes any open stores first.
-void openPreferenceStores(const std::filesystem::path& dataDir);
+// openPreferenceStores() saves and closes any open stores first. It holds "nightlab.lock" in
+// the data folder while the stores are open: a second running copy of the game on the same
+// folder gets read-only stores (it runs without saving, and says so) and false.
+bool openPreferenceStores(const std::filesystem::path& dataDir);
 void closePreferenceStores();  // saves both
 PreferenceStore& prefs();        // opens under defaultDataDir() on first use if not opened
 PreferenceStore& sdkSettings();

@@ -1,7 +1,9 @@
+#include "engine/platform/Files.h"
 #include "engine/render/Material.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include "engine/core/JsonValues.h"
 #include <sstream>
 
 #include "engine/render/Texture.h"
@@ -130,16 +132,16 @@ bool readColor(const json& v, Color& out) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
     float f[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        f[i] = v[i].get<float>();
+        if (!jsonv::toFloat(v[i], f[i])) return false;
     }
     out = {f[0], f[1], f[2], f[3]};
     return true;
 }
 
 bool readVec2(const json& v, Vector2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>()};
+    float x = 0, y = 0;
+    if (!v.is_array() || v.size() != 2 || !jsonv::toFloat(v[0], x) || !jsonv::toFloat(v[1], y)) return false;
+    out = {x, y};
     return true;
 }
 }  // namespace
@@ -148,7 +150,7 @@ std::shared_ptr<Material> Material::parse(std::string_view text, std::string_vie
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = std::string(fileLabel) + ": " + e.what();
         return nullptr;
     }
@@ -182,8 +184,7 @@ std::shared_ptr<Material> Material::parse(std::string_view text, std::string_vie
         } else if (k == "tiling" || k == "offset") {
             if (!readVec2(v, k == "tiling" ? m->tiling : m->offset)) bad(k, "[x, y]");
         } else if (k == "emission" || k == "smoothness") {
-            if (!v.is_number()) bad(k, "a number");
-            else (k == "emission" ? m->emission : m->smoothness) = v.get<float>();
+            if (!jsonv::toFloat(v, k == "emission" ? m->emission : m->smoothness)) bad(k, "a number");
         } else if (k == "doubleSided") {
             if (!v.is_boolean()) bad(k, "true or false");
             else m->doubleSided = v.get<bool>();
@@ -197,8 +198,9 @@ std::shared_ptr<Material> Material::parse(std::string_view text, std::string_vie
             bool isFloat = k == "floats";
             auto add = [&](const std::string& name, const json& value) {
                 if (isFloat) {
-                    if (!value.is_number()) return bad(k + "." + name, "a number");
-                    m->setFloat(name, value.get<float>());
+                    float f = 0;
+                    if (!jsonv::toFloat(value, f)) return bad(k + "." + name, "a number");
+                    m->setFloat(name, f);
                 } else {
                     Color c;
                     if (!readColor(value, c)) return bad(k + "." + name, "a colour");
@@ -233,14 +235,9 @@ std::shared_ptr<Material> Material::parse(std::string_view text, std::string_vie
 namespace {
 [[maybe_unused]] const bool g_materialLoader = [] {
     assets::registerLoader(Material::staticClass(), [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = file.string() + ": cannot be read";
-            return nullptr;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return Material::parse(ss.str(), file.string(), error);
+        std::string text;
+        if (!files::read(file, text, error)) return nullptr;
+        return Material::parse(text, file.string(), error);
     });
     return true;
 }();

@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/render/Mesh.h"
 
 #include <array>
@@ -375,14 +376,9 @@ std::shared_ptr<Mesh> Mesh::parseObj(std::string_view text, std::string_view fil
 }
 
 std::shared_ptr<Mesh> Mesh::loadObj(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseObj(ss.str(), file, error);
+    std::string text;
+    if (!files::read(file, text, error)) return nullptr;
+    return parseObj(text, file, error);
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
 
 #include <stb_image.h>
@@ -5,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
@@ -45,8 +48,48 @@ std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
     return t;
 }
 
+namespace {
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 8192LL * 8192;
+
+// Walks the chunk list: the image library sizes its buffers by each chunk's stated length
+// before it reads the chunk, so a damaged length would have it ask for gigabytes.
+bool pngChunksFit(const std::uint8_t* d, std::size_t n, std::string& error) {
+    std::size_t pos = 8;
+    while (pos + 12 <= n) {
+        std::uint32_t len = (std::uint32_t(d[pos]) << 24) | (d[pos + 1] << 16) | (d[pos + 2] << 8) | d[pos + 3];
+        if (len > n - pos - 12) {
+            error = "damaged PNG: a chunk runs past the end of the file";
+            return false;
+        }
+        if (std::memcmp(d + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + len;
+    }
+    error = "damaged PNG: the file ends before its last chunk";
+    return false;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::fromEncoded(const std::uint8_t* data, std::size_t size, std::string& error) {
     int w = 0, h = 0, n = 0;
+    // Textures are PNG files. The image library also reads other formats by content, and
+    // some of its readers crash on damaged input, so nothing else reaches it.
+    static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kPng || std::memcmp(data, kPng, sizeof kPng) != 0) {
+        error = "not a PNG file";
+        return nullptr;
+    }
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "the file is too large";
+        return nullptr;
+    }
+    if (!pngChunksFit(data, size, error)) return nullptr;
+    // The header's size is checked before decoding: a damaged one must not ask for gigabytes.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) &&
+        (w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)) {
+        error = std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than a texture may be";
+        return nullptr;
+    }
     stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!px) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
@@ -61,18 +104,15 @@ std::shared_ptr<Texture> Texture::fromEncoded(const std::uint8_t* data, std::siz
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not an image file";
         return nullptr;
     }
-    in.seekg(0, std::ios::end);
-    auto size = static_cast<std::streamoff>(in.tellg());
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    std::string bytes;
+    if (!files::read(file, bytes, error)) return nullptr;
     std::string why;
-    auto t = fromEncoded(bytes.data(), bytes.size(), why);
+    auto t = fromEncoded(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why);
     if (!t) error = file + ": " + why;
     return t;
 }

@@ -1,10 +1,12 @@
 #include "engine/scene/Project.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -59,23 +61,55 @@ std::shared_ptr<const Project> Project::load(const std::filesystem::path& dir, s
     auto p = std::make_shared<Project>();
     p->assetsDir = dir;
     p->json = ss.str();
+    nlohmann::json j;
     try {
-        auto j = nlohmann::json::parse(p->json);
-        for (auto& s : j.at("buildList")) p->buildList.push_back(s.get<std::string>());
-        auto& layers = j.at("layers");
-        for (auto it = layers.begin(); it != layers.end(); ++it) {
-            int index = std::stoi(it.key());
-            if (index < 0 || index >= 32) {
-                error = file.string() + ": layers: index " + it.key() + " is outside 0..31";
-                return nullptr;
-            }
-            p->layers[static_cast<std::size_t>(index)] = it.value().get<std::string>();
-        }
-        for (auto& t : j.at("tags")) p->tags.push_back(t.get<std::string>());
-        if (j.contains("time")) p->fixedDeltaTime = j["time"].value("fixedDeltaTime", 0.02f);
-    } catch (const std::exception& e) {
+        j = nlohmann::json::parse(p->json);
+    } catch (const nlohmann::json::exception& e) {
         error = file.string() + ": " + e.what();
         return nullptr;
+    }
+    auto bad = [&](const std::string& field, const std::string& expected) {
+        error = file.string() + ": " + field + ": expected " + expected;
+        return nullptr;
+    };
+    if (!j.is_object()) return bad("(top)", "an object {\"buildList\", \"layers\", \"tags\"}");
+    auto names = [&](const char* key, std::vector<std::string>& out) {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_array()) return false;
+        for (auto& s : *it) {
+            if (!s.is_string()) return false;
+            out.push_back(s.get<std::string>());
+        }
+        return true;
+    };
+    if (!names("buildList", p->buildList)) return bad("buildList", "a list of scene names");
+    if (!names("tags", p->tags)) return bad("tags", "a list of tag names");
+    auto layers = j.find("layers");
+    if (layers == j.end() || !layers->is_object()) return bad("layers", "an object {\"index\": \"name\"}");
+    for (auto it = layers->begin(); it != layers->end(); ++it) {
+        const std::string& key = it.key();
+        bool digits = !key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+        int index = digits ? std::stoi(key) : -1;
+        if (index < 0 || index >= 32) {
+            error = file.string() + ": layers: index " + key + " is outside 0..31";
+            return nullptr;
+        }
+        if (!it.value().is_string()) return bad("layers." + key, "a layer name");
+        p->layers[static_cast<std::size_t>(index)] = it.value().get<std::string>();
+    }
+    if (auto time = j.find("time"); time != j.end()) {
+        if (!time->is_object()) return bad("time", "an object {\"fixedDeltaTime\": seconds}");
+        if (auto dt = time->find("fixedDeltaTime"); dt != time->end()) {
+            double v = 0;
+            if (!jsonv::toDouble(*dt, v)) return bad("time.fixedDeltaTime", "a number of seconds");
+            // A tiny step stalls the frame loop on physics, and 0 turns physics off without a word.
+            double clamped = std::clamp(v, kMinFixedDeltaTime, kMaxFixedDeltaTime);
+            if (clamped != v)
+                log::warning(file.string() + ": time.fixedDeltaTime: " + dt->dump() + " is outside " +
+                             std::to_string(kMinFixedDeltaTime) + ".." + std::to_string(kMaxFixedDeltaTime) +
+                             " s; using " + std::to_string(clamped));
+            p->fixedDeltaTime = static_cast<float>(clamped);
+        }
     }
     return p;
 }

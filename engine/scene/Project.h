@@ -14,7 +14,8 @@ struct Project {
     std::vector<std::string> buildList;   // scene names by build index
     std::array<std::string, 32> layers;   // empty name: unused layer
     std::vector<std::string> tags;
-    float fixedDeltaTime = 0.02f;
+    float fixedDeltaTime = 0.02f;          // clamped into kMin/kMaxFixedDeltaTime on load
+    static constexpr double kMinFixedDeltaTime = 0.001, kMaxFixedDeltaTime = 0.1;
     std::string json;                     // the whole file, for subsystems with sections of their own
 
     int layerFromName(std::string_view name) const;  // -1 when unknown

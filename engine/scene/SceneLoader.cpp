@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Event.h"
+#include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Project.h"
@@ -61,6 +62,11 @@ std::filesystem::path resolve(std::string_view path) {
 void clearCache() { cache().clear(); }
 
 bool readText(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": is a folder, not a file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be opened";
@@ -82,14 +88,27 @@ std::shared_ptr<Asset> load(const ClassInfo& cls, std::string_view path, std::st
         error = "asset path '" + std::string(path) + "' must be relative to the assets folder and stay inside it";
         return nullptr;
     }
+    // Reading a folder as a stream throws from inside the library: refuse it here for every loader.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": is a folder, not a " + cls.name + " file";
+        return nullptr;
+    }
     // The most derived registered loader for this class or a base.
     const Loader* loader = nullptr;
     for (const ClassInfo* c = &cls; c && !loader; c = c->base)
         if (auto it = loaders().find(c); it != loaders().end()) loader = &it->second;
     std::shared_ptr<Asset> a;
-    if (loader) a = (*loader)(file, error);
-    else if (cls.createAsset) a = readDataRecord(cls, file, error);
-    else error = "no way to load a " + cls.name + " asset";
+    // Each loader checks its data; this keeps one it missed (a wrong JSON type, a stream
+    // error) a load error naming the file rather than the end of the game.
+    try {
+        if (loader) a = (*loader)(file, error);
+        else if (cls.createAsset) a = readDataRecord(cls, file, error);
+        else error = "no way to load a " + cls.name + " asset";
+    } catch (const std::exception& e) {
+        a = nullptr;
+        error = file.string() + ": " + e.what();
+    }
     if (!a) {
         if (error.empty()) error = file.string() + ": cannot be loaded as " + cls.name;
         return nullptr;
@@ -124,6 +143,8 @@ struct Builder {
     std::vector<std::function<void()>> deferred;
     std::vector<std::shared_ptr<const Template::Data>> keepAlive;
     int templateDepth = 0;
+    int depth = 0;  // children nesting, bounded so a deep file cannot exhaust the stack
+    static constexpr int kMaxDepth = 200;
 
     void fail(const std::string& file, const std::string& where, const std::string& what) {
         errors->push_back(file + ": " + where + ": " + what);
@@ -145,8 +166,8 @@ struct Builder {
         }
         Object* base = nullptr;
         if (v.contains("ext")) {
-            auto i = v["ext"].get<std::size_t>();
-            if (i < external.size()) return external[i];
+            int i = -1;
+            if (jsonv::toInt(v["ext"], i) && i >= 0 && static_cast<std::size_t>(i) < external.size()) return external[static_cast<std::size_t>(i)];
             ok = false;
             why = "bad external reference";
             return nullptr;
@@ -166,6 +187,11 @@ struct Builder {
             }
             base = it->second;
             if (v.contains("path")) {
+                if (!v["path"].is_string()) {
+                    ok = false;
+                    why = "\"path\" must be a child path string";
+                    return nullptr;
+                }
                 auto* so = dynamic_cast<SceneObject*>(base);
                 if (!so) so = &static_cast<Component*>(base)->sceneObject();
                 Transform* t = so->transform().find(v["path"].get<std::string>());
@@ -177,6 +203,11 @@ struct Builder {
                 base = &t->sceneObject();
             }
         } else if (v.contains("path")) {
+            if (!v["path"].is_string()) {
+                ok = false;
+                why = "\"path\" must be an object path string";
+                return nullptr;
+            }
             std::string path = v["path"].get<std::string>();
             std::string_view p = path;
             if (!p.empty() && p.front() == '/') p.remove_prefix(1);
@@ -200,6 +231,11 @@ struct Builder {
             return nullptr;
         }
         if (v.contains("component")) {
+            if (!v["component"].is_string()) {
+                ok = false;
+                why = "\"component\" must be a class name string";
+                return nullptr;
+            }
             auto* so = dynamic_cast<SceneObject*>(base);
             if (!so) so = &static_cast<Component*>(base)->sceneObject();
             auto cname = v["component"].get<std::string>();
@@ -218,16 +254,14 @@ struct Builder {
     bool readNumbers(const json& v, float* out, std::size_t n, const char* const* names) {
         if (v.is_array() && v.size() == n) {
             for (std::size_t i = 0; i < n; ++i) {
-                if (!v[i].is_number()) return false;
-                out[i] = v[i].get<float>();
+                if (!jsonv::toFloat(v[i], out[i])) return false;
             }
             return true;
         }
         if (v.is_object()) {
             for (std::size_t i = 0; i < n; ++i) {
                 auto it = v.find(names[i]);
-                if (it == v.end() || !it->is_number()) return false;
-                out[i] = it->get<float>();
+                if (it == v.end() || !jsonv::toFloat(*it, out[i])) return false;
             }
             return v.size() == n;
         }
@@ -235,10 +269,15 @@ struct Builder {
     }
 
     bool readArg(const json& v, Scope* scope, Arg& out, std::string& why) {
+        int i = 0;
+        float f = 0;
         if (v.is_boolean()) out = v.get<bool>();
-        else if (v.is_number_integer()) out = v.get<int>();
-        else if (v.is_number()) out = v.get<float>();
-        else if (v.is_string()) out = v.get<std::string>();
+        else if (v.is_number_integer() && jsonv::toInt(v, i)) out = i;
+        else if (v.is_number() && jsonv::toFloat(v, f)) out = f;
+        else if (v.is_number()) {
+            why = "an event argument number must fit a float, got " + shortJson(v);
+            return false;
+        } else if (v.is_string()) out = v.get<std::string>();
         else if (v.is_null() || v.is_object()) {
             bool ok;
             Object* o = resolveRef(v, scope, ok, why);
@@ -265,18 +304,14 @@ struct Builder {
                 *static_cast<bool*>(storage) = v.get<bool>();
                 return true;
             case TypeKind::Int:
-                if (v.is_number_integer()) {
-                    *static_cast<int*>(storage) = v.get<int>();
-                    return true;
-                }
-                if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int>(v.get<double>()))) {
-                    *static_cast<int*>(storage) = static_cast<int>(v.get<double>());
-                    return true;
-                }
-                return expected("a whole number");
+                if (!jsonv::toInt(v, *static_cast<int*>(storage))) return expected("a whole number that fits an int");
+                return true;
             case TypeKind::Float:
-                if (!v.is_number()) return expected("a number");
-                *static_cast<float*>(storage) = v.get<float>();
+                if (v.is_string() && (v.get<std::string>() == "Infinity" || v.get<std::string>() == "-Infinity")) {
+                    *static_cast<float*>(storage) = (v.get<std::string>()[0] == '-' ? -1 : 1) * std::numeric_limits<float>::infinity();
+                    return true;
+                }
+                if (!jsonv::toFloat(v, *static_cast<float*>(storage))) return expected("a number that fits a float");
                 return true;
             case TypeKind::String:
                 if (!v.is_string()) return expected("a string");
@@ -327,8 +362,7 @@ struct Builder {
                     float f[4] = {0, 0, 0, 0};
                     if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
                         for (std::size_t i = 0; i < k.size(); ++i) {
-                            if (!k[i].is_number()) return expected("numbers in curve keys");
-                            f[i] = k[i].get<float>();
+                            if (!jsonv::toFloat(k[i], f[i])) return expected("numbers in curve keys");
                         }
                     } else {
                         return expected("curve keys as [time, value] or [time, value, inTangent, outTangent]");
@@ -351,7 +385,7 @@ struct Builder {
                         return expected("one of " + names);
                     }
                 } else if (v.is_number_integer()) {
-                    value = v.get<int>();
+                    if (!jsonv::toInt(v, value)) return expected("a value of " + t.name);
                     bool found = t.enumValues.empty();
                     for (auto& [n, val] : t.enumValues)
                         if (val == value) found = true;
@@ -427,8 +461,10 @@ struct Builder {
                     return true;
                 }
                 if (v.is_object() && v.contains("extAsset")) {
-                    auto i = v["extAsset"].get<std::size_t>();
-                    if (i >= externalAssets.size() || !t.setAsset(storage, externalAssets[i])) return expected("an asset");
+                    int i = -1;
+                    if (!jsonv::toInt(v["extAsset"], i) || i < 0 || static_cast<std::size_t>(i) >= externalAssets.size() ||
+                        !t.setAsset(storage, externalAssets[static_cast<std::size_t>(i)]))
+                        return expected("an asset");
                     return true;
                 }
                 if (!v.is_string()) return expected("an asset path (string) or null");
@@ -469,7 +505,10 @@ struct Builder {
                         pc.component = comp->classInfo().name;
                         target = &comp->sceneObject();
                     }
-                    if (c.contains("component")) pc.component = c["component"].get<std::string>();
+                    if (c.contains("component")) {
+                        if (!c["component"].is_string()) return bad("\"component\" must be a class name string");
+                        pc.component = c["component"].get<std::string>();
+                    }
                     const ClassInfo* cls = pc.component.empty() ? &SceneObject::staticClass() : reflection::find(pc.component);
                     if (!cls) return bad("no class \"" + pc.component + "\"");
                     const OpInfo* op = cls->findOp(pc.op);
@@ -507,7 +546,7 @@ struct Builder {
         if (auto it = def.find("layer"); it != def.end()) {
             int layer = -1;
             if (it->is_string()) layer = world->layerFromName(it->get<std::string>());
-            else if (it->is_number_integer()) layer = it->get<int>();
+            else if (it->is_number_integer() && !jsonv::toInt(*it, layer)) layer = -1;
             if (layer < 0 || layer > 31) fail(file, path, "layer: " + shortJson(*it) + " is not a layer of the project");
             else o.setLayer(layer);
         }
@@ -528,11 +567,20 @@ struct Builder {
         }
         if (auto it = def.find("scale"); it != def.end()) {
             Vector3 s;
-            if (it->is_number()) s = Vector3(it->get<float>(), it->get<float>(), it->get<float>());
-            if (it->is_number() || readValue(*typeOf<Vector3>(), &s, *it, nullptr, why)) t.setLocalScale(s);
-            else fail(file, path, "scale: " + why);
+            float u = 0;
+            if (it->is_number()) {
+                if (jsonv::toFloat(*it, u)) t.setLocalScale(Vector3(u, u, u));
+                else fail(file, path, "scale: expected a number that fits a float, got " + shortJson(*it));
+            } else if (readValue(*typeOf<Vector3>(), &s, *it, nullptr, why)) {
+                t.setLocalScale(s);
+            } else {
+                fail(file, path, "scale: " + why);
+            }
         }
-        if (def.value("persistent", false)) o.setSceneHandle(0);
+        if (auto it = def.find("persistent"); it != def.end()) {
+            if (!it->is_boolean()) fail(file, path, "persistent: expected true or false, got " + shortJson(*it));
+            else if (it->get<bool>()) o.setSceneHandle(0);
+        }
     }
 
     void addComponents(SceneObject& o, const json& list, Scope* scope, const std::string& file, const std::string& path) {
@@ -611,8 +659,17 @@ struct Builder {
         if (auto it = def.find("template"); it != def.end()) {
             std::string tname = it->is_string() ? it->get<std::string>() : "";
             path = parentPath.empty() ? (name.empty() ? tname : name) : parentPath + "/" + (name.empty() ? tname : name);
-            auto tpl = tname.empty() ? nullptr : loadTemplate(tname);
+            std::string tplError;
+            std::shared_ptr<Template> tpl;
+            if (!tname.empty()) {
+                std::string tpath = tname;
+                if (tpath.find('/') == std::string::npos && tpath.find('.') == std::string::npos)
+                    tpath = "templates/" + tpath + ".json";
+                tpl = std::dynamic_pointer_cast<Template>(assets::load(Template::staticClass(), tpath, tplError));
+            }
             if (!tpl || !tpl->data) {
+                // A template that exists but does not load is reported with its own error.
+                if (!tplError.empty() && tplError.find(": cannot be opened") == std::string::npos) errors->push_back(tplError);
                 fail(file, path, "template: no template \"" + tname + "\"");
                 return nullptr;
             }
@@ -645,19 +702,28 @@ struct Builder {
         if (auto it = def.find("components"); it != def.end()) addComponents(*o, *it, scope, file, path);
         if (auto it = def.find("children"); it != def.end()) {
             if (!it->is_array()) fail(file, path, "children: expected a list");
-            else
+            else if (!it->empty() && depth >= kMaxDepth)
+                fail(file, path, "children: objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            else {
+                ++depth;
                 for (auto& child : *it) buildObject(child, o, scope, file, path);
+                --depth;
+            }
         }
         // Overrides on a template's parts: [{"path": "Child", "component": "Class", "<field>": value}]
         if (auto it = def.find("set"); it != def.end()) {
             if (!it->is_array()) fail(file, path, "set: expected a list of overrides");
             else
                 for (auto& ov : *it) {
-                    if (!ov.is_object() || !ov.contains("component")) {
-                        fail(file, path, "set: each override needs a \"component\"");
+                    if (!ov.is_object() || !jsonv::stringAt(ov, "component")) {
+                        fail(file, path, "set: each override needs a \"component\" class name");
                         continue;
                     }
                     SceneObject* target = o;
+                    if (ov.contains("path") && !ov["path"].is_string()) {
+                        fail(file, path, "set: \"path\" must be a child path string, got " + shortJson(ov["path"]));
+                        continue;
+                    }
                     if (ov.contains("path")) {
                         Transform* t = o->transform().find(ov["path"].get<std::string>());
                         if (!t) {
@@ -691,7 +757,7 @@ std::shared_ptr<Asset> loadTemplateFile(const std::filesystem::path& file, std::
     data->file = file.string();
     try {
         data->root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = file.string() + ": " + e.what();
         return nullptr;
     }
@@ -736,7 +802,13 @@ struct Writer {
         switch (t.kind) {
             case TypeKind::Bool: return *static_cast<bool*>(storage);
             case TypeKind::Int: return *static_cast<int*>(storage);
-            case TypeKind::Float: return *static_cast<float*>(storage);
+            case TypeKind::Float: {
+                // JSON has no infinity (the library would write null): "no limit" fields such as a
+                // joint's break force are written as a word the reader knows.
+                float f = *static_cast<float*>(storage);
+                if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+                return f;
+            }
             case TypeKind::String: return *static_cast<std::string*>(storage);
             case TypeKind::Vector2: { auto& v = *static_cast<Vector2*>(storage); return json::array({v.x, v.y}); }
             case TypeKind::Vector3: { auto& v = *static_cast<Vector3*>(storage); return json::array({v.x, v.y, v.z}); }
@@ -842,8 +914,13 @@ SceneObject* instantiateDef(World& w, const json& def, const std::string& file, 
         b.externalAssets = writer->externalAssets;
     }
     Scope* scope = b.newScope();
-    SceneObject* o = b.buildObject(def, nullptr, scope, file, "");
-    b.finish();
+    SceneObject* o = nullptr;
+    try {
+        o = b.buildObject(def, nullptr, scope, file, "");
+        b.finish();
+    } catch (const json::exception& e) {
+        errors.push_back(file + ": " + e.what());
+    }
     if (!o || !errors.empty()) {
         for (auto& e : errors) log::error(e);
         discardObjects(w, b.roots);
@@ -901,7 +978,7 @@ std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesyste
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = file.string() + ": " + e.what();
         return nullptr;
     }
@@ -922,8 +999,12 @@ std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesyste
         }
         std::string why;
         // Data records are not objects: fields are reached through the asset itself.
-        if (!b.readValue(*f->type, f->ptr(static_cast<Asset*>(a.get())), it.value(), scope, why))
-            errors.push_back(file.string() + ": " + cls.name + "." + it.key() + ": " + why);
+        try {
+            if (!b.readValue(*f->type, f->ptr(static_cast<Asset*>(a.get())), it.value(), scope, why))
+                errors.push_back(file.string() + ": " + cls.name + "." + it.key() + ": " + why);
+        } catch (const json::exception& e) {
+            errors.push_back(file.string() + ": " + cls.name + "." + it.key() + ": " + e.what());
+        }
     }
     if (!errors.empty()) {
         error = errors.front();
@@ -936,6 +1017,13 @@ std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesyste
 
 namespace sceneio {
 
+bool isSceneName(std::string_view name) {
+    if (name.empty() || name.size() > 64 || name.front() == ' ') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ' ';
+    });
+}
+
 std::filesystem::path sceneFile(std::string_view name) {
     return assetsDir() / "scenes" / (std::string(name) + ".scene.json");
 }
@@ -946,7 +1034,7 @@ BuildResult buildSceneText(World& world, std::string_view text, std::string_view
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         r.errors.push_back(file + ": " + e.what());
         return r;
     }
@@ -958,8 +1046,14 @@ BuildResult buildSceneText(World& world, std::string_view text, std::string_view
     b.world = &world;
     b.errors = &r.errors;
     Scope* scope = b.newScope();
-    for (auto& def : doc["objects"]) b.buildObject(def, nullptr, scope, file, "");
-    b.finish();
+    // The builder checks each value's type before reading it; this catches what a check missed,
+    // so bad data is still a load error naming the file, never a crash.
+    try {
+        for (auto& def : doc["objects"]) b.buildObject(def, nullptr, scope, file, "");
+        b.finish();
+    } catch (const json::exception& e) {
+        r.errors.push_back(file + ": " + e.what());
+    }
     r.roots = b.roots;
     return r;
 }

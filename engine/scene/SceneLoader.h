@@ -32,6 +32,9 @@ BuildResult buildScene(World& world, const std::filesystem::path& file);
 BuildResult buildSceneText(World& world, std::string_view json, std::string_view fileLabel);
 // Frees detached objects of a failed or trial build.
 void discard(World& world, const BuildResult& r);
+// Scene names are names, never paths: letters, digits, '_', '-' and ' ', up to 64 characters,
+// so neither a command line nor a stored "CurrentScene" can reach files outside assets/scenes.
+bool isSceneName(std::string_view name);
 // The file of a scene name: assets/scenes/<name>.scene.json.
 std::filesystem::path sceneFile(std::string_view name);
 // Validates every scene of the build list and every template against the registered

@@ -12,6 +12,10 @@ namespace engine {
 int World::buildIndexOf(std::string_view sceneName) const { return project_->buildIndexOf(sceneName); }
 
 void World::loadScene(std::string_view name) {
+    if (!sceneio::isSceneName(name)) {
+        log::error("scene \"" + std::string(name) + "\" cannot be loaded: a scene name is a name, not a path");
+        return;
+    }
     int index = project_->buildIndexOf(name);
     if (index < 0 && !std::filesystem::exists(sceneio::sceneFile(name))) {
         log::error("scene \"" + std::string(name) + "\" cannot be loaded: it is not in the build list");
@@ -61,6 +65,10 @@ void World::discardDetached(const std::vector<SceneObject*>& roots) {
 }
 
 bool World::buildScene(std::string_view name, int index) {
+    if (!sceneio::isSceneName(name)) {
+        log::error("scene \"" + std::string(name) + "\" cannot be loaded: a scene name is a name, not a path");
+        return false;
+    }
     // Build the new scene first (detached, no hooks), so a broken file leaves the old one running.
     // The bar shows only on loads longer than a moment; without a display this does nothing.
     loading::begin(name);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptInput.h"
@@ -32,11 +33,36 @@ bool Script::load(const std::filesystem::path& file, std::string& error) {
     return parse(ss.str(), file.string(), error);
 }
 
+namespace {
+// An operation's argument: what argFromJson turns into an Arg.
+bool checkArg(const json& v) {
+    int i;
+    float f;
+    if (v.is_null() || v.is_boolean() || v.is_string()) return true;
+    if (v.is_number_integer()) return jsonv::toInt(v, i) || jsonv::toFloat(v, f);
+    if (v.is_number()) return jsonv::toFloat(v, f);
+    return v.is_object() && v.size() == 1 && jsonv::stringAt(v, "object");
+}
+
+bool checkCall(const json& e, std::string& why) {
+    for (const char* f : {"op", "object", "component", "log"})
+        if (e.contains(f) && !e[f].is_string()) {
+            why = std::string("\"") + f + "\" must be a string";
+            return false;
+        }
+    if (e.contains("arg") && !checkArg(e["arg"])) {
+        why = "\"arg\" must be true/false, a number that fits a float, a string or {\"object\": path}";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool Script::parse(std::string_view text, std::string_view label, std::string& error) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = std::string(label) + ": " + e.what();
         return false;
     }
@@ -55,17 +81,17 @@ bool Script::parse(std::string_view text, std::string_view label, std::string& e
         auto ev = std::make_shared<Event>();
         ev->label = where;
         if (e.contains("at")) {
-            if (!e["at"].is_number() || e["at"].get<double>() < 0) {
+            if (!jsonv::toDouble(e["at"], ev->at) || ev->at < 0) {
                 error = where + ": \"at\" must be a number of seconds >= 0";
                 return false;
             }
-            ev->at = e["at"].get<double>();
         } else if (e.contains("frame")) {
-            if (!e["frame"].is_number_integer() || e["frame"].get<long>() < 0) {
+            int frame = -1;
+            if (!jsonv::toInt(e["frame"], frame) || frame < 0 || !e["frame"].is_number_integer()) {
                 error = where + ": \"frame\" must be a whole number >= 0";
                 return false;
             }
-            ev->frame = e["frame"].get<long>();
+            ev->frame = frame;
         } else {
             error = where + ": needs \"at\" (seconds) or \"frame\"";
             return false;
@@ -81,6 +107,10 @@ bool Script::parse(std::string_view text, std::string_view label, std::string& e
             return false;
         }
         std::string why;
+        if (!checkCall(e, why)) {
+            error = where + ": " + why;
+            return false;
+        }
         if (isInput && !input::checkScriptInput(e, why)) {
             error = where + ": " + why;
             return false;
@@ -94,8 +124,10 @@ bool Script::parse(std::string_view text, std::string_view label, std::string& e
 namespace {
 Arg argFromJson(const json& v, World& world) {
     if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return v.get<float>();
+    int i = 0;
+    float f = 0;
+    if (v.is_number_integer() && jsonv::toInt(v, i)) return i;
+    if (jsonv::toFloat(v, f)) return f;
     if (v.is_string()) return v.get<std::string>();
     if (v.is_object() && v.contains("object")) return Ref<Object>(world.find(v["object"].get<std::string>()));
     return {};

@@ -10,6 +10,9 @@
 //    {"at": 6, "button": "Jump", "down": true}             // a named virtual button
 //    {"at": 7, "axis": "Horizontal", "value": 1}           // a named virtual axis
 //    {"at": 8, "log": "checkpoint"}                        // writes a log line
+//    {"at": 9, "delta": [dx, dy]}                          // relative mouse motion (mouse look)
+// Every input event of engine/input/ScriptInput.h is accepted. Fields are checked when the
+// script is read: a wrong type or an out-of-range number names the event and the field.
 // "at" counts seconds of the runner's clock (real frame time) from the start; "frame"
 // counts frames. Events are applied at the start of the first frame that reaches them.
 #include <filesystem>

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -50,10 +51,12 @@ void SafeArea::uiRefresh() {
     auto* rt = getComponent<RectTransform>();
     auto* sys = UiSystem::current();
     if (!rt || !sys) return;
-    Vector2 screen = UiSystem::screenSize();
-    Rect sa = sys->safeArea();
-    rt->anchorMin = {sa.x / screen.x, 1 - sa.yMax() / screen.y};
-    rt->anchorMax = {sa.xMax() / screen.x, 1 - sa.y / screen.y};
+    // Relative to the canvas, which already keeps clear of the platform's insets.
+    Rect root = ui::layout::toScreen(ui::layout::root(ui::layout::rootCanvas(sceneObject())));
+    Rect sa = sys->safeArea().intersect(root);
+    float w = std::max(1.f, root.width), h = std::max(1.f, root.height);
+    rt->anchorMin = {(sa.x - root.x) / w, 1 - (sa.yMax() - root.y) / h};
+    rt->anchorMax = {(sa.xMax() - root.x) / w, 1 - (sa.y - root.y) / h};
     rt->sizeDelta = {0, 0};
     rt->anchoredPosition = {0, 0};
 }

@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/ui/Font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -38,20 +39,12 @@ struct Face {
 };
 
 std::shared_ptr<Face> loadFace(const std::string& file, int index, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
+    std::string bytes;
+    if (!files::read(file, bytes, error)) return nullptr;
     auto f = std::make_shared<Face>();
     f->file = file;
     f->index = index;
-    // One read of the whole file: the faces are megabytes, too many for a byte iterator.
-    in.seekg(0, std::ios::end);
-    auto size = static_cast<std::streamoff>(in.tellg());
-    in.seekg(0, std::ios::beg);
-    f->data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(f->data.data()), size)) f->data.clear();
+    f->data.assign(bytes.begin(), bytes.end());
     int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), index);
     if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
         error = file + ": not a TrueType font (face " + std::to_string(index) + ")";
@@ -103,8 +96,9 @@ const std::vector<std::shared_ptr<Face>>& systemFaces() {
         if (fontconfigMatch("sans-serif", file, index)) wanted.emplace_back(file, index);
         wanted.emplace_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0);
         wanted.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
-        for (auto& [f, i] : wanted) {
-            bool dup = std::any_of(v.begin(), v.end(), [&](auto& x) { return x->file == f && x->index == i; });
+        for (auto& w : wanted) {
+            const auto& [f, i] = w;
+            bool dup = std::any_of(v.begin(), v.end(), [&](auto& x) { return x->file == w.first && x->index == w.second; });
             if (dup) continue;
             std::string error;
             if (auto face = loadFace(f, i, error)) v.push_back(face);

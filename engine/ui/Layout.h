@@ -20,7 +20,7 @@ struct Node {
     float screenHeight = 0;     // pixels
 };
 
-// The root node of a canvas (the whole screen).
+// The root node of a canvas: the screen within its safe-area insets.
 Node root(const Canvas* canvas);
 // A child's node from its parent's (objects without a RectTransform fill the parent).
 Node child(const Node& parent, SceneObject& object);

@@ -19,7 +19,13 @@ Node root(const Canvas* canvas) {
     n.screenHeight = static_cast<float>(std::max(1, Screen::height()));
     n.canvasScale = canvas ? canvas->scale() : 1.f;
     Vector2 screen(static_cast<float>(std::max(1, Screen::width())), n.screenHeight);
-    n.max = screen / n.canvasScale;
+    // A canvas lays out inside the safe area: nothing anchored to an edge lands under a
+    // phone's camera cut-out. Layout runs y up, the insets are given y down.
+    SafeInsets in = Screen::safeInsets();
+    float left = std::clamp(static_cast<float>(in.left), 0.f, screen.x), right = std::clamp(static_cast<float>(in.right), 0.f, screen.x - left);
+    float top = std::clamp(static_cast<float>(in.top), 0.f, screen.y), bottom = std::clamp(static_cast<float>(in.bottom), 0.f, screen.y - top);
+    n.min = Vector2(left, bottom) / n.canvasScale;
+    n.max = Vector2(screen.x - right, screen.y - top) / n.canvasScale;
     return n;
 }
 

@@ -180,7 +180,10 @@ Vector2 UiSystem::screenSize() {
 Rect UiSystem::safeArea() const {
     Vector2 s = screenSize();
     Rect full(0, 0, s.x, s.y);
-    return hasSafeArea_ ? safeArea_.intersect(full) : full;
+    if (hasSafeArea_) return safeArea_.intersect(full);
+    SafeInsets in = Screen::safeInsets();
+    Rect platform(static_cast<float>(in.left), static_cast<float>(in.top), s.x - in.left - in.right, s.y - in.top - in.bottom);
+    return platform.intersect(full);
 }
 
 void UiSystem::addCanvas(Canvas* c) {
@@ -198,6 +201,30 @@ Dropdown* UiSystem::expandedDropdown() const { return impl_->expanded.get(); }
 void UiSystem::setExpandedDropdown(Dropdown* d) { impl_->expanded = d; }
 
 // ---- layout
+
+namespace {
+// A backdrop or dimmer that spans the whole safe area also covers the screen's edges beyond
+// it: a phone's cut-out strip must not show the level through a menu. Its layout, and so
+// everything laid out inside it, stays in the safe area.
+Rect bleed(Rect px) {
+    SafeInsets in = Screen::safeInsets();
+    if (in == SafeInsets{}) return px;
+    Vector2 screen = UiSystem::screenSize();
+    Rect safe(static_cast<float>(in.left), static_cast<float>(in.top), screen.x - in.left - in.right, screen.y - in.top - in.bottom);
+    constexpr float e = 0.5f;
+    if (px.x <= safe.x + e && px.xMax() >= safe.xMax() - e) {
+        float x1 = std::max(px.xMax(), screen.x);
+        px.x = std::min(px.x, 0.f);
+        px.width = x1 - px.x;
+    }
+    if (px.y <= safe.y + e && px.yMax() >= safe.yMax() - e) {
+        float y1 = std::max(px.yMax(), screen.y);
+        px.y = std::min(px.y, 0.f);
+        px.height = y1 - px.y;
+    }
+    return px;
+}
+}  // namespace
 
 void UiSystem::Impl::walk(SceneObject& o, const ui::layout::Node& parent, float alpha, bool blocks, Rect clip) {
     if (!o.activeInHierarchy()) return;
@@ -238,11 +265,12 @@ void UiSystem::Impl::walk(SceneObject& o, const ui::layout::Node& parent, float 
     Rect px = ui::layout::toScreen(node);
     float scale = ui::layout::pixelScale(node);
     if (!moreGraphics) {
-        for (std::size_t i = 0; i < nGraphics; ++i) entries.push_back({Ref<Graphic>(graphics[i]), px, clip, alpha, blocks, scale});
+        for (std::size_t i = 0; i < nGraphics; ++i)
+            entries.push_back({Ref<Graphic>(graphics[i]), objectCast<Text>(graphics[i]) ? px : bleed(px), clip, alpha, blocks, scale});
     } else {
         for (auto& c : o.components())
             if (auto* g = objectCast<Graphic>(c.get()); g && g->enabled())
-                entries.push_back({Ref<Graphic>(g), px, clip, alpha, blocks, scale});
+                entries.push_back({Ref<Graphic>(g), objectCast<Text>(g) ? px : bleed(px), clip, alpha, blocks, scale});
     }
     if (clips) clip = clip.intersect(px);
     for (Transform* t : o.transform().children()) walk(t->sceneObject(), node, alpha, blocks, clip);
@@ -281,7 +309,7 @@ void UiSystem::Impl::build(UiSystem& sys) {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
             }
-        Rect px = ui::layout::toScreen(root);
+        Rect px = bleed(ui::layout::toScreen(root));
         for (auto& comp : o.components())
             if (auto* g = objectCast<Graphic>(comp.get()); g && g->enabled())
                 entries.push_back({Ref<Graphic>(g), px, everything, alpha, blocks, root.canvasScale});

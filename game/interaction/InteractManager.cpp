@@ -191,7 +191,10 @@ void InteractManager::HandleDrop() {
     WeaponIdentification* slot = wcon->inventory[static_cast<std::size_t>(wcon->currentWeapon)].get();
     if (!slot) return;
     if (!weaponGenericPickeable) {
-        engine::log::error(sceneObject().path() + ": InteractManager.weaponGenericPickeable is not set");
+        // Held, the drop input is seen every frame: say it once.
+        if (!reportedNoWeaponPickup_)
+            engine::log::error(sceneObject().path() + ": InteractManager.weaponGenericPickeable is not set; the weapon stays in hand");
+        reportedNoWeaponPickup_ = true;
         return;
     }
     // 1., 2.

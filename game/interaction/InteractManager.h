@@ -89,13 +89,14 @@ public:
     void GenerateInspectionUI();
     void DropAttachment(Attachment* atc, bool enableDefault);
 
-    // The HUD sets this to rebuild its attachment menu after an attachment drop.
+    // Rebuilds the attachment menu after an attachment drop; the HUD (or a scene's own
+    // menu) sets it when enabled.
     static inline void (*rebuildInspectionUI)(WeaponController*) = [](WeaponController*) {};
 
 private:
     engine::Transform* dropPoint(engine::Vector3& pos) const;
     int attachmentSub_ = 0;
-    bool subscribed_ = false;
+    bool reportedNoWeaponPickup_ = false;
 };
 
 }  // namespace holvane

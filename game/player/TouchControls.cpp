@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/player/PauseLink.h"
@@ -16,14 +17,6 @@ namespace holvane {
 bool TouchControls::touchInUse = false;
 
 NL_REGISTER(TouchControls) { c.field("alwaysShow", &TouchControls::alwaysShow).field("hud", &TouchControls::hud); }
-
-namespace {
-#if defined(__ANDROID__)
-constexpr bool kPhoneBuild = true;
-#else
-constexpr bool kPhoneBuild = false;
-#endif
-}  // namespace
 
 void TouchControls::onEnable() {
     group_ = getComponent<CanvasGroup>();
@@ -65,7 +58,7 @@ void TouchControls::seen(const InputEvent& e) {
 }
 
 void TouchControls::onFrame() {
-    bool wanted = kPhoneBuild || alwaysShow || prefs().getInt("ShowTouchControls", 0) == 1 || touchInUse;
+    bool wanted = Application::phoneProfile() || alwaysShow || prefs().getInt("ShowTouchControls", 0) == 1 || touchInUse;
     bool paused = pause_link::isPaused();
     apply(wanted && !paused);
     if (hud) hud->alpha = paused ? 0.f : 1.f;

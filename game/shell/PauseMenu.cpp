@@ -31,7 +31,8 @@ NL_REGISTER(PauseMenu) {
         .op("TogglePause", &PauseMenu::TogglePause)
         .op("UnPause", &PauseMenu::UnPause)
         .op("MainMenu", &PauseMenu::MainMenu)
-        .op("QuitGame", &PauseMenu::QuitGame);
+        .op("QuitGame", &PauseMenu::QuitGame)
+        .op("OnApplicationPause", &PauseMenu::OnApplicationPause);
 }
 
 namespace {
@@ -137,3 +138,10 @@ void PauseMenu::MainMenu() {
 }
 
 void PauseMenu::QuitGame() { Application::quit(); }
+
+void PauseMenu::OnApplicationPause(bool paused) {
+    // A player coming back to the game finds it waiting under the pause menu, not running.
+    if (!paused || isPaused || Instance != this) return;
+    TogglePause();
+    Time::setTimeScale(0);
+}

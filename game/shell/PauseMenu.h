@@ -39,6 +39,8 @@ public:
     void UnPause();
     void MainMenu();
     void QuitGame();
+    // Sent by the platform when the app goes to the background (true) and comes back.
+    void OnApplicationPause(bool paused);
 
 private:
     void showPlayerParts(bool show);

@@ -17,7 +17,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/interaction/Crosshair.h"
+#include "game/interaction/UIController.h"
 #include "game/interaction/UIEvents.h"
+#include "game/interaction/UISlot.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerActions.h"
 #include "game/player/PlayerMovement.h"
@@ -155,7 +160,16 @@ void WeaponController::onFirstFrame() {
     if (mainCamera)
         if (auto* pm = getComponent<PlayerMovement>(); pm && pm->normalFOV > 0) mainCamera->fieldOfView = pm->normalFOV;
     CanMelee = true;
-    // 2. The HUD's slot images come with the HUD; nothing to fill without one.
+    // 2. The HUD's slot images; nothing to fill without a HUD.
+    slots.clear();
+    if (UIController* hud = UIController::instance.get(); hud && hud->inventoryContainer)
+        if (auto slotTemplate = loadTemplate("InventoryUISlot"))
+            for (int i = 0; i < inventorySize; ++i) {
+                SceneObject* o = instantiate(*slotTemplate, &hud->inventoryContainer->transform());
+                UISlot* slot = o ? o->getComponent<UISlot>() : nullptr;
+                if (slot) slot->id = i;
+                slots.emplace_back(slot);
+            }
     // 3. Initial weapons. More weapons than slots would be lost: the extra ones are named.
     for (std::size_t i = 0; i < initialWeapons.size(); ++i) {
         const auto& rec = initialWeapons[i];
@@ -185,6 +199,10 @@ void WeaponController::onFirstFrame() {
         wid->bulletsLeftInMagazine = rec->magazineSize;
         wid->totalBullets = rec->limitedMagazines ? rec->magazineSize * rec->totalMagazines : rec->magazineSize;
         wid->magazineSize = rec->magazineSize;
+        if (i < slots.size() && slots[i]) {
+            slots[i]->weapon = rec;
+            slots[i]->GetImage();
+        }
         if (static_cast<int>(i) == currentWeapon) SelectWeapon();
         else copy->setActive(false);
     }
@@ -214,6 +232,14 @@ void WeaponController::onFrame() {
             int left = id->bulletsLeftInMagazine;
             UIEvents::onBulletsChanged(left, weapon->limitedMagazines ? id->totalBullets : id->magazineSize,
                                        left == 0 && !autoReload, id->magazineSize / 3.5f > left && left > 0);
+        }
+        if (Crosshair* c = hudCrosshair(); c && mainCamera) {
+            RaycastHit under;
+            const Transform& cam = mainCamera->transform();
+            bool enemy = physics::raycast(cam.position(), cam.forward(), under, weapon->bulletRange) && under.collider &&
+                         (under.collider->sceneObject().compareTag("Enemy") ||
+                          under.collider->sceneObject().compareTag("Critical"));
+            c->SpotEnemy(enemy);
         }
     }
     // Aiming field of view.
@@ -308,10 +334,21 @@ Routine WeaponController::HandleShooting() {
     shooting_ = false;
 }
 
+Crosshair* WeaponController::hudCrosshair() const {
+    UIController* hud = UIController::instance.get();
+    return hud ? hud->crosshair.get() : nullptr;
+}
+
+void WeaponController::resizeHudCrosshair() {
+    if (!resizeCrosshair || !weapon) return;
+    if (Crosshair* c = hudCrosshair()) c->Resize(weapon->crosshairResize * 100);
+}
+
 void WeaponController::HitscanShot() {
     if (!weapon || !mainCamera) return;
-    // 1. The crosshair comes with the HUD.
+    // 1.
     events.OnShoot.invoke();
+    resizeHudCrosshair();
     // 2.
     Vector3 d = HolvaneUtilities::GetSpreadDirection(weapon->spreadAmount, *mainCamera);
     Vector3 origin = mainCamera->transform().position();
@@ -407,6 +444,7 @@ void WeaponController::ProjectileShot() {
     if (!weapon || !mainCamera || !weapon->projectile) return;
     // 1.
     events.OnShoot.invoke();
+    resizeHudCrosshair();
     // 2.
     Ray ray = mainCamera->viewportPointToRay(Vector2(0.5f, 0.5f));
     RaycastHit aim;
@@ -640,8 +678,9 @@ void WeaponController::HandleInventory() {
 }
 
 void WeaponController::SelectWeapon() {
-    // 1. The crosshair comes with the HUD.
+    // 1.
     canShoot = false;
+    if (Crosshair* c = hudCrosshair()) c->SpotEnemy(false);
     selectingWeapon = true;
     events.OnInventorySlotChanged.invoke();
     // 2.
@@ -660,7 +699,15 @@ void WeaponController::SelectWeapon() {
     } else {
         id = nullptr;
     }
-    // 3. The HUD's slot images come with the HUD.
+    // 3.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        UISlot* slot = slots[i].get();
+        if (!slot) continue;
+        slot->weapon = i < inventory.size() && inventory[i] ? inventory[i]->weapon : nullptr;
+        bool current = static_cast<int>(i) == currentWeapon;
+        slot->transform().setLocalScale(current ? slot->initScale * 1.2f : slot->initScale);
+        if (auto* img = slot->getComponent<Image>()) img->color.a = current ? 1.f : 0.2f;
+    }
     // 4.
     cancelInvoke("CanShoot");
     events.OnEquipWeapon.invoke();

@@ -25,6 +25,8 @@ namespace holvane {
 class PlayerStats;
 class WeaponIdentification;
 class Attachment;
+class Crosshair;
+class UISlot;
 
 class WeaponController : public engine::Behaviour {
     NL_CLASS(WeaponController, engine::Behaviour)
@@ -92,6 +94,7 @@ public:
     bool holding = false;
     float aimingSpeed = 0, aimingOutSpeed = 0;
     bool selectingWeapon = false;
+    std::vector<engine::Ref<UISlot>> slots;  // the HUD's inventory strip
 
     bool shooting() const { return shooting_; }
     bool Reloading() const { return reloading; }
@@ -159,6 +162,8 @@ public:
     void spawnTracers(const engine::Vector3& to);
 
 private:
+    Crosshair* hudCrosshair() const;
+    void resizeHudCrosshair();
     engine::Routine HandleShooting();
     engine::Routine MeleeShot();
     engine::Routine SpawnTrail(engine::Ref<engine::SceneObject> trail, engine::Vector3 hitPoint);

@@ -33,11 +33,10 @@ const std::map<std::string, std::string> kExceptions = {
     {"PowerUp", "the kit's pick-up base: its kinds (Healthpack, the multipliers) stand in the scenes, a bare one does nothing"},
     {"WeaponStates", "added to the player by WeaponKitMount when the range starts, beside the template's controller"},
     {"Attachment", "the attachments' base: its kinds are what a weapon carries"},
+    {"LootArc", "put by a loot box on the item it throws, for the flight"},
     {"Pickeable", "the pick-ups' base: its kinds (weapon, attachment, ammunition) stand on the range's plinths"},
-    {"holvane::Interactable", "the kit's interactable base: its kinds (the pick-ups) stand in the range"},
     {"WeaponAnimator", "added to the player by WeaponMotionMount when the range starts"},
-    {"InteractManager", "added to the range's player by InteractionKitMount until the player template carries one"},
-    {"DoorInteractable", "the kit door, not yet in a level"},
+    {"RangePrompt", "the range's prompt before the HUD: the HUD's prompt stands in its place"},
 };
 
 std::string demangled(const std::type_info& t) {

@@ -14,6 +14,7 @@
 #include "game/weapons/RangeAttachmentMenu.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponIdentification.h"
+#include "game/interaction/UIController.h"
 #include "tests/e2e/PlayerWalk.h"
 
 namespace {
@@ -36,9 +37,9 @@ protected:
         std::string path = std::string("Kit stations/Pickup ") + pickup;
         ASSERT_TRUE(aimAt(path.c_str())) << pickup;
         tw.step(dt);
-        auto* prompt = tw.find("Kit stations/Prompt/Text");
-        ASSERT_TRUE(prompt) << "the prompt shows for " << pickup;
-        EXPECT_NE(prompt->getComponent<Text>()->text.find("E  "), std::string::npos);
+        auto* hud = UIController::instance.get();
+        ASSERT_TRUE(hud && hud->interactUI->activeInHierarchy()) << "the prompt shows for " << pickup;
+        EXPECT_FALSE(hud->interactText->text.empty());
         key(Key::E, true);
         tw.advance(0.5f, dt);
         key(Key::E, false);

@@ -16,8 +16,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/interaction/InteractManager.h"
+#include "game/interaction/UIController.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -41,6 +45,42 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(startIn("Level1"));
         tw.frames(GetParam(), kDt);
+    }
+
+    // Uses a panel through the interaction prompt, as a player does: turns to it (tipping
+    // the view down to it with the finger when it sits low), sees the prompt name it, and
+    // holds E until the hold bar has filled and the panel is used.
+    void useThroughPrompt(const char* panel, const char* text) {
+        SceneObject* o = tw.find(panel);
+        ASSERT_NE(o, nullptr) << panel;
+        Vector3 p = o->transform().position();
+        ASSERT_TRUE(face(bearing(p.x, p.z)));
+        Transform& cam = Camera::main()->transform();
+        Vector3 eye = cam.position();
+        float down = std::atan2(eye.y - p.y, (Vector2(p.x, p.z) - Vector2(eye.x, eye.z)).magnitude()) * mathf::Rad2Deg;
+        if (down > 15) {
+            auto pitch = [&] { return mathf::deltaAngle(0, cam.eulerAngles().x); };
+            float y = kPad.y;
+            feed(InputEvent::Type::TouchDown, {kPad.x, y}, Key::None, 2);
+            tw.step(kDt);
+            for (int i = 0; i < 200 && pitch() < down - 2; ++i) {
+                y += 3;
+                feed(InputEvent::Type::TouchMove, {kPad.x, y}, Key::None, 2);
+                tw.step(kDt);
+            }
+            feed(InputEvent::Type::TouchUp, {kPad.x, y}, Key::None, 2);
+        }
+        tw.advance(0.1f, kDt);
+        auto* hud = UIController::instance.get();
+        ASSERT_TRUE(hud && hud->interactUI->activeInHierarchy()) << "no prompt in front of " << panel;
+        EXPECT_EQ(hud->interactText->text, text);
+        auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
+        key(Key::E, true);
+        tw.advance(0.2f, kDt);
+        EXPECT_TRUE(hud->interactUIProgressDisplay->sceneObject().activeInHierarchy()) << "the hold bar fills";
+        for (float t = 0; t < 2 && !im->alreadyInteracted; t += kDt) tw.step(kDt);
+        key(Key::E, false);
+        ASSERT_TRUE(im->alreadyInteracted) << panel << " was not used";
     }
 
     // A tap on an on-screen widget, as a finger makes it.
@@ -88,10 +128,8 @@ protected:
 
 TEST_P(NightLevel, Ending1TheStaffExit) {
     ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}}));
-    EXPECT_FALSE(shown("Level UI/Prompts/Use the staff exit")) << "the panel is in the lift, not the vestibule";
     ASSERT_TRUE(route({{7.3f, 7.5f}}));
-    ASSERT_TRUE(shown("Level UI/Prompts/Use the staff exit")) << "the prompt shows in the staff lift";
-    tap("Level UI/Prompts/Use the staff exit");
+    useThroughPrompt("Other endings/Staff exit/Exit button", "Hold to use the staff exit");
     tw.advance(6.6f, kDt);
     EXPECT_EQ(tw.get<Animator>("Other endings/Staff exit/Staff lift doors")->currentStateName(), "Closing")
         << "the lift doors close on the night";
@@ -124,9 +162,7 @@ TEST_P(NightLevel, Ending3TheIntercom) {
         SCOPED_TRACE("route via (" + std::to_string(r[2].x) + ", " + std::to_string(r[2].y) + ")");
         SetUp();
         for (Vector2 at : r) ASSERT_TRUE(walkTo(at.x, at.y)) << "stopped at (" << flat().x << ", " << flat().y << ") on the way to (" << at.x << ", " << at.y << ")";
-        ASSERT_TRUE(shown("Level UI/Prompts/Answer the intercom"));
-        EXPECT_FALSE(shown("Level UI/Prompts/Use the staff exit"));
-        tap("Level UI/Prompts/Answer the intercom");
+        useThroughPrompt("Other endings/Intercom/Intercom panel", "Hold to answer the intercom");
         tw.advance(9.5f, kDt);
         EXPECT_EQ(tw.get<Animator>("Other endings/Intercom/Supervisor")->currentStateName(), "Dismiss")
             << "the supervisor points the player out";
@@ -146,11 +182,10 @@ TEST_P(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
     EXPECT_FALSE(shown("Other endings/Staff exit"));
     EXPECT_FALSE(shown("Other endings/Intercom"));
     ASSERT_TRUE(route({{3, 15.5f}, {8.6f, 16.5f}}));
-    ASSERT_TRUE(shown("Level UI/Prompts/Cross the factory floor"));
     for (auto& l : tw.log().lines())
         EXPECT_FALSE(l.level != LogLevel::Info && l.text.find("Specimen jar") != std::string::npos)
             << "the jar's look animates what the jar has: " << l.text;
-    tap("Level UI/Prompts/Cross the factory floor");
+    useThroughPrompt("Other endings/Factory floor/Hazmat locker", "Hold to put on the suit and cross the factory floor");
     float t = untilCredits(24);
     EXPECT_EQ(scene(), "Credits");
     EXPECT_NEAR(t, 21.8f, 0.2f);
@@ -159,8 +194,7 @@ TEST_P(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
 
 TEST_P(NightLevel, Ending5TheFreightElevator) {
     ASSERT_TRUE(route({{0, 42}}));
-    ASSERT_TRUE(shown("Level UI/Prompts/Ride the freight elevator"));
-    tap("Level UI/Prompts/Ride the freight elevator");
+    useThroughPrompt("Other endings/Freight elevator/Car panel", "Hold to ride the freight elevator down");
     tw.advance(3.2f, kDt);
     EXPECT_FALSE(shown("Facility")) << "the car has gone down";
     EXPECT_TRUE(shown("Lower hallway"));
@@ -192,7 +226,7 @@ TEST_P(NightLevel, Ending6TheThingInTheContainmentCore) {
 // credits come with ending 1 alone.
 TEST_P(NightLevel, AStartedEndingStopsThePlayerAndClosesTheOthers) {
     ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}, {7.3f, 7.5f}}));
-    tap("Level UI/Prompts/Use the staff exit");
+    useThroughPrompt("Other endings/Staff exit/Exit button", "Hold to use the staff exit");
     Vector2 at = flat();
     key(Key::W, true);
     key(Key::Space, true);
@@ -210,8 +244,8 @@ TEST_P(NightLevel, AStartedEndingStopsThePlayerAndClosesTheOthers) {
 TEST_P(NightLevel, TheTerminalSavesTheNight) {
     EXPECT_FALSE(prefs().hasKey("CurrentScene"));
     ASSERT_TRUE(route({{-3.9f, -1.5f}}));
-    ASSERT_TRUE(shown("Level UI/Prompts/Save at the terminal"));
-    tap("Level UI/Prompts/Save at the terminal");
+    EXPECT_FALSE(shown("Level UI/Prompts")) << "the terminal is used through the interaction prompt";
+    useThroughPrompt("Save terminal/Save key", "Hold to save at the terminal");
     EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1");
     openPreferenceStores(tw.dataDir());
     EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1") << "saved to disk at once";

@@ -15,6 +15,7 @@
 #include "game/sdk/SdkCanvas.h"
 #include "game/shell/GameSettingsManager.h"
 #include "game/story/EndingsContoller.h"
+#include "game/interaction/InteractManager.h"
 #include "tests/e2e/PlayerWalk.h"
 #include "tests/support/TestWorld.h"
 
@@ -118,7 +119,14 @@ TEST_F(ShellLoop, FromConsentThroughAnEndingBackToTheMenu) {
     tw.advance(0.3f, 0.02f);
     ASSERT_NO_FATAL_FAILURE(playTheDayShift());
     ASSERT_TRUE(route({{0, 7.5f}, {4.6f, 7.5f}, {7.3f, 7.5f}}));
-    click("Level UI/Prompts/Use the staff exit");
+    // The exit's panel through the interaction prompt: E held until its hold bar fills.
+    Vector3 exitButton = tw.find("Other endings/Staff exit/Exit button")->transform().position();
+    ASSERT_TRUE(face(bearing(exitButton.x, exitButton.z)));
+    auto* im = tw.world().findWithTag("Player")->getComponent<holvane::InteractManager>();
+    key(Key::E, true);
+    for (int i = 0; i < 100 && !im->alreadyInteracted; ++i) run(0.02f);
+    key(Key::E, false);
+    ASSERT_TRUE(im->alreadyInteracted) << "the exit's prompt was not used";
     run(8.1f);
     EXPECT_TRUE(shown("Level UI/GoHomeEndingText"));
     run(10.1f);

@@ -642,5 +642,12 @@ if __name__ == "__main__":
         if name.split("_")[0] in SURFACES:
             os.remove(os.path.join(night, name))
     animations()
-    write(os.path.join(ROOT, "scenes", "Level1.scene.json"), level1())
+    from kit_prompts import kit_interactables
+    write(os.path.join(ROOT, "scenes", "Level1.scene.json"), kit_interactables(level1(), {
+        "Exit button": ("Hold to use the staff exit", "homePrompt"),
+        "Intercom panel": ("Hold to answer the intercom", "firedPrompt"),
+        "Hazmat locker": ("Hold to put on the suit and cross the factory floor", "shotPrompt"),
+        "Car panel": ("Hold to ride the freight elevator down", "escapePrompt"),
+        "Save key": ("Hold to save at the terminal", "savePrompt"),
+    }, also={"Terminal": "Save key"}))
     print("wrote Level1")

@@ -438,6 +438,310 @@ def training():
     ]}
 
 
+# ---------------------------------------------------------------- the loot bay (beyond the far wall)
+
+COIN_GOLD = (0.95, 0.75, 0.2, 1)
+XP_BLUE = (0.3, 0.6, 1.0, 1)
+
+
+def loot_templates():
+    """Coin and experience pick-ups, the loot boxes' prizes, the capture panel and the compass icon."""
+    def spin(name, comps, color, scale, primitive="Sphere", rotation=(0, 0, 0)):
+        return obj(name, comps + [{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}], [
+            obj("Graphics", [{"type": "MeshRenderer", "primitive": primitive, "castShadows": False,
+                              "colors": [{"name": "_Color", "value": list(color)},
+                                         {"name": "_EmissionColor", "value": list(color)}]}],
+                # Raised off the pick-up's origin: a thrown one lands with its origin on the floor.
+                id="graphics", scale=list(scale), position=[0, 0.35, 0], rotation=list(rotation))],
+            layer="Ignore Raycast")
+
+    write(os.path.join(TEMPLATES, "CoinPickup.json"), spin("CoinPickup", [
+        {"type": "Coin", "minCoins": 10, "maxCoins": 11, "collectCoinSFX": "sounds/loot_coin.ogg"}],
+        COIN_GOLD, (0.34, 0.025, 0.34), "Cylinder", (90, 0, 0)))
+    write(os.path.join(TEMPLATES, "XpOrb.json"), spin("XpOrb", [
+        {"type": "Experience", "minXp": 40, "maxXp": 60, "pickUpSFX": "sounds/loot_xp.ogg",
+         "graphics": {"ref": "graphics"}, "rotationSpeed": 60, "translationSpeed": 3}], XP_BLUE, (0.25, 0.25, 0.25)))
+    # A prize: a small crate of coins, for a box that pays back.
+    write(os.path.join(TEMPLATES, "LootCoinCrate.json"), spin("LootCoinCrate", [
+        {"type": "Coin", "minCoins": 15, "maxCoins": 26, "collectCoinSFX": "sounds/loot_coin.ogg"}],
+        COIN_GOLD, (0.3, 0.3, 0.3), "Cube"))
+    write(os.path.join(TEMPLATES, "PointCaptureUI.json"), obj("PointCaptureUI", [canvas(6)], [
+        obj("Panel", [rect((0.5, 1), size=(360, 64), pos=(0, -150)), image(PANEL, raycast=False)], [
+            label("Title", "CAPTURING THE ZONE", (0.5, 1), (340, 24), (0, -16), 16, ACCENT, "MiddleCenter"),
+            slider("Progress", "captureBar", 0, 100, 0, amin=(0.5, 0), size=(320, 22), pos=(0, 16))])]))
+    write(os.path.join(TEMPLATES, "CompassIcon.json"), obj("CompassIcon", [rect((0.5, 0.5), size=(0, 0))], [
+        obj("Icon", [rect((0.5, 0.5), size=(22, 22), pos=(0, 0)), image([1, 1, 1, 1], raycast=False)])]))
+
+
+def loot_clips():
+    """The loot box's lid and the training targets' fall, hit and stand-up."""
+    def clip(name, length, path, curves):
+        write(os.path.join(ANIMS, name + ".clip.json"), {"length": length, "curves": [
+            {"path": path, "property": p, "interpolation": "smooth", "keys": k} for p, k in curves]})
+
+    clip("LootLidOpen", 0.5, "Lid", [("rotation.x", [[0, 0], [0.35, -115], [0.5, -105]])])
+    clip("TargetHit", 0.25, "Plate", [("rotation.x", [[0, 0], [0.08, -14], [0.25, 0]])])
+    clip("TargetDie", 0.4, "Plate", [("rotation.x", [[0, 0], [0.4, -88]])])
+    clip("TargetDown", 1, "Plate", [("rotation.x", [[0, -88], [1, -88]])])
+    clip("TargetRevive", 0.6, "Plate", [("rotation.x", [[0, -88], [0.6, 0]])])
+    write(os.path.join(ANIMS, "LootBox.controller.json"), {"layers": [{
+        "name": "Base Layer", "entry": "Closed",
+        "states": [{"name": "Closed"}, {"name": "Open", "clip": "animations/weapons/LootLidOpen.clip.json"}]}]})
+    a = "animations/weapons/"
+    write(os.path.join(ANIMS, "TrainingTarget.controller.json"), {"layers": [{
+        "name": "Base Layer", "entry": "Target_Up",
+        "states": [{"name": "Target_Up"},
+                   {"name": "Target_Hit", "clip": a + "TargetHit.clip.json"},
+                   {"name": "Target_Die", "clip": a + "TargetDie.clip.json"},
+                   {"name": "Target_Down", "clip": a + "TargetDown.clip.json", "loop": True},
+                   {"name": "Target_Revive", "clip": a + "TargetRevive.clip.json"}],
+        "transitions": [{"from": "Target_Hit", "to": "Target_Up", "hasExitTime": True, "exitTime": 1},
+                        {"from": "Target_Die", "to": "Target_Down", "hasExitTime": True, "exitTime": 1},
+                        {"from": "Target_Revive", "to": "Target_Up", "hasExitTime": True, "exitTime": 1}]}]})
+
+
+BAY_Z0, BAY_Z1 = 26, 46          # the bay runs from the range's far wall to its own
+DOOR_X0, DOOR_X1, DOOR_H = 2.0, 3.6, 2.6
+
+
+def loot_bay():
+    """The bay beyond the range's far wall: coins, experience, loot boxes, the capture zone and targets."""
+    mid, length = (BAY_Z0 + BAY_Z1) / 2, BAY_Z1 - BAY_Z0
+    wall = (0.07, 0.08, 0.08, 1)
+    metal = (0.06, 0.06, 0.07, 1)
+
+    def coin(i, pos):
+        return {"template": "CoinPickup", "name": "Coin %d" % i, "position": list(pos)}
+
+    def orb(i, pos):
+        return {"template": "XpOrb", "name": "Experience %d" % i, "position": list(pos)}
+
+    def chest(name, pos, yaw, price, loot, weights, text_, sign, icon=None, id=None):
+        comps = [{"type": "BoxCollider", "size": [0.9, 0.6, 0.6], "center": [0, 0.3, 0]},
+                 {"type": "Animator", "controller": "animations/weapons/LootBox.controller.json"},
+                 {"type": "AudioSource", "clip": "sounds/loot_open.ogg", "playOnAwake": False},
+                 {"type": "Lootbox", "interactText": text_, "price": price, "loot": loot, "lootWeights": weights,
+                  "delayToReceiveLoot": 0.6, "minSpawnAngle": -25, "maxSpawnAngle": 25, "spawnDistance": 1.3},
+                 {"type": "RangeSign", "text": sign}]
+        if icon:
+            comps.append({"type": "CompassElement", "icon": icon})
+        trim = (0.75, 0.55, 0.15, 1) if price else (0.3, 0.6, 0.5, 1)
+        return obj(name, comps, [
+            cube("Body", (0, 0.22, 0), (0.9, 0.44, 0.6), (0.3, 0.2, 0.1, 1)),
+            cube("Band", (0, 0.22, -0.305), (0.92, 0.08, 0.02), trim, emission=trim),
+            obj("Lid", None, [cube("Mesh", (0, 0.08, -0.3), (0.92, 0.16, 0.62), (0.34, 0.23, 0.12, 1))],
+                position=[0, 0.44, 0.3])], id=id, layer="Interactable", position=list(pos), rotation=[0, yaw, 0])
+
+    def target(name, x, revive):
+        return obj(name + " stand", [{"type": "CompassElement", "icon": "textures/compass/target.png"}], [
+            obj(name, [{"type": "BoxCollider", "size": [0.8, 1.2, 0.15], "center": [0, 0.9, 0]},
+                       {"type": "Animator", "controller": "animations/weapons/TrainingTarget.controller.json"},
+                       {"type": "TrainingTarget", "_name": name, "maxHealth": 50, "timeToRevive": revive,
+                        "showUI": False, "showKillFeed": True, "dieSFX": "sounds/target_down.ogg"},
+                       {"type": "RangeSign", "text": "Training target: shoot it down, it stands up in %g s" % revive}], [
+                obj("Plate", None, [
+                    cube("Board", (0, 0.6, 0), (0.8, 1.2, 0.06), (0.75, 0.72, 0.66, 1)),
+                    cube("Ring", (0, 0.75, -0.035), (0.36, 0.36, 0.01), (0.8, 0.15, 0.1, 1), emission=(0.6, 0.1, 0.05, 1))],
+                    position=[0, 0.3, 0])], tag="Enemy", layer="Enemy"),
+            cube("Post", (0, 0.15, 0.1), (0.1, 0.3, 0.1), DARK)], position=[x, 0, BAY_Z1 - 2.5])
+
+    bay = [
+        solid("Bay floor", (0, -0.05, mid), (9, 0.1, length), (0.09, 0.1, 0.1, 1), layer="Ground"),
+        solid("Bay ceiling", (0, 3.55, mid), (9, 0.1, length), (0.05, 0.055, 0.06, 1)),
+        solid("Bay left wall", (-4.5, 1.75, mid), (0.1, 3.6, length), wall),
+        solid("Bay right wall", (4.5, 1.75, mid), (0.1, 3.6, length), wall),
+        solid("Bay far wall", (0, 1.75, BAY_Z1), (9, 3.6, 0.1), metal, layer="Metal"),
+        sign_plate("Door sign", ((DOOR_X0 + DOOR_X1) / 2, DOOR_H + 0.3, BAY_Z0 - 0.07), (1.0, 0.8, 0.3, 1),
+                   (1.4, 0.2, 0.03)),
+        # The bay's door, hung on the left of the doorway; and a bell beside it.
+        obj("Bay door hinge", None, [
+            obj("Bay door", [{"type": "BoxCollider", "size": [DOOR_X1 - DOOR_X0 - 0.04, DOOR_H - 0.04, 0.06]},
+                             {"type": "DoorInteractable", "openInteractionText": "Open the bay",
+                              "closeInteractionText": "Close the bay", "doorPivot": {"ref": "bayHinge"},
+                              "openedDoorRotation": 100, "speed": 4, "openDoorSFX": "sounds/door_open.ogg",
+                              "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"},
+                             {"type": "RangeSign", "text": "Loot bay: E to open the door"}],
+                [cube("Mesh", (0, 0, 0), (DOOR_X1 - DOOR_X0 - 0.04, DOOR_H - 0.04, 0.06), (0.2, 0.22, 0.24, 1))],
+                layer="Interactable", position=[(DOOR_X1 - DOOR_X0) / 2, DOOR_H / 2, 0])],
+            id="bayHinge", position=[DOOR_X0, 0, BAY_Z0]),
+        obj("Bell", [{"type": "BoxCollider", "size": [0.25, 0.25, 0.1]},
+                     {"type": "AudioSource", "clip": "sounds/loot_open.ogg", "playOnAwake": False},
+                     {"type": "holvane::Interactable", "interactText": "Ring the bell",
+                      "onInteract": [call("bayBell", "AudioSource", "Play")]},
+                     {"type": "RangeSign", "text": "Bell: E rings it"}],
+            [part("Mesh", "Sphere", (0, 0, 0), (0.22, 0.22, 0.1), (0.7, 0.55, 0.2, 1))],
+            id="bayBell", layer="Interactable", position=[DOOR_X1 + 0.35, 1.5, BAY_Z0 - 0.12]),
+        # Coins on the way in; the priced box on the right wall takes three of them.
+        coin(1, (2.8, 0.55, 28)), coin(2, (2.8, 0.55, 29.5)), coin(3, (2.8, 0.55, 31)),
+        station("Coin sign", (2.8, 0.02, 28.9), (0.5, 0.04, 3.6), (0.2, 0.16, 0.05, 1), "Ground",
+                "Coins: walk through them to pick them up", emission=(0.3, 0.24, 0.05, 1)),
+        chest("Priced loot box", (3.9, 0, 33), -90, 30, ["LootCoinCrate", "XpOrb"], [3, 1], "Open",
+              "Loot box: 30 coins, E to open", "textures/compass/loot.png", id="pricedBox"),
+        chest("Free loot box", (-3.9, 0, 33), 90, 0, ["XpOrb", "CoinPickup"], [], "Open (free)",
+              "Free loot box: E to open"),
+        # Experience orbs along the left.
+        orb(1, (-1.6, 0.65, 28)), orb(2, (-1.6, 0.65, 29.5)), orb(3, (-1.6, 0.65, 31)),
+        station("Experience sign", (-1.6, 0.02, 29.5), (0.5, 0.04, 3.6), (0.05, 0.1, 0.2, 1), "Ground",
+                "Experience: walk through the orbs to level up", emission=(0.05, 0.15, 0.35, 1)),
+        # The capture zone: stand on the pad until the bar fills; its beacon dims when taken.
+        obj("Capture zone", [{"type": "BoxCollider", "size": [3, 2.4, 3], "center": [0, 1.2, 0], "isTrigger": True},
+                             {"type": "PointCapture", "captureSpeed": 20, "loseProgressIfNoCapturing": True,
+                              "losingProgressCaptureSpeed": 10,
+                              "events": {"OnCapture": [call("zoneBeacon", "ShrinkAndDim", "ShrinkTheObject"),
+                                                       call("zoneDone", "AudioSource", "Play")]}},
+                             {"type": "CompassElement", "icon": "textures/compass/zone.png"}],
+            [cube("Pad", (0, 0.01, 0), (3, 0.02, 3), (0.05, 0.2, 0.17, 1), emission=(0.1, 0.45, 0.38, 1))],
+            layer="Ignore Raycast", position=[0, 0, 38], id="zone"),
+        station("Zone sign", (-2.2, 0.6, 38), (0.3, 1.2, 0.3), (0.05, 0.2, 0.17, 1), "Wall",
+                "Capture zone: stand on the pad until it is yours", emission=(0.05, 0.3, 0.25, 1)),
+        obj("Zone beacon", [{"type": "Light", "intensity": 2.5, "range": 6, "color": [0.3, 1, 0.85, 1]},
+                            {"type": "ShrinkAndDim", "timeToDestroy": 3}],
+            [part("Bulb", "Sphere", (0, 0, 0), 1, (0.3, 1, 0.85, 1), emission=(0.3, 1, 0.85, 1))],
+            id="zoneBeacon", position=[0, 3.0, 38], scale=[0.35, 0.35, 0.35]),
+        obj("Zone done", [{"type": "AudioSource", "clip": "sounds/zone_captured.ogg", "playOnAwake": False}],
+            id="zoneDone", position=[0, 1.5, 38]),
+    ]
+    # Targets against the far wall.
+    bay += [
+        target("Target A", -2.8, 3), target("Target B", -1.0, 5),
+        obj("Slider rail", [{"type": "CompassElement", "icon": "textures/compass/target.png"}], [
+            obj("Sliding target", [{"type": "BoxCollider", "size": [0.6, 0.6, 0.12]},
+                                   {"type": "CircularTargetEnemy", "_name": "Sliding target", "maxHealth": 30,
+                                    "movementDirection": [1, 0, 0], "directionDuration": 2, "speed": 1,
+                                    "timeToRevive": 4, "showUI": False, "dieSFX": "sounds/target_down.ogg"},
+                                   {"type": "RangeSign", "text": "Sliding target: hides while down"}],
+                [cube("Disc", (0, 0, 0), (0.6, 0.6, 0.06), (0.8, 0.45, 0.1, 1), emission=(0.5, 0.25, 0.05, 1))],
+                tag="Enemy", layer="Enemy", position=[-1, 0, 0])],
+            position=[2.3, 1.4, BAY_Z1 - 2.5]),
+        cube("Rail", (2.3, 1.75, BAY_Z1 - 2.45), (2.8, 0.05, 0.05), DARK),
+        ]
+    for i, z in enumerate((29, 35, 42)):
+        bay.append(lamp("Bay lamp %d" % (i + 1), (0, 3.2, z), (0.85, 0.85, 0.8), 3.0, 9))
+    return obj("Loot bay", None, bay)
+
+
+def loot_hud():
+    """The compass strip at the top and the distance read-outs under the weapon panel."""
+    def reading(name, y, target, label_):
+        return obj(name, [rect((0, 1), size=(230, 22), pos=(0, y), pivot=(0, 1))], [
+            obj("Name", [fill(), text(label_, 14, DIM, "MiddleLeft")]),
+            obj("Value", [fill(), text("", 14, TEXT, "MiddleRight")], id=target)])
+
+    return obj("Loot HUD", [canvas(3)], [
+        obj("Compass", [rect((0.5, 1), size=(540, 30), pos=(0, -20)), {"type": "RawImage",
+                        "texture": "textures/compass/strip.png", "color": [1, 1, 1, 0.85], "raycastTarget": False},
+                        {"type": "Compass", "compass": {"ref": "compassStrip", "component": "RawImage"},
+                         # The body keeps its rotation; its orientation turns with the view.
+                         "player": {"path": "/PlayerRig/Player/Orientation"},
+                         "compassText": {"ref": "heading", "component": "Text"},
+                         "compassElementIcon": "CompassIcon"}], id="compassStrip"),
+        obj("Needle", [rect((0.5, 1), size=(2, 34), pos=(0, -20)), image([1, 0.4, 0.3, 0.9], raycast=False)]),
+        obj("Heading", [rect((0.5, 1), size=(80, 18), pos=(0, -45)), text("0", 13, ACCENT, "MiddleCenter")],
+            id="heading"),
+        obj("Distances", [rect((0, 1), size=(230, 70), pos=(30, -132), pivot=(0, 1))], [
+            reading("Box", 0, "distBox", "Loot box"),
+            reading("Zone", -22, "distZone", "Capture zone"),
+            reading("Targets", -44, "distTargets", "Targets")]),
+    ])
+
+
+def with_loot_bay(scene):
+    """Opens a door in the range's far wall onto the loot bay."""
+    objs = scene["objects"]
+    rng = next(o for o in objs if o.get("name") == "Range")
+    kids = [c for c in rng["children"] if c.get("name") != "Back wall"]
+    metal = (0.06, 0.06, 0.07, 1)
+    left_w = DOOR_X0 + 4.5
+    kids += [
+        solid("Back wall", (-4.5 + left_w / 2, 1.75, BAY_Z0), (left_w, 3.6, 0.1), metal, layer="Metal"),
+        solid("Back wall right", ((DOOR_X1 + 4.5) / 2, 1.75, BAY_Z0), (4.5 - DOOR_X1, 3.6, 0.1), metal, layer="Metal"),
+        solid("Back wall lintel", ((DOOR_X0 + DOOR_X1) / 2, (DOOR_H + 3.6) / 2 - 0.05, BAY_Z0),
+              (DOOR_X1 - DOOR_X0, 3.6 - DOOR_H + 0.1, 0.1), metal, layer="Metal"),
+    ]
+    rng["children"] = kids
+    objs.append(loot_bay())
+    objs.append(loot_hud())
+    objs.append(obj("Loot managers", [{"type": "CoinManager", "useCoins": True},
+                                      {"type": "ExperienceManager", "useExperience": True,
+                                       "experienceRequirements": [100, 250, 450, 700, 1000]}]))
+    # The distance read-outs stand on what they measure.
+    bay = objs[-3]["children"]
+    for name, target in (("Priced loot box", "distBox"), ("Capture zone", "distZone"), ("Bay far wall", "distTargets")):
+        o = next(c for c in bay if c.get("name") == name)
+        o.setdefault("components", []).append({"type": "CheckPoint", "measureType": "metres", "decimals": 1,
+                                               "updatePeriod": 0.25, "text": {"ref": target, "component": "Text"}})
+    return scene
+
+
+# ---------------------------------------------------------------- the player's HUD
+
+ICON_OF = {"Rifle": "rifle", "Shotgun": "shotgun", "Launcher": "launcher", "Knife": "knife", "Arc": "arc",
+           "Marker": "marker", "Sidearm": "marker"}
+# How far each shot pushes the crosshair open (x100 canvas pixels of gap).
+KICK_OF = {"Rifle": 0.45, "Shotgun": 0.8, "Launcher": 0.7, "Knife": 0, "Arc": 0.3, "Marker": 0.35, "Sidearm": 0.4}
+
+
+def weapon_icons():
+    """Gives each range record its weapon-panel icon (drawn by tools/scenes/hud.py) and crosshair kick."""
+    import json
+    for name, icon in ICON_OF.items():
+        path = os.path.join(WEAPONS, name + ".weapon.json")
+        with open(path) as f:
+            r = json.load(f)
+        r["icon"] = "textures/hud/%s.png" % icon
+        r["crosshairResize"] = KICK_OF[name]
+        write(path, r)
+
+
+def supply_locker():
+    """A kit door near the start: look at it within reach and hold the interact input."""
+    body = (0.7, 2.0, 0.8)
+    door = obj("Door", [{"type": "BoxCollider", "size": [0.05, 1.9, 0.76]},
+                        {"type": "DoorInteractable", "openInteractionText": "Hold to open the supply locker",
+                         "closeInteractionText": "Hold to close the supply locker",
+                         "lockedInteractionText": "The supply locker is locked", "doorPivot": {"ref": "lockerHinge"},
+                         "openedDoorRotation": 100, "speed": 4, "openDoorSFX": "sounds/door_open.ogg",
+                         "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"}],
+               [cube("Mesh", (0, 0, 0), (0.05, 1.9, 0.76), (0.2, 0.3, 0.28, 1)),
+                cube("Handle", (0.04, 0, -0.3), (0.03, 0.2, 0.04), STEEL)],
+               # Turned round, its right axis points into the room: a player facing the
+               # locker swings the door out towards themselves.
+               layer="Interactable", position=[0, 0, 0.38], rotation=[0, 180, 0])
+    return obj("Supply locker", [{"type": "BoxCollider", "size": [body[0], body[1], body[2]],
+                                  "center": [0.05, 0, 0]}], [
+        cube("Back", (0.33, 0, 0), (0.04, body[1], body[2]), (0.12, 0.16, 0.15, 1)),
+        cube("Top", (0.05, 0.98, 0), (0.6, 0.04, body[2]), (0.12, 0.16, 0.15, 1)),
+        cube("Shelf", (0.05, 0.1, 0), (0.56, 0.03, 0.74), (0.2, 0.22, 0.2, 1)),
+        cube("Glow", (0.05, 0.6, 0), (0.4, 0.02, 0.5), (0.1, 0.1, 0.1, 1), (0.2, 0.8, 0.6, 1)),
+        obj("Hinge", None, [door], id="lockerHinge", position=[-0.36, 0, -0.38]),
+    ], layer="Wall", position=[4.05, 1.0, 2.5])
+
+
+def with_hud(scene):
+    """The player's HUD (it comes with the player) takes the place of the range's crosshair
+    dot and its stand-in prompt; the player's interaction manager gets the range's pick-up
+    templates and timing; a kit door to use through the prompt."""
+    def walk(o):
+        if any(c.get("type") == "RangePrompt" for c in o.get("components") or []):
+            o["components"] = [c for c in o["components"] if c.get("type") != "RangePrompt"]
+            o["children"] = [c for c in o.get("children", []) if c.get("name") != "Text"]
+        for c in o.get("children") or []:
+            walk(c)
+    for o in scene["objects"]:
+        if o.get("name") == "Range UI":
+            o["children"] = [c for c in o["children"] if c.get("name") != "Crosshair"]
+        if o.get("name") == "Range":
+            o["children"].append(supply_locker())
+        if o.get("template") == "Player":
+            o["set"].append({"path": "Player", "component": "InteractManager", "weaponGenericPickeable": "WeaponPickup",
+                             "attachmentGenericPickeable": "AttachmentPickup", "detectInteractionDistance": 3,
+                             "progressRequiredToInteract": 0.25})
+            # The range has its own attachment menu, with working entries: the HUD's stays shut.
+            o["set"].append({"path": "PlayerHUD", "component": "UIController", "inspectionUI": None})
+        walk(o)
+    return scene
+
+
 # ---------------------------------------------------------------- pick-ups, attachments, barrels, weapon motion
 # The range's kit stations: the rifle's attachments (one of each kind), weapon, attachment
 # and ammunition pick-ups on plinths, crates beside explosive barrels, and the motion chain
@@ -835,5 +1139,8 @@ if __name__ == "__main__":
     weapons()
     touch_ui()
     kit_assets()
-    write(os.path.join(SCENES, "Training.scene.json"), training())
+    weapon_icons()
+    loot_templates()
+    loot_clips()
+    write(os.path.join(SCENES, "Training.scene.json"), with_hud(with_loot_bay(training())))
     print("wrote Training and the range's weapons")

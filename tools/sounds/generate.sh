@@ -224,6 +224,22 @@ encode pickup_item
 synth flashlight_click 0.06 square 1800 -- fade q 0.001 0.06 0.05 gain -10
 encode flashlight_click
 
+# ---------------------------------------------------------------- loot, coins and experience
+synth coin_a 0.09 sine 1760 -- fade q 0.001 0.09 0.06 gain -6
+synth coin_b 0.22 sine 2637 -- fade q 0.001 0.22 0.18 pad 0.07 0 gain -6
+mix loot_coin coin_a coin_b
+encode loot_coin
+synth loot_xp 0.5 sine 520:1560 -- fade q 0.01 0.5 0.35 tremolo 18 40 gain -8
+encode loot_xp
+synth lid 0.35 brownnoise -- lowpass 900 fade q 0.001 0.35 0.3
+synth chime 0.7 pluck 880 -- fade q 0.001 0.7 0.6 pad 0.12 0 gain -4
+mix loot_open lid chime
+encode loot_open
+synth target_down 0.45 square 220:90 -- lowpass 1200 fade q 0.001 0.45 0.35 gain -10
+encode target_down
+synth zone_captured 0.9 sine 440 sine mix 660 -- fade q 0.02 0.9 0.6 gain -8
+encode zone_captured
+
 # ---------------------------------------------------------------- beds (streamed)
 # The lab by day: air handling and a mains hum.
 synth air 12 brownnoise -- lowpass 380 highpass 30 tremolo 0.09 20

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/Project.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -257,6 +258,46 @@ TEST(AudioClip, LoadsOggAndWavAndRejectsJunk) {
     EXPECT_FALSE(AudioClip::fromMemory(reinterpret_cast<const unsigned char*>("OggS nope"), 9, "bad.ogg", error));
     EXPECT_NE(error.find("bad.ogg"), std::string::npos);
     EXPECT_FALSE(AudioClip::loadFile((tw.dataDir() / "missing.wav").string(), error));
+}
+
+TEST(AudioClip, EveryShippedSoundDecodesAndDamagedFilesAreErrorsNamingThem) {
+    test::TestWorld tw;
+    std::string error;
+    int checked = 0;
+    for (auto& e : std::filesystem::directory_iterator(assetsDir() / "sounds")) {
+        auto c = AudioClip::loadFile(e.path().string(), error);
+        ASSERT_TRUE(c) << error;
+        EXPECT_GT(c->length(), 0.f) << e.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+
+    std::ifstream in(assetsDir() / "sounds" / "ui_click.ogg", std::ios::binary);
+    std::vector<unsigned char> ogg((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(ogg.size(), 400u);
+    std::vector<unsigned char> cut(ogg.begin(), ogg.begin() + 166);  // the first page and a bit
+    std::vector<unsigned char> scrambled = ogg;
+    for (std::size_t i = 28; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5a;
+    // A fmt chunk that claims 16 bytes at the very end of the file.
+    const unsigned char shortFmt[] = {'R', 'I', 'F', 'F', 20, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0};
+    const std::pair<std::vector<unsigned char>, const char*> damaged[] = {
+        {cut, "cut.ogg"},
+        {scrambled, "scrambled.ogg"},
+        {std::vector<unsigned char>(std::begin(shortFmt), std::end(shortFmt)), "short-fmt.wav"},
+        {std::vector<unsigned char>(3, 0), "tiny.wav"},
+    };
+    for (auto& [bytes, name] : damaged) {
+        error.clear();
+        auto c = AudioClip::fromMemory(bytes.data(), bytes.size(), name, error);
+        // A damaged file either fails with its name or yields what could be decoded.
+        if (!c) {
+            EXPECT_EQ(error.rfind(std::string(name) + ": not a readable sound file", 0), 0u) << error;
+        }
+    }
+    auto dir = tw.dataDir() / "folder.ogg";
+    std::filesystem::create_directories(dir);
+    EXPECT_FALSE(AudioClip::loadFile(dir.string(), error));
+    EXPECT_NE(error.find("folder.ogg: is a folder, not a sound file"), std::string::npos) << error;
 }
 
 // --------------------------------------------------------------------------------------

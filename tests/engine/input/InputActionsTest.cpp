@@ -71,11 +71,11 @@ TEST_F(Actions, ShippedAssetHasTheSixteenActionsInOrder) {
     EXPECT_EQ(map->action("Jumping").expectedControlType(), "Axis");
     EXPECT_EQ(map->action("Scrolling").expectedControlType(), "Vector2");
     EXPECT_EQ(map->action("Movement").type(), InputActionType::Button);
-    EXPECT_EQ(map->bindings().size(), 40u);
+    EXPECT_EQ(map->bindings().size(), 41u);
     EXPECT_EQ(map->action("Movement").bindingIndexes().size(), 10u);
     EXPECT_TRUE(map->action("Dashing").bindingIndexes().size() == 1) << "no gamepad binding";
-    EXPECT_EQ(map->bindings().back().path, "<Keyboard>/t");
-    EXPECT_EQ(map->bindings().back().groups, "");
+    EXPECT_EQ(map->bindings().back().path, "<Gamepad>/dpad/down");
+    EXPECT_EQ(map->bindings().back().action, "Drop");
     ASSERT_EQ(asset->controlSchemes().size(), 3u);
     EXPECT_EQ(asset->findControlSchemeIndex("Keyboard"), 0);
     EXPECT_EQ(asset->findControlSchemeIndex("Controller"), 1);

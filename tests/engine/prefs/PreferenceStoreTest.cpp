@@ -15,6 +15,9 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -210,11 +213,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideAndTheStoreStartsFresh) {
         {"another program's database", [&](const fs::path& p) { sql(p, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1);"); }},
         {"our table with a wrong layout",
          [&](const fs::path& p) { sql(p, "CREATE TABLE prefs(key TEXT, value); PRAGMA user_version=1;"); }},
-        {"an entry of unknown kind",
-         [&](const fs::path& p) {
-             { PreferenceStore s(p); s.setInt("ok", 1); }
-             sql(p, "INSERT INTO prefs VALUES('odd', 'colour', 3)");
-         }},
+        {"a newer store version", [&](const fs::path& p) { { PreferenceStore s(p); s.setInt("ok", 1); } sql(p, "PRAGMA user_version=7;"); }},
         {"cut short",
          [&](const fs::path& p) {
              {
@@ -264,17 +263,126 @@ TEST_F(PreferenceStoreTest, ASecondDamagedFileNeverReplacesTheFirst) {
     EXPECT_EQ(contents, (std::set<std::string>{"first garbage", "second garbage"}));
 }
 
-TEST_F(PreferenceStoreTest, UnreadableFileIsSetAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// Runs `check` as a user that file permissions bind: as is for a normal user, in a child
+// process switched to "nobody" for root (who may write any file). Returns the first problem.
+std::string asUnprivileged(const fs::path& dir, const std::function<std::string()>& check) {
+    if (geteuid() != 0) return check();
+    const uid_t nobody = 65534;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec)) (void)chown(e.path().c_str(), nobody, nobody);
+    (void)chown(dir.c_str(), nobody, nobody);
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string problem = setgid(nobody) == 0 && setuid(nobody) == 0 ? check() : "cannot become nobody";
+        (void)!write(fds[1], problem.data(), problem.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string problem;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) problem.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? problem : "the unprivileged check crashed";
+}
+
+TEST_F(PreferenceStoreTest, UnreadableOrReadOnlyFilesAreNeverSetAside) {
     { PreferenceStore store(file); store.setInt("x", 1); }
-    fs::permissions(file, fs::perms::none);
+    fs::permissions(file, fs::perms::owner_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string problem = asUnprivileged(dir, [&]() -> std::string {
+        {
+            engine::log::Capture capture;
+            PreferenceStore store(file);
+            if (store.getInt("x") != 1) return "a read-only store was not read";
+            if (store.saving()) return "a read-only store claims to save";
+            if (!capture.contains("is read-only")) return "the read-only store was not reported";
+            store.setInt("x", 2);
+            if (store.save()) return "a read-only store saved";
+        }
+        fs::permissions(file, fs::perms::none);
+        {
+            PreferenceStore store(file);
+            if (store.hasKey("x") || store.saving()) return "an unreadable store was used";
+        }
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(setAside().empty());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PreferenceStore(file).getInt("x"), 1);
+}
+
+TEST_F(PreferenceStoreTest, OneUnreadableRowIsSkippedAndTheRestKept) {
+    {
+        PreferenceStore s(file);
+        s.setInt("ok", 1);
+        s.setString("name", "Ada");
+    }
+    sql(file, "INSERT INTO prefs VALUES('odd', 'colour', 3); INSERT INTO prefs VALUES('wrong', 'int', 'seven');");
     engine::log::Capture capture;
-    PreferenceStore store(file);
-    EXPECT_FALSE(store.hasKey("x"));
-    EXPECT_EQ(capture.lines().size(), 1u);
-    EXPECT_EQ(setAside().size(), 1u);
-    store.setInt("y", 2);
-    EXPECT_TRUE(store.save());
+    {
+        PreferenceStore store(file);
+        EXPECT_EQ(store.getInt("ok"), 1);
+        EXPECT_EQ(store.getString("name"), "Ada");
+        EXPECT_FALSE(store.hasKey("odd"));
+        EXPECT_FALSE(store.hasKey("wrong"));
+        EXPECT_TRUE(store.saving());
+        store.setInt("wrong", 7);
+    }
+    EXPECT_EQ(capture.count("skipped the entry for key"), 2);
+    EXPECT_TRUE(capture.contains("key 'odd' (kind 'colour', an integer value)"));
+    EXPECT_TRUE(setAside().empty());
+    EXPECT_EQ(PreferenceStore(file).getInt("wrong"), 7) << "a later write replaces the bad row";
+}
+
+TEST_F(PreferenceStoreTest, ABusyStoreIsKeptAndThisSessionDoesNotSave) {
+    { PreferenceStore s(file); s.setInt("level", 3); }
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::log::Capture capture;
+    {
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.saving());
+        EXPECT_TRUE(capture.contains("is busy"));
+        EXPECT_TRUE(capture.contains("will not be saved this session"));
+        store.setInt("level", 9);
+        EXPECT_FALSE(store.save());
+    }
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    EXPECT_TRUE(setAside().empty());
+    EXPECT_EQ(PreferenceStore(file).getInt("level"), 3) << "the busy store was neither replaced nor overwritten";
+}
+
+TEST_F(PreferenceStoreTest, ASecondCopyOfTheGameRunsWithoutSaving) {
+    engine::openPreferenceStores(dir);
+    engine::prefs().setInt("progress", 5);
+    engine::closePreferenceStores();
+    // What a running copy holds: the kernel lock on the data folder's lock file.
+    int fd = ::open((dir / "nightlab.lock").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+        engine::log::Capture capture;
+        EXPECT_FALSE(engine::openPreferenceStores(dir));
+        EXPECT_TRUE(capture.contains("another copy of the game is running with the data folder " + dir.string()));
+        EXPECT_EQ(engine::prefs().getInt("progress"), 5) << "the second copy still reads the player's store";
+        EXPECT_FALSE(engine::prefs().saving());
+        engine::prefs().setInt("progress", 1);
+        engine::closePreferenceStores();
+    }
+    ::close(fd);
+    EXPECT_TRUE(engine::openPreferenceStores(dir));
+    EXPECT_EQ(engine::prefs().getInt("progress"), 5);
+    EXPECT_TRUE(engine::prefs().saving());
+    engine::closePreferenceStores();
 }
 
 TEST_F(PreferenceStoreTest, FailedSaveReportsOnceAndKeepsTheChangesForTheNextSave) {
