@@ -306,7 +306,7 @@ Routine WeaponController::HandleShooting() {
         }
     }
     // 3.
-    if (reduceAmmo) (this->*reduceAmmo)();
+    CallReduceAmmo();
     // 4.
     for (int j = 0; j < bulletsPerFire; ++j) {
         shooting_ = true;
@@ -871,6 +871,13 @@ void WeaponController::FinishedSelection() { selectingWeapon = false; }
 
 void WeaponController::StartReload() {
     if (reload && weapon) startRoutine((this->*reload)());
+}
+
+// Called from the shooting routine: GCC's coroutine frames mishandle a call through a
+// member pointer made inside the routine (the sanitizer sees a null object), so the call
+// is made from an ordinary function.
+void WeaponController::CallReduceAmmo() {
+    if (reduceAmmo) (this->*reduceAmmo)();
 }
 
 void WeaponController::ReduceDefaultAmmo() {

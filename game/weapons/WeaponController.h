@@ -105,6 +105,7 @@ public:
     using ReloadFn = engine::Routine (WeaponController::*)();
     ShotFn performShootStyle = nullptr;
     ShotFn reduceAmmo = nullptr;
+    void CallReduceAmmo();
     ReloadFn reload = nullptr;
 
     void onFirstFrame() override;

@@ -163,7 +163,8 @@ TEST_F(Files, TheFolderKeepsReadsInsideIt) {
     auto folder = files::openFolder(root, error);
     ASSERT_TRUE(folder) << error;
     EXPECT_TRUE(folder->read("scenes/A.scene.json", bytes, error)) << error;
-    for (const char* path : {"../secret.txt", "scenes/../../secret.txt", "scenes/link.json", (dir / "secret.txt").c_str()}) {
+    const std::string secretPath = (dir / "secret.txt").string();  // outlives the loop below
+    for (const char* path : {"../secret.txt", "scenes/../../secret.txt", "scenes/link.json", secretPath.c_str()}) {
         EXPECT_FALSE(folder->read(path, bytes, error)) << path;
         EXPECT_NE(error.find(root.string() + ": "), std::string::npos) << error;
     }
