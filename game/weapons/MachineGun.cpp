@@ -16,6 +16,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
 #include "game/weapons/CamShake.h"
+#include "game/weapons/StoryWeaponAmmo.h"
 #include "game/weapons/StoryWeaponHit.h"
 #include "game/weapons/StoryWeaponInput.h"
 
@@ -102,20 +103,13 @@ void MachineGun::Reload() {
 }
 
 void MachineGun::FinishReload() {
-    int moved = std::min(magazineBullets, maxBullets - currentBullets);
-    magazineBullets -= moved;
-    currentBullets += moved;
+    story_ammo::reload(magazineBullets, currentBullets, maxBullets);
     UpdateAmmoText();
     isReloading = false;
 }
 
 void MachineGun::UpdateAmmoText() {
-    if (!currentBulletsText || !magazineBulletsText) return;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, " %02d", currentBullets);
-    currentBulletsText->setText(buf);
-    std::snprintf(buf, sizeof buf, " %02d", magazineBullets);
-    magazineBulletsText->setText(buf);
+    story_ammo::show(currentBulletsText.get(), magazineBulletsText.get(), currentBullets, magazineBullets);
 }
 
 }  // namespace holvane

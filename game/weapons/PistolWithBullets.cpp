@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/creatures/EnemyHealth.h"
 #include "game/weapons/CamShake.h"
+#include "game/weapons/StoryWeaponAmmo.h"
 #include "game/weapons/StoryWeaponHit.h"
 #include "game/weapons/StoryWeaponInput.h"
 #include "game/weapons/WeaponSwitcher.h"
@@ -146,20 +147,13 @@ void PistolWithBullets::Reload() {
 
 void PistolWithBullets::FinishReload() {
     if (weaponSwitcher) weaponSwitcher->FinishReloading();
-    int moved = std::min(magazineBullets, maxBullets - currentBullets);
-    magazineBullets -= moved;
-    currentBullets += moved;
+    story_ammo::reload(magazineBullets, currentBullets, maxBullets);
     UpdateAmmoText();
     isReloading = false;
 }
 
 void PistolWithBullets::UpdateAmmoText() {
-    if (!currentBulletsText || !magazineBulletsText) return;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, " %02d", currentBullets);
-    currentBulletsText->setText(buf);
-    std::snprintf(buf, sizeof buf, " %02d", magazineBullets);
-    magazineBulletsText->setText(buf);
+    story_ammo::show(currentBulletsText.get(), magazineBulletsText.get(), currentBullets, magazineBullets);
 }
 
 }  // namespace holvane
