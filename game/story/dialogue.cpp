@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Captions.h"
+#include "engine/ui/Strings.h"
 
 using namespace engine;
 
@@ -62,8 +64,13 @@ Routine dialogue::TypeLine() {
         co_return;
     }
     // 1. this line, as it is now: a later NextLine() does not change what this copy types
-    const std::string line = lines[static_cast<std::size_t>(index)];
+    //    (in the player's language when the string tables have it)
+    const std::string line = strings::display(lines[static_cast<std::size_t>(index)]);
     const std::vector<Glyph> glyphs = splitUtf8(line);
+    // Read along: the caption stays while the line is typed and a little after.
+    int units = 0;
+    for (const Glyph& g : glyphs) units += g.units;
+    captions::line(lines[static_cast<std::size_t>(index)], units * textSpeed + 2.f);
     // 2. one character, then the pause
     for (const Glyph& g : glyphs) {
         if (textComponent) textComponent->setText(textComponent->text + g.bytes);
