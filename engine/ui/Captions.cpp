@@ -69,12 +69,6 @@ void loadTable() {
     }
 }
 
-// A key of the string tables, or words of its own: "caption.door" is a key, "[a door]" words.
-bool looksLikeKey(std::string_view s) {
-    return !s.empty() && s.find(' ') == std::string_view::npos && s.find('.') != std::string_view::npos &&
-           s.front() != '[';
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ the preference
@@ -114,7 +108,7 @@ void CaptionSystem::add(Line line) {
 
 void CaptionSystem::show(std::string_view keyOrText, float seconds, float delay) {
     Line l;
-    if (looksLikeKey(keyOrText)) l.key = std::string(keyOrText);
+    if (strings::hasKey(keyOrText)) l.key = std::string(keyOrText);
     else l.text = std::string(keyOrText);
     l.minSeconds = std::max(kMinSeconds, seconds);
     l.delay = std::max(0.f, delay);
@@ -124,7 +118,7 @@ void CaptionSystem::show(std::string_view keyOrText, float seconds, float delay)
 void CaptionSystem::showForSound(std::string_view keyOrText, AudioSource& source, const std::shared_ptr<AudioClip>& clip,
                                  float delay) {
     Line l;
-    if (looksLikeKey(keyOrText)) l.key = std::string(keyOrText);
+    if (strings::hasKey(keyOrText)) l.key = std::string(keyOrText);
     else l.text = std::string(keyOrText);
     l.delay = std::max(0.f, delay);
     l.source = &source;
@@ -143,8 +137,8 @@ bool CaptionSystem::alive(const Line& l) const {
 
 std::vector<std::string> CaptionSystem::shown() const {
     std::vector<std::string> out;
-    for (auto& slot : slots_) {
-        SceneObject* o = slot.get();
+    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {  // slot 0 is the bottom line
+        SceneObject* o = it->get();
         if (!o || !o->activeInHierarchy()) continue;
         if (auto* t = o->getComponentInChildren<Text>()) out.push_back(t->shownText());
     }
@@ -253,13 +247,14 @@ std::string forClip(std::string_view clipPath) {
 }
 
 namespace {
-// Whether a caption has words to show; says once when it has none.
-bool hasWords(const std::string& caption, const std::string& where) {
+// Whether a caption has words to show; says once when it has none. The table names keys;
+// a source's own caption may be a key or words of its own.
+bool hasWords(const std::string& caption, const std::string& where, bool mustBeKey) {
     if (caption.empty()) {
         reportOnce(where + "|empty", where + ": the caption has no text; nothing is shown");
         return false;
     }
-    if (looksLikeKey(caption) && strings::trOr(caption, "").empty()) {
+    if ((mustBeKey || strings::hasKey(caption)) && strings::trOr(caption, "").empty()) {
         reportOnce(where + "|" + caption, where + ": the caption \"" + caption + "\" has no text in strings/en.json; nothing is shown");
         return false;
     }
@@ -295,7 +290,7 @@ void soundStarted(AudioSource& source, const std::shared_ptr<AudioClip>& clip, c
         caption = it->second;
         where = std::string(kTable) + ": clip \"" + clip->path + "\"";
     }
-    if (!hasWords(caption, where) || !CaptionSystem::enabled() || !audible(source)) return;
+    if (!hasWords(caption, where, explicitCaption.empty()) || !CaptionSystem::enabled() || !audible(source)) return;
     CaptionSystem& sys = CaptionSystem::of(source.world());
     // A loop (a creature's voice, a machine) is said as it starts, not for as long as it lasts.
     if (source.loop && clip == source.clip) sys.show(caption, clip->length() / std::max(0.01f, source.pitch), delay);
@@ -303,6 +298,7 @@ void soundStarted(AudioSource& source, const std::shared_ptr<AudioClip>& clip, c
 }
 
 void line(std::string_view text, float seconds) {
+    // Spoken words, never a key: shown through the table only by their English.
     if (text.empty() || !CaptionSystem::enabled()) return;
     if (World* w = World::currentOrNull()) CaptionSystem::of(*w).show(text, seconds);
 }

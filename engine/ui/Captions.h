@@ -30,14 +30,15 @@ public:
     static bool enabled();
     static void setEnabled(bool on);  // stores and commits the preference
 
-    // A caption by string key, or an authored text (shown through the table when it has it),
+    // A caption by string key (when the tables have it), else an authored text shown through
+    // the table by its English,
     // held for `seconds` (at least kMinSeconds) after `delay` seconds.
     void show(std::string_view keyOrText, float seconds, float delay = 0);
     // A sound's caption, held while `source` plays `clip` (and at least kMinSeconds).
     void showForSound(std::string_view keyOrText, AudioSource& source, const std::shared_ptr<AudioClip>& clip,
                       float delay);
 
-    // The captions on screen now, oldest first, in the current language.
+    // The captions on screen now, top (oldest) to bottom (newest), in the current language.
     std::vector<std::string> shown() const;
     SceneObject* overlay() const { return overlay_.get(); }
 

@@ -54,7 +54,7 @@ Table readTable(const char* name) {
     }
     for (auto& [key, value] : doc.items()) {
         if (!value.is_string()) {
-            log::warning(file + ": key \"" + key + "\": the text is not a string; the English text is used");
+            reportOnce(file, key, "the text is not a string; the English text is used");
             continue;
         }
         t.emplace(key, value.get<std::string>());
