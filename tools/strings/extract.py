@@ -25,7 +25,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 SHOWN_FIELDS = {"text", "options", "lines", "interactText", "openInteractionText", "closeInteractionText",
                 "lockedInteractionText", "_name", "attachmentName"}
 SHOWN_TYPES_FOR_TEXT = {"Text", "RangeSign"}  # "text" is only words on these
-KEEP_AS_IS = {"English", "NIGHTLAB", "N I G H T L A B"}  # language names and the game's name
+KEEP_AS_IS = {"English", "NIGHTLAB", "N I G H T L A B", "II"}  # language names and the game's name
 CJK = re.compile(r"[\u3000-\u303f\u3400-\u9fff\uff00-\uffef]")
 LETTER = re.compile(r"[A-Za-z]")
 
@@ -96,7 +96,8 @@ class Collector:
 
     def walk(self, v, source, ctype):
         if isinstance(v, dict):
-            t = v.get("type", ctype) if isinstance(v.get("type"), str) else ctype
+            # a component ("type") or a template's override of one ("component")
+            t = next((v[k] for k in ("type", "component") if isinstance(v.get(k), str)), ctype)
             for k, x in v.items():
                 if k == "template" and isinstance(x, str):
                     f = self.data_file(x)
