@@ -16,10 +16,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FixedJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VirtualButton.h"
 
 namespace engine {
 
@@ -106,8 +108,9 @@ void CaptionSystem::add(Line line) {
     while (lines_.size() > kMaxLines) lines_.erase(lines_.begin());
 }
 
-void CaptionSystem::show(std::string_view keyOrText, float seconds, float delay) {
+void CaptionSystem::show(std::string_view keyOrText, float seconds, float delay, RectTransform* above) {
     Line l;
+    l.above = above;
     if (strings::hasKey(keyOrText)) l.key = std::string(keyOrText);
     else l.text = std::string(keyOrText);
     l.minSeconds = std::max(kMinSeconds, seconds);
@@ -196,25 +199,56 @@ void CaptionSystem::lay(World& w) {
     }
     // Newest at the bottom: the lines are laid from the last one up.
     std::vector<const Line*> visible;
-    for (auto& l : lines_)
-        if (l.delay <= 0) visible.push_back(&l);
-    float y = 0;
-    std::size_t slot = 0;
-    for (auto it = visible.rbegin(); it != visible.rend() && slot < slots_.size(); ++it, ++slot) {
-        SceneObject* line = slots_[slot].get();
-        Text* t = line->getComponentInChildren<Text>(true);
-        t->key = (*it)->key;
-        t->text = (*it)->key.empty() ? (*it)->text : std::string();
+    for (auto it = lines_.rbegin(); it != lines_.rend() && visible.size() < slots_.size(); ++it)
+        if (it->delay <= 0) visible.push_back(&*it);
+    struct Size {
+        float w, h;
+    };
+    std::vector<Size> sizes;
+    float widest = 0;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        Text* t = slots_[i]->getComponentInChildren<Text>(true);
+        t->key = visible[i]->key;
+        t->text = visible[i]->key.empty() ? visible[i]->text : std::string();
         TextSettings s;
         s.fontSize = kFontSize;
         s.width = kWidth - 2 * kPad;
         s.wrap = true;
         TextLayout laid = layoutText(t->usedFont(), t->shownText(), s);
-        float h = laid.height + 2 * kPad, wdt = std::min(kWidth, laid.width + 4 * kPad);
+        sizes.push_back({std::min(kWidth, laid.width + 4 * kPad), laid.height + 2 * kPad});
+        widest = std::max(widest, sizes.back().w);
+    }
+    // Over what a caption must leave clear: a showing line's own panel, and the touch
+    // controls below the captions' width.
+    float bottom = kBottom;
+    auto* stack = slots_.front()->transform().parent();
+    auto* stackRect = stack ? stack->sceneObject().getComponent<RectTransform>() : nullptr;
+    auto* safe = stack && stack->parent() ? stack->parent()->sceneObject().getComponent<RectTransform>() : nullptr;
+    if (stackRect && safe) {
+        float k = std::max(1e-3f, safe->pixelScale());
+        Rect area = safe->rect();
+        float left = area.center().x - widest * k / 2, rightEdge = area.center().x + widest * k / 2;
+        auto clear = [&](const RectTransform& r) { bottom = std::max(bottom, (area.yMax() - r.rect().y) / k + kGap); };
+        for (const Line* l : visible)
+            if (RectTransform* a = l->above.get(); a && a->sceneObject().activeInHierarchy()) clear(*a);
+        auto controls = [&](auto* c) {
+            auto* r = c->template getComponent<RectTransform>();
+            if (!r || !c->isActiveAndEnabled()) return;
+            Rect px = r->rect();
+            if (px.xMax() > left && px.x < rightEdge) clear(*r);
+        };
+        for (auto* b : w.findObjectsOfType<VirtualButton>()) controls(b);
+        for (auto* j : w.findObjectsOfType<FixedJoystick>()) controls(j);
+        stackRect->anchoredPosition.y = bottom;
+    }
+    float y = 0;
+    std::size_t slot = 0;
+    for (; slot < visible.size(); ++slot) {
+        SceneObject* line = slots_[slot].get();
         auto* rt = line->getComponent<RectTransform>();
-        rt->sizeDelta = {wdt, h};
+        rt->sizeDelta = {sizes[slot].w, sizes[slot].h};
         rt->anchoredPosition = {0, y};
-        y += h + kGap;
+        y += sizes[slot].h + kGap;
         if (!line->activeSelf()) line->setActive(true);
     }
     for (; slot < slots_.size(); ++slot)
@@ -297,10 +331,10 @@ void soundStarted(AudioSource& source, const std::shared_ptr<AudioClip>& clip, c
     else sys.showForSound(caption, source, clip, delay);
 }
 
-void line(std::string_view text, float seconds) {
+void line(std::string_view text, float seconds, RectTransform* above) {
     // Spoken words, never a key: shown through the table only by their English.
     if (text.empty() || !CaptionSystem::enabled()) return;
-    if (World* w = World::currentOrNull()) CaptionSystem::of(*w).show(text, seconds);
+    if (World* w = World::currentOrNull()) CaptionSystem::of(*w).show(text, seconds, 0, above);
 }
 
 void reload() {

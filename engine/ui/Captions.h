@@ -19,6 +19,7 @@ namespace engine {
 
 class AudioClip;
 class AudioSource;
+class RectTransform;
 class SceneObject;
 
 class CaptionSystem : public System {
@@ -33,7 +34,9 @@ public:
     // A caption by string key (when the tables have it), else an authored text shown through
     // the table by its English,
     // held for `seconds` (at least kMinSeconds) after `delay` seconds.
-    void show(std::string_view keyOrText, float seconds, float delay = 0);
+    // `above`: a box on screen the caption must not cover while it shows (the panel a line
+    // is typed on); the captions stand over it.
+    void show(std::string_view keyOrText, float seconds, float delay = 0, RectTransform* above = nullptr);
     // A sound's caption, held while `source` plays `clip` (and at least kMinSeconds).
     void showForSound(std::string_view keyOrText, AudioSource& source, const std::shared_ptr<AudioClip>& clip,
                       float delay);
@@ -51,6 +54,7 @@ private:
         float age = 0, minSeconds = kMinSeconds, delay = 0;
         Ref<AudioSource> source;
         std::shared_ptr<AudioClip> clip;
+        Ref<RectTransform> above;
     };
     void add(Line line);
     bool alive(const Line& l) const;
@@ -69,8 +73,9 @@ std::string forClip(std::string_view clipPath);
 // when captions are on. `explicitCaption` (the source's `caption`) wins over the table.
 void soundStarted(AudioSource& source, const std::shared_ptr<AudioClip>& clip, const std::string& explicitCaption,
                   float delay = 0);
-// A spoken line: shown for `seconds` (at least the minimum) when captions are on.
-void line(std::string_view text, float seconds);
+// A spoken line: shown for `seconds` (at least the minimum) when captions are on, over
+// `above` (the panel it is typed on) while that is on screen.
+void line(std::string_view text, float seconds, RectTransform* above = nullptr);
 // Reads the table again (tests that change the assets folder).
 void reload();
 }  // namespace captions

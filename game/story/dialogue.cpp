@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Captions.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Strings.h"
 
 using namespace engine;
@@ -58,6 +60,14 @@ void dialogue::NextLine() {
     }
 }
 
+// The box the line is typed in: the nearest backdrop around the label (captions stand over it).
+RectTransform* dialogue::panelBox() const {
+    if (!textComponent) return nullptr;
+    for (Transform* t = &textComponent->transform(); t; t = t->parent())
+        if (t->sceneObject().getComponent<Image>()) return t->sceneObject().getComponent<RectTransform>();
+    return textComponent->getComponent<RectTransform>();
+}
+
 Routine dialogue::TypeLine() {
     if (index < 0 || index >= static_cast<int>(lines.size())) {
         log::warning("dialogue on " + sceneObject().path() + ": no line " + std::to_string(index) + " to show.");
@@ -70,7 +80,7 @@ Routine dialogue::TypeLine() {
     // Read along: the caption stays while the line is typed and a little after.
     int units = 0;
     for (const Glyph& g : glyphs) units += g.units;
-    captions::line(lines[static_cast<std::size_t>(index)], units * textSpeed + 2.f);
+    captions::line(lines[static_cast<std::size_t>(index)], units * textSpeed + 2.f, panelBox());
     // 2. one character, then the pause
     for (const Glyph& g : glyphs) {
         if (textComponent) textComponent->setText(textComponent->text + g.bytes);

@@ -121,7 +121,12 @@ class Collector:
                     self.walk(x, source, t)
         elif isinstance(v, list):
             for x in v:
-                self.walk(x, source, ctype)
+                if isinstance(x, str):
+                    f = self.data_file(x)
+                    if f and f != source:
+                        self.file(f)
+                else:
+                    self.walk(x, source, ctype)
 
 
 def collect():

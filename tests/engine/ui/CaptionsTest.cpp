@@ -168,3 +168,30 @@ TEST_F(Captions, BadEntriesSayWhichClipAndShowNothing) {
     EXPECT_EQ(shown(), Lines{});
     EXPECT_EQ(lines("Mute caption", "has no text"), 1);
 }
+
+TEST_F(Captions, StandOverThePanelALineIsTypedOnAndOverTouchControlsBelowThem) {
+    ASSERT_TRUE(tw.build(R"({"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
+        "matchWidthOrHeight": 0.5}], "children": [
+        {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+            "pivot": [0.5, 0], "anchoredPosition": [0, 36], "sizeDelta": [880, 150]}]},
+        {"name": "Jump", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0.5, 0],
+            "anchorMax": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 20], "sizeDelta": [100, 300]},
+            {"type": "Image"}, {"type": "VirtualButton", "buttonName": "Jump"}]}]})"));
+    auto* panel = tw.get<RectTransform>("HUD/Panel");
+    auto bottomLine = [&] {
+        tw.step(0.02f);
+        UiSystem::of(tw.world()).layout();
+        return tw.find("Captions/Safe/Lines/Line 0")->getComponent<RectTransform>()->rect();
+    };
+    captions::line("Evening.", 5);
+    Rect free = bottomLine();
+    captions::line("Morning.", 5, panel);
+    Rect over = bottomLine();
+    EXPECT_LE(over.yMax(), panel->rect().y + 0.5f) << "clear of the panel the line is typed on";
+    EXPECT_LT(over.yMax(), free.yMax());
+    tw.find("HUD/Panel")->setActive(false);
+    EXPECT_NEAR(bottomLine().yMax(), free.yMax(), 0.5f) << "back down once the panel is gone";
+    tw.world().find("HUD")->transform().find("Jump")->sceneObject().setActive(true);
+    Rect button = tw.get<RectTransform>("HUD/Jump")->rect();
+    EXPECT_LE(bottomLine().yMax(), button.y + 0.5f) << "over a touch button below the captions";
+}
