@@ -523,8 +523,9 @@ def sdk_interstitial():
                   "MiddleCenter"),
             label("Pitch", "夜班招聘中\nNight staff wanted. No questions asked.", (0.5, 0.5), (700, 160), (0, 10), 30,
                   TEXT, "MiddleCenter"),
-            label("Small", "This advertisement is shown by the game itself and sends nothing anywhere.",
-                  (0.5, 0), (700, 30), (0, 40), 14, DIM, "MiddleCenter"),
+            label("Small", "本广告由游戏自身展示，不会向任何地方发送数据。\n"
+                  "This advertisement is shown by the game itself and sends nothing anywhere.",
+                  (0.5, 0), (700, 44), (0, 44), 14, DIM, "MiddleCenter"),
         ]),
         label("Countdown", "广告 Ad · 5 s", (1, 1), (220, 30), (-230, -40), 16, DIM, "MiddleRight",
               id="adCountdown"),
