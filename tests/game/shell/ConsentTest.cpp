@@ -84,6 +84,9 @@ TEST_F(Consent, RefusingKeepsTheConsentOnScreen) {
 }
 
 TEST_F(Consent, TheLanguageButtonSetsTheGamesLanguageAndThePolicyFollows) {
+    struct English {
+        ~English() { strings::setLanguage("en"); }
+    } leaveInEnglish;
     strings::setLanguage("en");
     ASSERT_TRUE(tw->loadScene("Consent"));
     EXPECT_EQ(start()->AgreeContent->text, ConstantData::AgreeStringEnglish);
