@@ -53,21 +53,23 @@ using Lines = std::vector<std::string>;
 
 TEST_F(Captions, AClipTheTableNamesIsCaptionedWhileItPlaysAndAtLeastTheMinimum) {
     AudioSource* ok = source("Lock", "keypad_ok.ogg");
-    float length = ok->clip->length();
-    ok->play();
-    tw.step(0.02f);
-    EXPECT_EQ(shown(), Lines{"[the lock clicks open]"});
-    float held = std::max(CaptionSystem::kMinSeconds, length);
-    tw.advance(held - 0.1f, 0.02f);
-    EXPECT_EQ(shown(), Lines{"[the lock clicks open]"}) << "still heard (or within the minimum)";
-    tw.advance(0.2f, 0.02f);
-    EXPECT_EQ(shown(), Lines{}) << "gone with the sound";
-
-    // Slowed down, the sound lasts longer and so does its caption.
+    const float length = ok->clip->length();
+    const float held = std::max(CaptionSystem::kMinSeconds, length);
+    for (float dt : {1.f / 30, 1.f / 60, 1.f / 120}) {
+        ok->pitch = 1;
+        ok->play();
+        tw.step(dt);
+        EXPECT_EQ(shown(), Lines{"[the lock clicks open]"}) << dt;
+        tw.advance(held - 0.1f, dt);
+        EXPECT_EQ(shown(), Lines{"[the lock clicks open]"}) << "still heard (or within the minimum) at " << dt;
+        tw.advance(0.2f, dt);
+        EXPECT_EQ(shown(), Lines{}) << "gone with the sound at " << dt;
+    }
+    // Slowed down, the sound lasts longer and so does its caption; stopped, it ends it.
     ok->pitch = 0.25f;
     ok->play();
-    tw.advance(std::max(CaptionSystem::kMinSeconds, length) + 0.1f, 0.02f);
-    EXPECT_EQ(shown().size(), length * 4 > CaptionSystem::kMinSeconds + 0.2f ? 1u : 0u);
+    tw.advance(held + 0.1f, 0.02f);
+    EXPECT_EQ(shown().size(), length * 4 > held + 0.2f ? 1u : 0u);
     ok->stop();
     tw.advance(CaptionSystem::kMinSeconds + 0.1f, 0.02f);
     EXPECT_EQ(shown(), Lines{}) << "a stopped sound ends its caption";
