@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Layout.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Strings.h"
 
 namespace engine {
