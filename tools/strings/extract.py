@@ -151,6 +151,8 @@ def new_key(c, text, taken):
     where = "common" if len(c.sources[text]) > 1 else prefix_of(source)
     parts = [where] + ([kind] if kind else []) + [slug(text)]
     key = ".".join(parts)
+    if key in taken and text.upper() == text:
+        key += "Title"  # "CONTROLS" beside "Controls"
     n = 2
     base = key
     while key in taken:
