@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/Crosshair.h"
 #include "game/interaction/ExperienceManager.h"
@@ -311,7 +312,7 @@ void UIController::AddKillfeed(const std::string& name) {
                                                  &killfeedContainer->transform());
     if (!e || e->transform().childCount() == 0) return;
     engine::Transform* t = e->transform().child(0)->find("Text");
-    if (auto* label = t ? t->sceneObject().getComponent<engine::Text>() : nullptr) label->setText("You killed: " + name);
+    if (auto* label = t ? t->sceneObject().getComponent<engine::Text>() : nullptr) label->setText(engine::strings::format("hud.killed", {{"name", engine::strings::display(name)}}));
 }
 
 void UIController::Hitmarker() {

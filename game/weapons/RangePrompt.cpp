@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/UIEvents.h"
 
@@ -18,7 +19,7 @@ void RangePrompt::onEnable() {
     show(false);
     UIEvents::allowedInteraction.add(
         [this, show](const std::string& text) {
-            if (label) label->text = "E  " + text;
+            if (label) label->text = strings::format("hud.prompt", {{"key", "E"}, {"name", strings::display(text)}});
             show(true);
         },
         this);
