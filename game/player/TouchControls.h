@@ -3,15 +3,53 @@
 // phone always; on desktop from the first touch of the screen until the next key, mouse
 // or gamepad use (or always, with the "ShowTouchControls" setting at 1). While the pause
 // menu is open they are hidden. Hidden controls let the pointer through; the joystick's
-// key and stick fallbacks keep working under them.
+// key and stick fallbacks keep working under them. The player's layout settings (button
+// size, opacity) apply to every control under this object, in every level.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 class CanvasGroup;
+class Transform;
+class RectTransform;
 struct InputEvent;
 }  // namespace engine
 
 namespace holvane {
+
+// Places the controls under one object at a layout size: their positions from their screen
+// corner and the controls themselves grow together, so they keep their spacing. The scene's
+// placement is size "medium".
+class TouchLayoutScaler {
+public:
+    void apply(engine::Transform& parent, float scale);
+    float scale() const { return scale_; }
+
+private:
+    struct Placed {
+        engine::Ref<engine::RectTransform> rect;
+        engine::Vector2 position;
+        engine::Vector3 scale;
+    };
+    std::vector<Placed> placed_;
+    bool captured_ = false;
+    float scale_ = 1;
+};
+
+// The player's layout settings on other on-screen controls (the weapon buttons): size for
+// every control under this object, opacity through its canvas group.
+class TouchLayout : public engine::Behaviour {
+    NL_CLASS(TouchLayout, engine::Behaviour)
+public:
+    void onEnable() override;
+    void onFrame() override;
+
+private:
+    TouchLayoutScaler scaler_;
+    engine::Ref<engine::CanvasGroup> group_;
+};
 
 class TouchControls : public engine::Behaviour {
     NL_CLASS(TouchControls, engine::Behaviour)
@@ -23,6 +61,17 @@ public:
 
     // Whether the last device used was a touch screen (kept across levels).
     static bool touchInUse;
+
+    // The layout settings in the preference store.
+    static constexpr const char* kSizeKey = "TouchButtonSize";        // int: 0 small, 1 medium, 2 large
+    static constexpr const char* kOpacityKey = "TouchButtonOpacity";  // float 0.2..1
+    static constexpr float kMinOpacity = 0.2f;  // never so faint a player loses the buttons
+    static int storedSize();
+    static float storedOpacity();
+    static float clampOpacity(float v);
+    static float sizeScale(int size);
+    float appliedScale() const { return scaler_.scale(); }
+    float appliedOpacity() const { return opacity_; }
     bool shown() const { return shown_; }
 
     void onEnable() override;
@@ -33,6 +82,8 @@ private:
     void seen(const engine::InputEvent& e);
     void apply(bool show);
     engine::Ref<engine::CanvasGroup> group_;
+    TouchLayoutScaler scaler_;
+    float opacity_ = 1;
     bool hooked_ = false;
     bool shown_ = true;
 };
