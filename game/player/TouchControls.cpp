@@ -86,7 +86,7 @@ void TouchControls::onFrame() {
 void TouchLayoutScaler::apply(Transform& parent, float scale) {
     if (!captured_) {
         captured_ = true;
-        for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        for (int i = 0; i < parent.childCount(); ++i) {
             Transform& c = *parent.child(i);
             if (auto* rt = c.sceneObject().getComponent<RectTransform>()) placed_.push_back({rt, rt->anchoredPosition, c.localScale()});
         }

@@ -51,17 +51,29 @@ NL_REGISTER(RebindRow) {
 RebindMenu::RebindMenu() : op_(std::make_unique<InputRebindOperation>()) {}
 RebindMenu::~RebindMenu() = default;
 
-void RebindMenu::onEnable() {
-    // A level's input manager holds the live actions: a change there applies at once.
+void RebindMenu::pickAsset() {
+    // A level's input manager holds the live actions: a change there applies at once. Its
+    // manager may come after this panel (the player makes it), so this is asked again.
     using holvane::InputManager;
     if (InputManager::inputActions && InputManager::inputActions->ok()) {
+        if (asset_ == InputManager::inputActions->asset) return;
+        op_->cancel();
         asset_ = InputManager::inputActions->asset;
-    } else {
+    } else if (!asset_ || !ownCopy_) {
         std::string error;
         asset_ = InputActionAsset::loadNew(PlayerActions::kAssetPath, error);
         if (!asset_) log::error("RebindMenu: " + error);
         else loadStoredBindingOverrides(*asset_);
+        ownCopy_ = true;
+        return;
+    } else {
+        return;
     }
+    ownCopy_ = false;
+}
+
+void RebindMenu::onEnable() {
+    pickAsset();
     if (touchOpacity && !hooked_) {
         hooked_ = touchOpacity;
         opacityHook_ = touchOpacity->onValueChanged.addListener([this](float v) { SetTouchOpacity(v); });
@@ -87,6 +99,7 @@ void RebindMenu::onDisable() {
 bool RebindMenu::listening() const { return op_->listening(); }
 
 void RebindMenu::listen(RebindRow& row, bool gamepad) {
+    pickAsset();
     if (!asset_) return;
     int b = row.binding(gamepad);
     InputAction* action = asset_->findAction(row.action);
@@ -134,6 +147,7 @@ void RebindMenu::done(const InputRebindResult& r) {
 }
 
 void RebindMenu::ResetControls() {
+    pickAsset();
     if (!asset_) return;
     op_->cancel();
     asset_->removeAllBindingOverrides();

@@ -49,6 +49,7 @@ public:
     engine::InputActionAsset* asset() const { return asset_.get(); }
 
 private:
+    void pickAsset();
     void refresh();
     void done(const engine::InputRebindResult& r);
     std::string actionTitle(const engine::InputAction* action, int binding) const;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<engine::InputRebindOperation> op_;
     engine::Ref<RebindRow> listeningRow_;
     bool listeningGamepad_ = false;
+    bool ownCopy_ = false;
     int opacityHook_ = 0;
     engine::Ref<engine::Slider> hooked_;
 };

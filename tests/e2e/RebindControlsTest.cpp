@@ -1,0 +1,216 @@
+// The Controls panel played by mouse and keys: a player rebinds Jump onto Crouch's key
+// (the two swap), then jumps with the new key and crouches with the old one; "Reset
+// controls" brings the shipped keys back; the bindings and the touch layout outlive a restart.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/player/InputManager.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/TouchControls.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+using namespace engine;
+using T = InputEvent::Type;
+
+namespace {
+
+const char* kPanel = R"({"name": "Menu UI", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
+    "matchWidthOrHeight": 0.5, "sortingOrder": 20}],
+  "children": [{"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [1080, 560]}],
+    "children": [{"name": "Rebind", "template": "ControlsPanel", "set": [{"component": "RectTransform",
+      "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-80, -150], "anchoredPosition": [0, 5]}]}]}]})";
+
+class RebindControls : public ::testing::TestWithParam<float> {
+protected:
+    std::unique_ptr<player_test::PlayerWorld> tw = std::make_unique<player_test::PlayerWorld>();
+    holvane::PlayerMovement* move = nullptr;
+    float dt() const { return GetParam(); }
+
+    void make(bool withPlayer) {
+        std::string doc = R"({"objects": [
+          {"name": "Floor", "layer": "Ground", "position": [0, -0.5, 0],
+           "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},)";
+        if (withPlayer) doc += R"({"template": "Player", "position": [0, 1.02, 0]},)";
+        doc += std::string(kPanel) + "]}";
+        ASSERT_TRUE(tw->build(doc));
+        if (withPlayer) {
+            move = tw->get<holvane::PlayerMovement>("PlayerRig/Player");
+            ASSERT_TRUE(move);
+        }
+        tw->advance(0.6f, dt());
+    }
+    void feed(T type, Vector2 at = {}, Key k = Key::None) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        e.key = k;
+        InputSystem::of(tw->world()).feed(e);
+    }
+    void click(const std::string& path) {
+        SceneObject* o = tw->find(path);
+        ASSERT_TRUE(o) << path;
+        UiSystem::of(tw->world()).layout();
+        Vector2 at = o->getComponent<RectTransform>()->rect().center();
+        feed(T::MouseMove, at);
+        feed(T::MouseDown, at);
+        tw->step(dt());
+        feed(T::MouseUp, at);
+        tw->step(dt());
+    }
+    void press(Key k) {
+        feed(T::KeyDown, {}, k);
+        tw->step(dt());
+        feed(T::KeyUp, {}, k);
+        tw->step(dt());
+    }
+    std::string text(const std::string& path) {
+        auto* t = tw->get<Text>(path);
+        return t ? t->text : "(none at " + path + ")";
+    }
+    static std::string row(const char* title) { return std::string("Menu UI/Panel/Rebind/Bindings/Rows/") + title; }
+    float height() const { return move->transform().position().y; }
+    // The highest the body gets within a second after the key goes down (held a moment).
+    float rise(Key k) {
+        float start = height(), top = start;
+        feed(T::KeyDown, {}, k);
+        for (float t = 0; t < 1.2f; t += dt()) {
+            if (t >= 0.1f && t < 0.1f + dt()) feed(T::KeyUp, {}, k);
+            tw->step(dt());
+            top = std::max(top, height());
+        }
+        tw->advance(0.8f, dt());  // landed again
+        return top - start;
+    }
+};
+
+}  // namespace
+
+TEST_P(RebindControls, JumpTakesCrouchsKeyAndThePlayerJumpsWithIt) {
+    make(true);
+    prefs().deleteAll();
+    ASSERT_EQ(text(row("Jump") + "/Keyboard/Label"), "Space");
+    ASSERT_GT(rise(Key::Space), 0.4f) << "the shipped key jumps";
+
+    click(row("Jump") + "/Keyboard");
+    EXPECT_EQ(text(row("Jump") + "/Keyboard/Label"), "Press a key…");
+    press(Key::LeftControl);
+    EXPECT_EQ(text(row("Jump") + "/Keyboard/Label"), "Left Ctrl");
+    EXPECT_EQ(text(row("Crouch") + "/Keyboard/Label"), "Space");
+    EXPECT_EQ(text("Menu UI/Panel/Rebind/Message line/Message"), "Left Ctrl was used by Crouch: swapped");
+    EXPECT_TRUE(prefs().hasKey(kBindingOverridesKey)) << "stored at once";
+
+    EXPECT_LT(rise(Key::Space), 0.05f) << "the old key no longer jumps";
+    feed(T::KeyDown, {}, Key::Space);
+    tw->advance(0.2f, dt());
+    EXPECT_TRUE(holvane::InputManager::crouching) << "it crouches now";
+    feed(T::KeyUp, {}, Key::Space);
+    tw->advance(0.4f, dt());
+    EXPECT_GT(rise(Key::LeftControl), 0.4f) << "the new key jumps";
+
+    // Escape while listening leaves the binding alone.
+    click(row("Jump") + "/Keyboard");
+    press(Key::Escape);
+    EXPECT_EQ(text(row("Jump") + "/Keyboard/Label"), "Left Ctrl");
+    EXPECT_EQ(text("Menu UI/Panel/Rebind/Message line/Message"), "Canceled");
+
+    click("Menu UI/Panel/Rebind/Message line/Reset controls");
+    EXPECT_EQ(text(row("Jump") + "/Keyboard/Label"), "Space");
+    EXPECT_EQ(text(row("Crouch") + "/Keyboard/Label"), "Left Ctrl");
+    EXPECT_FALSE(prefs().hasKey(kBindingOverridesKey));
+    EXPECT_GT(rise(Key::Space), 0.4f) << "after the reset the shipped key jumps again";
+}
+
+TEST_P(RebindControls, BindingsAndTouchLayoutOutliveARestart) {
+    make(false);
+    prefs().deleteAll();
+    // Rebind in the menu, before any level: a copy of the shipped actions is edited and stored.
+    click(row("Jump") + "/Keyboard");
+    press(Key::K);
+    EXPECT_EQ(text(row("Jump") + "/Keyboard/Label"), "K");
+    click("Menu UI/Panel/Rebind/Touch layout/Large");
+    auto* slider = tw->get<Slider>("Menu UI/Panel/Rebind/Touch layout/Opacity/Slider");
+    ASSERT_TRUE(slider);
+    UiSystem::of(tw->world()).layout();
+    Rect track = slider->handleRect->transform().parent()->sceneObject().getComponent<RectTransform>()->rect();
+    // A click at the track's start: the lowest opacity the slider offers.
+    feed(T::MouseMove, {track.x, track.center().y});
+    feed(T::MouseDown, {track.x, track.center().y});
+    tw->step(dt());
+    feed(T::MouseUp, {track.x, track.center().y});
+    tw->step(dt());
+    EXPECT_EQ(text("Menu UI/Panel/Rebind/Touch layout/Opacity/Value"), "20%");
+
+    // The game quits and starts again on the same data folder (kept aside: a test world
+    // removes its own).
+    std::filesystem::path data = tw->dataDir().string() + "-kept";
+    closePreferenceStores();
+    std::filesystem::copy(tw->dataDir(), data, std::filesystem::copy_options::recursive);
+    tw.reset();
+    tw = std::make_unique<player_test::PlayerWorld>();
+    ASSERT_TRUE(openPreferenceStores(data));
+    prefs().setInt("ShowTouchControls", 1);
+    make(true);
+    EXPECT_GT(rise(Key::K), 0.4f) << "the stored key jumps in the level";
+    EXPECT_LT(rise(Key::Space), 0.05f);
+    auto* controls = tw->get<holvane::TouchControls>("PlayerRig/PlayerTouchUI/Controls");
+    ASSERT_TRUE(controls && controls->shown());
+    EXPECT_FLOAT_EQ(controls->appliedScale(), holvane::TouchControls::sizeScale(2));
+    EXPECT_NEAR(tw->get<CanvasGroup>("PlayerRig/PlayerTouchUI/Controls")->alpha, 0.2f, 1e-3f);
+    EXPECT_EQ(text("Menu UI/Panel/Rebind/Touch layout/Opacity/Value"), "20%") << "the panel shows what is stored";
+    EXPECT_GT(tw->get<Image>("Menu UI/Panel/Rebind/Touch layout/Large")->color.g,
+              tw->get<Image>("Menu UI/Panel/Rebind/Touch layout/Medium")->color.g + 0.1f)
+        << "the stored size is the one lit";
+    tw.reset();  // closes the stores on `data`
+    std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, RebindControls, ::testing::Values(1 / 30.f, 1 / 60.f, 1 / 120.f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(std::lround(1 / info.param))) + "fps"; });
+
+// Every size keeps the on-screen controls apart and on the screen, on a 16:9 desktop, full
+// HD and a 20:9 phone; opacity fades them and leaves them working.
+TEST(TouchLayoutSizes, ControlsStayApartAndOnScreenAtEverySize) {
+    struct Screen_ {
+        int w, h;
+    };
+    for (Screen_ s : {Screen_{1280, 720}, Screen_{1920, 1080}, Screen_{2400, 1080}})
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " size " + std::to_string(size));
+            player_test::PlayerWorld tw;
+            Screen::setResolution(s.w, s.h, false);
+            prefs().setInt("ShowTouchControls", 1);
+            prefs().setInt(holvane::TouchControls::kSizeKey, size);
+            prefs().setFloat(holvane::TouchControls::kOpacityKey, 0.5f);
+            ASSERT_TRUE(tw.build(R"({"objects": [{"name": "Floor", "layer": "Ground", "position": [0, -0.5, 0],
+                "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+                {"template": "Player", "position": [0, 1.02, 0]}]})"));
+            tw.advance(0.2f, 0.02f);
+            SceneObject* controls = tw.find("PlayerRig/PlayerTouchUI/Controls");
+            ASSERT_TRUE(controls);
+            EXPECT_NEAR(controls->getComponent<CanvasGroup>()->alpha, 0.5f, 1e-4f);
+            UiSystem::of(tw.world()).layout();
+            std::vector<std::pair<std::string, Rect>> rects;
+            for (int i = 0; i < controls->transform().childCount(); ++i) {
+                SceneObject& c = controls->transform().child(i)->sceneObject();
+                if (auto* rt = c.getComponent<RectTransform>(); rt && c.activeInHierarchy()) rects.emplace_back(c.name(), rt->rect());
+            }
+            ASSERT_GE(rects.size(), 7u);
+            for (std::size_t i = 0; i < rects.size(); ++i) {
+                const Rect& r = rects[i].second;
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.w && r.y + r.height <= s.h) << rects[i].first << " off screen";
+                for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                    Rect o = r.intersect(rects[j].second);
+                    EXPECT_FALSE(o.width > 1 && o.height > 1) << rects[i].first << " covers " << rects[j].first;
+                }
+            }
+        }
+    Screen::setResolution(1280, 720, false);
+}
