@@ -5,9 +5,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputActions.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/player/InputManager.h"
@@ -26,6 +31,7 @@ const Color kNotChosen{0.085f, 0.1f, 0.105f, 0.96f};
 
 NL_REGISTER(RebindMenu) {
     c.field("message", &RebindMenu::message)
+        .field("list", &RebindMenu::list)
         .field("touchSmall", &RebindMenu::touchSmall)
         .field("touchMedium", &RebindMenu::touchMedium)
         .field("touchLarge", &RebindMenu::touchLarge)
@@ -98,7 +104,23 @@ void RebindMenu::onDisable() {
 
 bool RebindMenu::listening() const { return op_->listening(); }
 
+void RebindMenu::onFrame() {
+    if (op_->holding()) quietFrame_ = Time::frameCount() + 1;
+    RectTransform* content = list ? list->content.get() : nullptr;
+    Selectable* s = UiSystem::of(world()).selected();
+    if (!content || !s || !s->transform().isChildOf(content->transform())) return;
+    auto* rt = s->getComponent<RectTransform>();
+    float px = content->pixelScale();
+    if (!rt || px <= 0) return;
+    Rect view = list->viewRect(), r = rt->rect();
+    float dy = 0;  // screen pixels, y down
+    if (r.y < view.y) dy = view.y - r.y;
+    else if (r.yMax() > view.yMax()) dy = view.yMax() - r.yMax();
+    content->anchoredPosition.y -= dy / px;
+}
+
 void RebindMenu::listen(RebindRow& row, bool gamepad) {
+    if (op_->holding() || Time::frameCount() <= quietFrame_) return;
     pickAsset();
     if (!asset_) return;
     int b = row.binding(gamepad);
@@ -190,6 +212,27 @@ void RebindMenu::showTouchLayout() {
 }
 
 // ------------------------------------------------------------------ rows
+
+NL_REGISTER(RebindCell) {}
+
+bool RebindCell::onMove(Vector2 direction) {
+    if (direction.x == 0) return false;
+    Transform* row = transform().parent();
+    if (!row) return false;
+    auto* mine = getComponent<RectTransform>();
+    RebindCell* best = nullptr;
+    float bestDistance = 1e30f;
+    for (int i = 0; i < row->childCount(); ++i) {
+        auto* other = row->child(i)->sceneObject().getComponent<RebindCell>();
+        auto* rt = other ? other->getComponent<RectTransform>() : nullptr;
+        if (!rt || other == this || !other->isActiveAndEnabled() || !mine) continue;
+        float along = (rt->rect().center().x - mine->rect().center().x) * direction.x;
+        if (along > 0 && along < bestDistance) bestDistance = along, best = other;
+    }
+    // At the row's end the focus stays where it is.
+    if (best) UiSystem::of(world()).setSelected(best);
+    return true;
+}
 
 void RebindRow::ListenKeyboard() {
     if (auto* m = getComponentInParent<RebindMenu>()) m->listen(*this, false);

@@ -4,13 +4,16 @@
 // button (Escape cancels) and a control another action had is swapped to it. The player's
 // bindings are overrides over the shipped action asset, kept in the preference store. The
 // touch layout (button size and opacity) is set here too; the touch controls apply it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 class Image;
+class ScrollRect;
 class InputAction;
 class InputActionAsset;
 class InputRebindOperation;
@@ -28,6 +31,7 @@ public:
     ~RebindMenu() override;
 
     engine::Ref<engine::Text> message;  // "Press a key…", what a rebinding did
+    engine::Ref<engine::ScrollRect> list;  // the rows: a row chosen with keys or a gamepad is scrolled into sight
     // The touch layout's widgets: the three size buttons' backgrounds (the chosen one is
     // lit), the opacity slider and its read-out.
     engine::Ref<engine::Image> touchSmall, touchMedium, touchLarge;
@@ -36,6 +40,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onFrame() override;
 
     void ResetControls();
     void SetTouchButtonSize(int size);  // 0 small, 1 medium, 2 large
@@ -59,6 +64,9 @@ private:
     engine::Ref<RebindRow> listeningRow_;
     bool listeningGamepad_ = false;
     bool ownCopy_ = false;
+    // The press that ended a listen also clicks or submits the row under it (its release
+    // clicks it, for the mouse): no new listen starts until the frame after it is let go.
+    std::uint64_t quietFrame_ = 0;
     int opacityHook_ = 0;
     engine::Ref<engine::Slider> hooked_;
 };
@@ -80,4 +88,12 @@ public:
     // The binding this row shows for a scheme; -1 when it has none (or a fixed text).
     int binding(bool gamepad) const;
     void show(const engine::InputActionAsset* asset, bool listeningKeyboard, bool listeningGamepad);
+};
+
+// A row's binding button. Left and right keep to its row (the nearest widget in that
+// direction can be one below it, in the touch layout).
+class RebindCell : public engine::Button {
+    NL_CLASS(RebindCell, engine::Button)
+public:
+    bool onMove(engine::Vector2 direction) override;
 };

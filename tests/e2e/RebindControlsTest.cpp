@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -126,6 +128,62 @@ TEST_P(RebindControls, JumpTakesCrouchsKeyAndThePlayerJumpsWithIt) {
     EXPECT_EQ(text(row("Crouch") + "/Keyboard/Label"), "Left Ctrl");
     EXPECT_FALSE(prefs().hasKey(kBindingOverridesKey));
     EXPECT_GT(rise(Key::Space), 0.4f) << "after the reset the shipped key jumps again";
+}
+
+// A gamepad player moves down the list with the d-pad (the list follows), picks a gamepad
+// cell with south and binds north; the mouse binds its own left button on the cell it
+// clicked. Neither press starts a second listen on the way out.
+TEST_P(RebindControls, GamepadAndMouseBindWithoutListeningAgain) {
+    make(false);
+    auto pad = [&](GamepadButton b) {
+        InputEvent e;
+        e.type = T::GamepadDown;
+        e.gamepadButton = b;
+        InputSystem::of(tw->world()).feed(e);
+        tw->step(dt());
+        e.type = T::GamepadUp;
+        InputSystem::of(tw->world()).feed(e);
+        tw->step(dt());
+    };
+    InputEvent added;
+    added.type = T::GamepadAdded;
+    InputSystem::of(tw->world()).feed(added);
+    tw->step(dt());
+    auto& ui = UiSystem::of(tw->world());
+    auto selectedIs = [&](const std::string& path) { return ui.selected() && ui.selected()->sceneObject().path() == path; };
+    for (int i = 0; i < 40 && !selectedIs(row("Jump") + "/Keyboard"); ++i) pad(GamepadButton::DpadDown);
+    ASSERT_TRUE(selectedIs(row("Jump") + "/Keyboard"));
+    pad(GamepadButton::DpadRight);
+    ASSERT_TRUE(selectedIs(row("Jump") + "/Gamepad")) << (ui.selected() ? ui.selected()->sceneObject().path() : "none");
+    pad(GamepadButton::South);
+    EXPECT_EQ(text(row("Jump") + "/Gamepad/Label"), "Press a button…");
+    pad(GamepadButton::North);
+    tw->frames(3, dt());
+    EXPECT_EQ(text(row("Jump") + "/Gamepad/Label"), "Y / north");
+    EXPECT_EQ(text(row("Use") + "/Gamepad/Label"), "A / south");
+    EXPECT_EQ(text("Menu UI/Panel/Rebind/Message line/Message"), "Y / north was used by Use: swapped");
+    pad(GamepadButton::South);  // submits the cell again: a new listen, on purpose this time
+    EXPECT_EQ(text(row("Jump") + "/Gamepad/Label"), "Press a button…");
+    pad(GamepadButton::South);
+    tw->frames(3, dt());
+    EXPECT_EQ(text(row("Jump") + "/Gamepad/Label"), "A / south");
+
+    // Down to the last row: the list scrolls it into sight.
+    for (int i = 0; i < 60 && !selectedIs(row("Pause") + "/Gamepad"); ++i) pad(GamepadButton::DpadDown);
+    ASSERT_TRUE(selectedIs(row("Pause") + "/Gamepad"));
+    ui.layout();
+    Rect view = tw->get<ScrollRect>("Menu UI/Panel/Rebind/Bindings")->viewRect();
+    Rect last = tw->get<RectTransform>(row("Pause") + "/Gamepad")->rect();
+    EXPECT_GE(last.y, view.y - 0.5f);
+    EXPECT_LE(last.yMax(), view.yMax() + 0.5f) << "the chosen row is in sight";
+
+    // A row the scrolled list shows.
+    click(row("Drop") + "/Keyboard");
+    EXPECT_EQ(text(row("Drop") + "/Keyboard/Label"), "Press a key…");
+    click(row("Drop") + "/Keyboard");  // the left button, on the cell itself
+    tw->frames(3, dt());
+    EXPECT_EQ(text(row("Drop") + "/Keyboard/Label"), "Left mouse");
+    EXPECT_EQ(text("Menu UI/Panel/Rebind/Message line/Message"), "Left mouse was used by Fire: swapped");
 }
 
 TEST_P(RebindControls, BindingsAndTouchLayoutOutliveARestart) {

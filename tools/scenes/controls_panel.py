@@ -66,7 +66,7 @@ def span(x0, x1, h, y=0, ay=0.5):
 
 
 def cell(name, id, calls):
-    b = {"type": "Button", "onClick": calls}
+    b = {"type": "RebindCell", "onClick": calls}
     b.update(tints())
     return obj(name, [span(KEY_L, KEY_R, ROW_H - 6) if name == "Keyboard" else span(PAD_L, PAD_R, ROW_H - 6),
                       image(BUTTON), b], [
@@ -125,7 +125,7 @@ def controls_panel():
                                  "horizontal": False, "scrollSensitivity": ROW_H},
                                 {"type": "RectMask"}], [
         obj("Rows", [rect((0, 1), (1, 1), (0, ROW_H * len(ROWS)), (0, 0), pivot=(0.5, 1))], rows, id="rebindRows"),
-    ])
+    ], id="rebindList")
     size = lambda i, name: small_button(name, name, [call("rebind", "RebindMenu", "SetTouchButtonSize", i)],
                                         (0, 0.5), (70, 34), (155 + i * 74, 0), id=["touchSmall", "touchMedium",
                                                                                    "touchLarge"][i])
@@ -149,6 +149,7 @@ def controls_panel():
                      (180, 36), (-90, 0), font=17),
     ])
     return obj("ControlsPanel", [fill(), {"type": "RebindMenu", "message": {"ref": "rebindMessage"},
+                                          "list": {"ref": "rebindList"},
                                           "touchSmall": {"ref": "touchSmall"}, "touchMedium": {"ref": "touchMedium"},
                                           "touchLarge": {"ref": "touchLarge"},
                                           "touchOpacity": {"ref": "touchOpacitySlider"},
