@@ -19,13 +19,16 @@ struct InputEvent;
 
 namespace holvane {
 
-// Places the controls under one object at a layout size: their positions from their screen
-// corner and the controls themselves grow together, so they keep their spacing. The scene's
-// placement is size "medium".
+// Sizes the controls under one object: each grows or shrinks about its own centre, and
+// two that would then touch are moved apart, as are a control and another on-screen button
+// it would cover (the weapon buttons beside the player's). The scene's placement is size
+// "medium".
 class TouchLayoutScaler {
 public:
     void apply(engine::Transform& parent, float scale);
     float scale() const { return scale_; }
+    // Buttons that stay where they are; the layout is placed again around them.
+    void setObstacles(std::vector<engine::Ref<engine::RectTransform>> fixed);
 
 private:
     struct Placed {
@@ -34,21 +37,9 @@ private:
         engine::Vector3 scale;
     };
     std::vector<Placed> placed_;
+    std::vector<engine::Ref<engine::RectTransform>> fixed_;
     bool captured_ = false;
     float scale_ = 1;
-};
-
-// The player's layout settings on other on-screen controls (the weapon buttons): size for
-// every control under this object, opacity through its canvas group.
-class TouchLayout : public engine::Behaviour {
-    NL_CLASS(TouchLayout, engine::Behaviour)
-public:
-    void onEnable() override;
-    void onFrame() override;
-
-private:
-    TouchLayoutScaler scaler_;
-    engine::Ref<engine::CanvasGroup> group_;
 };
 
 class TouchControls : public engine::Behaviour {
@@ -77,6 +68,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;
+    void onFirstFrame() override;
 
 private:
     void seen(const engine::InputEvent& e);

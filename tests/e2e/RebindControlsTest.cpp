@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -233,42 +234,58 @@ TEST_P(RebindControls, BindingsAndTouchLayoutOutliveARestart) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, RebindControls, ::testing::Values(1 / 30.f, 1 / 60.f, 1 / 120.f),
                          [](const auto& info) { return std::to_string(static_cast<int>(std::lround(1 / info.param))) + "fps"; });
 
-// Every size keeps the on-screen controls apart and on the screen, on a 16:9 desktop, full
-// HD and a 20:9 phone; opacity fades them and leaves them working.
-TEST(TouchLayoutSizes, ControlsStayApartAndOnScreenAtEverySize) {
+// Every size keeps the on-screen controls apart, on the screen and off the level's own
+// texts and buttons, on a 16:9 desktop, full HD and a 20:9 phone; opacity fades them.
+TEST(TouchLayoutSizes, ControlsStayApartOnScreenAndOffTheLevelsInterface) {
     struct Screen_ {
         int w, h;
     };
-    for (Screen_ s : {Screen_{1280, 720}, Screen_{1920, 1080}, Screen_{2400, 1080}})
-        for (int size = 0; size < 3; ++size) {
-            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " size " + std::to_string(size));
-            player_test::PlayerWorld tw;
-            Screen::setResolution(s.w, s.h, false);
-            prefs().setInt("ShowTouchControls", 1);
-            prefs().setInt(holvane::TouchControls::kSizeKey, size);
-            prefs().setFloat(holvane::TouchControls::kOpacityKey, 0.5f);
-            ASSERT_TRUE(tw.build(R"({"objects": [{"name": "Floor", "layer": "Ground", "position": [0, -0.5, 0],
-                "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
-                {"template": "Player", "position": [0, 1.02, 0]}]})"));
-            tw.advance(0.2f, 0.02f);
-            SceneObject* controls = tw.find("PlayerRig/PlayerTouchUI/Controls");
-            ASSERT_TRUE(controls);
-            EXPECT_NEAR(controls->getComponent<CanvasGroup>()->alpha, 0.5f, 1e-4f);
-            UiSystem::of(tw.world()).layout();
-            std::vector<std::pair<std::string, Rect>> rects;
-            for (int i = 0; i < controls->transform().childCount(); ++i) {
-                SceneObject& c = controls->transform().child(i)->sceneObject();
-                if (auto* rt = c.getComponent<RectTransform>(); rt && c.activeInHierarchy()) rects.emplace_back(c.name(), rt->rect());
-            }
-            ASSERT_GE(rects.size(), 7u);
-            for (std::size_t i = 0; i < rects.size(); ++i) {
-                const Rect& r = rects[i].second;
-                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.w && r.y + r.height <= s.h) << rects[i].first << " off screen";
-                for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                    Rect o = r.intersect(rects[j].second);
-                    EXPECT_FALSE(o.width > 1 && o.height > 1) << rects[i].first << " covers " << rects[j].first;
+    // The range has the weapon buttons beside the player's (its own signs and read-outs are
+    // not kept clear of the controls at any size: only the weapon buttons are checked there).
+    for (const char* level : {"Level0", "Level1", "Training"})
+        for (Screen_ s : {Screen_{1280, 720}, Screen_{1920, 1080}, Screen_{2400, 1080}})
+            for (int size = 0; size < 3; ++size) {
+                SCOPED_TRACE(std::string(level) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " size " +
+                             std::to_string(size));
+                player_test::PlayerWorld tw;
+                Screen::setResolution(s.w, s.h, false);
+                prefs().setInt("ShowTouchControls", 1);
+                prefs().setInt(holvane::TouchControls::kSizeKey, size);
+                prefs().setFloat(holvane::TouchControls::kOpacityKey, 0.5f);
+                ASSERT_TRUE(tw.loadScene(level));
+                tw.advance(0.5f, 0.02f);
+                SceneObject* controls = tw.find("PlayerTouchUI/Controls");
+                ASSERT_TRUE(controls);
+                ASSERT_TRUE(controls->getComponent<holvane::TouchControls>()->shown());
+                EXPECT_NEAR(controls->getComponent<CanvasGroup>()->alpha, 0.5f, 1e-4f);
+                UiSystem::of(tw.world()).layout();
+                std::vector<std::pair<std::string, Rect>> mine;
+                for (int i = 0; i < controls->transform().childCount(); ++i) {
+                    SceneObject& c = controls->transform().child(i)->sceneObject();
+                    if (auto* rt = c.getComponent<RectTransform>(); rt && c.activeInHierarchy()) mine.emplace_back(c.name(), rt->rect());
                 }
+                ASSERT_GE(mine.size(), 7u);
+                for (std::size_t i = 0; i < mine.size(); ++i) {
+                    const Rect& r = mine[i].second;
+                    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.w && r.y + r.height <= s.h) << mine[i].first << " off screen";
+                    for (std::size_t j = i + 1; j < mine.size(); ++j) {
+                        Rect o = r.intersect(mine[j].second);
+                        EXPECT_FALSE(o.width > 1 && o.height > 1) << mine[i].first << " covers " << mine[j].first;
+                    }
+                }
+                auto check = [&](SceneObject& o) {
+                    if (!o.activeInHierarchy() || o.transform().isChildOf(controls->transform().parent()->transform())) return;
+                    auto* rt = o.getComponent<RectTransform>();
+                    auto* t = o.getComponent<Text>();
+                    if (!rt || (t && t->text.empty())) return;
+                    if (std::string(level) == "Training" && o.path().find("WeaponTouchUI") == std::string::npos) return;
+                    for (auto& [name, m] : mine) {
+                        Rect i = m.intersect(rt->rect());
+                        EXPECT_FALSE(i.width > 1 && i.height > 1) << name << " covers " << o.path();
+                    }
+                };
+                for (Text* t : tw.world().findObjectsOfType<Text>()) check(t->sceneObject());
+                for (Button* b : tw.world().findObjectsOfType<Button>()) check(b->sceneObject());
             }
-        }
     Screen::setResolution(1280, 720, false);
 }
