@@ -267,6 +267,8 @@ std::string deviceOf(std::string_view path) {
     return close == std::string_view::npos ? std::string() : std::string(path.substr(0, close + 1));
 }
 
+std::uint64_t g_overridesVersion = 1;
+
 std::vector<InputActionMap*>& registry() {
     static std::vector<InputActionMap*> r;
     return r;
@@ -416,6 +418,7 @@ void InputAction::enable() {
     if (!map_->registered_) {
         registry().push_back(map_);
         map_->registered_ = true;
+        ++g_overridesVersion;
     }
 }
 
@@ -545,7 +548,10 @@ void disableAllInputActions() {
 
 // ------------------------------------------------------------------ maps
 
-InputActionMap::~InputActionMap() { std::erase(registry(), this); }
+InputActionMap::~InputActionMap() {
+    if (registered_) ++g_overridesVersion;
+    std::erase(registry(), this);
+}
 
 void InputActionMap::enable() {
     for (auto& a : actions_) a->enable();
@@ -676,6 +682,7 @@ bool InputActionMap::applyBindingOverride(int binding, std::string_view path, st
         return false;
     }
     b.overridePath = path == b.path ? std::string() : std::string(path);
+    ++g_overridesVersion;
     for (auto& entries : compiled_->perAction)
         for (auto& e : entries) {
             if (!e.composite && e.binding == binding) e.control = c;
@@ -832,6 +839,26 @@ InputRebindResult rebindWithSwap(InputActionMap& map, int binding, std::string_v
         r.other = same.first->actionOfBinding(same.second);
     }
     return r;
+}
+
+std::uint64_t bindingOverridesVersion() { return g_overridesVersion; }
+
+std::string reboundControl(std::string_view action, std::string_view shippedPath) {
+    std::string_view mapName, actionName = action;
+    if (auto slash = action.find('/'); slash != std::string_view::npos) {
+        mapName = action.substr(0, slash);
+        actionName = action.substr(slash + 1);
+    }
+    for (InputActionMap* m : registry()) {
+        if (!mapName.empty() && m->name() != mapName) continue;
+        InputAction* a = m->findAction(actionName);
+        if (!a) continue;
+        for (int i : a->bindingIndexes()) {
+            const InputBinding& b = m->bindings()[static_cast<std::size_t>(i)];
+            if (b.path == shippedPath && !b.overridePath.empty()) return b.overridePath;
+        }
+    }
+    return {};
 }
 
 // ------------------------------------------------------------------ listening

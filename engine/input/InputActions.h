@@ -319,6 +319,13 @@ int loadStoredBindingOverrides(InputActionAsset& asset);
 // Writes this asset's overrides (none: its entry goes) and saves the store.
 void storeBindingOverrides(const InputActionAsset& asset);
 
+// For the named buttons that follow an action ("Fire1" follows "GameControls/Firing"):
+// the control a player chose in place of one of the action's shipped controls, in the
+// live actions (those enabled in this run); empty when it is not rebound.
+std::string reboundControl(std::string_view action, std::string_view shippedPath);
+// Changes whenever a binding override or the set of live actions changes.
+std::uint64_t bindingOverridesVersion();
+
 // Called by the input system: re-reads every enabled action's controls.
 void refreshInputActions(InputSystem& input);
 // Cancels everything (tests, shutting down).

@@ -282,3 +282,42 @@ TEST_F(Rebinding, ListenTakesTheNextKeyEscapeCancelsAndTheActionsRestAMeanwhile)
     EXPECT_EQ(results.back().outcome, O::Canceled);
     EXPECT_TRUE(asset->enabled());
 }
+
+TEST_F(Rebinding, NamedButtonsThatFollowAnActionTakeThePlayersControls) {
+    asset->enable();
+    auto held = [&](InputEvent::Type t, Key k, MouseButton m = MouseButton::Left) {
+        InputEvent e;
+        e.type = t;
+        e.key = k;
+        e.mouseButton = m;
+        in.feed(e);
+        tw.step();
+    };
+    auto fireWith = [&](Key k, bool mouse = false) {
+        held(mouse ? InputEvent::Type::MouseDown : InputEvent::Type::KeyDown, k);
+        bool fired = Input::getButton("Fire1");
+        held(mouse ? InputEvent::Type::MouseUp : InputEvent::Type::KeyUp, k);
+        return fired;
+    };
+    auto reloadWith = [&](Key k) {
+        held(InputEvent::Type::KeyDown, k);
+        bool r = Input::getButton("reload");
+        held(InputEvent::Type::KeyUp, k);
+        return r;
+    };
+    EXPECT_TRUE(fireWith(Key::None, true)) << "shipped: the left mouse button";
+    rebind("Firing", false, "<Keyboard>/k");
+    rebind("Reloading", false, "<Keyboard>/t");  // swaps with the flashlight
+    EXPECT_TRUE(fireWith(Key::K));
+    EXPECT_FALSE(fireWith(Key::None, true)) << "the old control no longer fires";
+    EXPECT_TRUE(fireWith(Key::LeftControl)) << "the table's own key that is no control of the action stays";
+    EXPECT_TRUE(reloadWith(Key::T));
+    EXPECT_FALSE(reloadWith(Key::R));
+    asset->removeAllBindingOverrides();
+    EXPECT_TRUE(fireWith(Key::None, true)) << "after a reset";
+    EXPECT_FALSE(fireWith(Key::K));
+    rebind("Firing", false, "<Keyboard>/k");
+    asset.reset();  // the run's actions gone: the table's own buttons
+    EXPECT_TRUE(fireWith(Key::None, true));
+    EXPECT_FALSE(fireWith(Key::K));
+}
