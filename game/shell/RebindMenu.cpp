@@ -80,6 +80,12 @@ void RebindMenu::pickAsset() {
 
 void RebindMenu::onEnable() {
     pickAsset();
+    // Every change is stored as it is made, so the store is the truth: this also drops
+    // what "Delete all data" wiped from the running actions.
+    if (asset_) {
+        asset_->removeAllBindingOverrides();
+        loadStoredBindingOverrides(*asset_);
+    }
     if (touchOpacity && !hooked_) {
         hooked_ = touchOpacity;
         opacityHook_ = touchOpacity->onValueChanged.addListener([this](float v) { SetTouchOpacity(v); });

@@ -129,6 +129,21 @@ TEST_P(RebindControls, JumpTakesCrouchsKeyAndThePlayerJumpsWithIt) {
     EXPECT_EQ(text(row("Crouch") + "/Keyboard/Label"), "Left Ctrl");
     EXPECT_FALSE(prefs().hasKey(kBindingOverridesKey));
     EXPECT_GT(rise(Key::Space), 0.4f) << "after the reset the shipped key jumps again";
+
+    // The menu's "Delete all data" wipes the store: the panel, shown again, and the running
+    // actions go back to the shipped keys. (Hiding and showing the panel stands in for the
+    // menus' Back and Controls buttons, which this small scene has not.)
+    click(row("Jump") + "/Keyboard");
+    press(Key::J);
+    ASSERT_EQ(text(row("Jump") + "/Keyboard/Label"), "J");
+    prefs().deleteAll();
+    SceneObject* panel = tw->find("Menu UI/Panel/Rebind");
+    panel->setActive(false);
+    tw->step(dt());
+    panel->setActive(true);
+    tw->step(dt());
+    EXPECT_EQ(text(row("Jump") + "/Keyboard/Label"), "Space");
+    EXPECT_GT(rise(Key::Space), 0.4f);
 }
 
 // A gamepad player moves down the list with the d-pad (the list follows), picks a gamepad
