@@ -69,6 +69,8 @@ void AttachmentGroupUI::onSubmit() {
 void AttachmentGroupUI::Enable() {
     active = true;
     Transform& t = transform();
+    // An open group's list hangs over its neighbours: drawn last, it is the one a tap meets.
+    t.setSiblingIndex(1 << 30);  // clamped to the end
     for (int i = 0; i < t.childCount(); ++i) t.child(i)->sceneObject().setActive(true);
 }
 

@@ -5,16 +5,19 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InteractManager.h"
 #include "game/weapons/Attachment.h"
 #include "game/weapons/AttachmentMenu.h"
 #include "game/weapons/AttachmentPickeable.h"
-#include "game/weapons/RangeAttachmentMenu.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponIdentification.h"
 #include "game/interaction/UIController.h"
+#include "game/interaction/UISlot.h"
+#include "game/weapons/WeaponPickeable.h"
+#include "engine/ui/Image.h"
 #include "tests/e2e/PlayerWalk.h"
 
 namespace {
@@ -81,7 +84,10 @@ TEST_F(KitRange, At120Fps) {
 
 void KitRange::play() {
     ASSERT_EQ(held(), "Carbine");
-    ASSERT_TRUE(tw.world().findWithTag("Player")->getComponent<InteractManager>()) << "the range gave it one";
+    auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
+    ASSERT_TRUE(im) << "the player carries one";
+    auto* hud = UIController::instance.get();
+    ASSERT_TRUE(hud && hud->inspectionUI);
     // The plinths stand along the right wall.
     ASSERT_TRUE(walkTo(2.6f, 3.0f));
 
@@ -102,9 +108,11 @@ void KitRange::play() {
     tw.step(dt);
     key(Key::I, false);
     tw.advance(0.6f, dt);
-    auto* menu = tw.find("Kit stations/Attachment menu")->getComponent<RangeAttachmentMenu>();
-    ASSERT_TRUE(menu->inspecting());
-    SceneObject* scopes = tw.find("Kit stations/Attachment menu/Panel/Scope");
+    ASSERT_TRUE(im->inspecting);
+    EXPECT_TRUE(hud->inspectionUI->sceneObject().activeInHierarchy()) << "the HUD's menu is open";
+    EXPECT_GT(hud->inspectionUI->alpha, 0.4f) << "and fading in";
+    EXPECT_EQ(hud->weaponDisplayText_AttachmentsUI->text, "Carbine");
+    SceneObject* scopes = hud->scopes_AttachmentsGroup.get();
     ASSERT_TRUE(scopes && scopes->activeInHierarchy());
     tap(centreOf(scopes));
     SceneObject* redDot = nullptr;
@@ -132,10 +140,10 @@ void KitRange::play() {
     EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Long scope");
     EXPECT_FALSE(redDot->getComponent<AttachmentUIElement>()->assigned) << "the red dot lets go";
     tw.advance(0.3f, dt);
-    ASSERT_TRUE(menu->inspecting()) << "still inspecting";
+    ASSERT_TRUE(im->inspecting) << "still inspecting";
     // Take the suppressor off: a tap on the barrels, a tap on the fitted suppressor. It is
     // thrown into the world as a pick-up.
-    SceneObject* barrels = tw.find("Kit stations/Attachment menu/Panel/Barrel");
+    SceneObject* barrels = hud->barrels_AttachmentsGroup.get();
     ASSERT_TRUE(barrels && barrels->activeInHierarchy());
     tap(centreOf(barrels));
     ASSERT_GE(barrels->transform().childCount(), 2);
@@ -152,7 +160,9 @@ void KitRange::play() {
     tw.advance(0.1f, dt);
     key(Key::I, false);
     tw.advance(0.5f, dt);
-    EXPECT_FALSE(menu->inspecting());
+    EXPECT_FALSE(im->inspecting);
+    tw.advance(0.6f, dt);
+    EXPECT_FALSE(hud->inspectionUI->sceneObject().activeInHierarchy()) << "the menu faded out";
 
     // A weapon with every slot taken: the sidearm replaces the carbine, which stays on the
     // plinth with what was fitted to it.
@@ -160,6 +170,12 @@ void KitRange::play() {
     EXPECT_EQ(held(), "Sidearm");
     auto* left = tw.find("Kit stations/Pickup Sidearm");
     ASSERT_TRUE(left);
+    // The HUD's inventory strip shows the weapon now in that slot.
+    ASSERT_GT(wc->slots.size(), static_cast<std::size_t>(wc->currentWeapon));
+    UISlot* slot = wc->slots[static_cast<std::size_t>(wc->currentWeapon)].get();
+    ASSERT_TRUE(slot && slot->image);
+    EXPECT_EQ(slot->image->sprite, wc->weapon->icon);
+    EXPECT_NE(wc->weapon->icon, left->getComponent<WeaponPickeable>()->weapon->icon) << "not the carbine's";
 
     // The launcher (key 3), at a barrel beside a crate, from the middle of the lane.
     key(Key::Alpha3, true);

@@ -676,7 +676,7 @@ def with_loot_bay(scene):
 # ---------------------------------------------------------------- the player's HUD
 
 ICON_OF = {"Rifle": "rifle", "Shotgun": "shotgun", "Launcher": "launcher", "Knife": "knife", "Arc": "arc",
-           "Marker": "marker", "Sidearm": "marker"}
+           "Marker": "marker", "Sidearm": "sidearm"}
 # How far each shot pushes the crosshair open (x100 canvas pixels of gap).
 KICK_OF = {"Rifle": 0.45, "Shotgun": 0.8, "Launcher": 0.7, "Knife": 0, "Arc": 0.3, "Marker": 0.35, "Sidearm": 0.4}
 
@@ -721,12 +721,6 @@ def with_hud(scene):
     """The player's HUD (it comes with the player) takes the place of the range's crosshair
     dot and its stand-in prompt; the player's interaction manager gets the range's pick-up
     templates and timing; a kit door to use through the prompt."""
-    def walk(o):
-        if any(c.get("type") == "RangePrompt" for c in o.get("components") or []):
-            o["components"] = [c for c in o["components"] if c.get("type") != "RangePrompt"]
-            o["children"] = [c for c in o.get("children", []) if c.get("name") != "Text"]
-        for c in o.get("children") or []:
-            walk(c)
     for o in scene["objects"]:
         if o.get("name") == "Range UI":
             o["children"] = [c for c in o["children"] if c.get("name") != "Crosshair"]
@@ -736,9 +730,6 @@ def with_hud(scene):
             o["set"].append({"path": "Player", "component": "InteractManager", "weaponGenericPickeable": "WeaponPickup",
                              "attachmentGenericPickeable": "AttachmentPickup", "detectInteractionDistance": 3,
                              "progressRequiredToInteract": 0.25})
-            # The range has its own attachment menu, with working entries: the HUD's stays shut.
-            o["set"].append({"path": "PlayerHUD", "component": "UIController", "inspectionUI": None})
-        walk(o)
     return scene
 
 
@@ -965,13 +956,6 @@ def kit_templates():
            scale=3)
     pickup("WeaponPlinthPickup", "WeaponPickeable", {}, (0.7, 0.35, 0.5), dynamic=False)
     pickup("AttachmentPlinthPickup", "AttachmentPickeable", {}, (0.4, 0.35, 0.4), dynamic=False, scale=3)
-    write(os.path.join(TEMPLATES, "AttachmentUIElement.json"), obj("AttachmentUIElement", [
-        rect((0.5, 0.5), size=(150, 54)), image([0.1, 0.12, 0.13, 0.92]),
-        {"type": "AttachmentUIElement", "background": {"ref": "bg", "component": "Image"},
-         "iconDisplay": {"ref": "icon", "component": "Image"}}], [
-        obj("Icon", [rect((0, 0.5), size=(44, 44), pos=(28, 0)), image([1, 1, 1, 1], raycast=False)], id="icon"),
-        obj("Name", [rect((0, 0.5), size=(96, 44), pos=(100, 0)), text("", 13, TEXT, "MiddleLeft", raycastTarget=False)]),
-    ], id="bg"))
     write(os.path.join(TEMPLATES, "AmmoBox.json"), obj("AmmoBox", None, [
         cube("Box", (0, 0, 0), (0.22, 0.12, 0.14), (0.22, 0.26, 0.16, 1)),
         cube("Lid", (0, 0.065, 0), (0.23, 0.015, 0.15), (0.5, 0.42, 0.18, 1))]))
@@ -1069,46 +1053,11 @@ def kit_range_objects():
                        [cube("Mesh", (0, 0, 0), (0.3, 0.3, 0.3), (0.3, 0.33, 0.36, 1))], position=[x, 0.15, z]))
     out.append(sign_plate("Barrel sign", (-4.38, 2.4, 19), (1.4, 0.4, 0.2, 1), (0.03, 0.16, 4)))
 
-    # The interaction manager the pick-ups are used through, and the attachment menu.
-    out.append(obj("Interaction", [{"type": "InteractionKitMount", "player": {"path": "/PlayerRig/Player"},
-                                    "mask": 1 << 9, "canDrop": True, "weaponGenericPickeable": "WeaponPickup",
-                                    "attachmentGenericPickeable": "AttachmentPickup",
-                                    "detectInteractionDistance": 3, "droppingDistance": 1.2,
-                                    "progressRequiredToInteract": 0.25, "canInspect": True,
-                                    "realtimeAttachmentCustomization": True}]))
-    out.append(obj("Prompt", [canvas(11), {"type": "RangePrompt", "label": {"ref": "promptText", "component": "Text"},
-                                           "progress": {"ref": "promptBar", "component": "Image"}}], [
-        obj("Text", [rect((0.5, 0.5), size=(420, 30), pos=(0, -80)), text("", 20, TEXT, "MiddleCenter")],
-            id="promptText", children=[
-                obj("Bar", [rect((0.5, 0), size=(200, 4), pos=(0, -6)),
-                            image(ACCENT, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)],
-                    id="promptBar")]),
+    # What the stations are for; the HUD shows the prompt and the attachment menu.
+    out.append(obj("Guide", [canvas(11)], [
         label("Kit guide", "Plinths on the right: hold E to take.  G: drop the weapon.  I: inspect and fit attachments."
               "  Barrels down the left: a grenade sets them off.", (0, 1), (1000, 24), (530, -118), 14, DIM,
               "UpperLeft")]))
-    kinds = ["Barrel", "Scope", "Stock", "Grip", "Magazine", "Flashlight", "Laser"]
-    # Each group sits off its part so that neighbours' labels do not cover each other.
-    offsets = {"Barrel": (-90, 250), "Scope": (40, 250), "Stock": (220, 250), "Grip": (-160, 190),
-               "Magazine": (-10, 190), "Flashlight": (150, 190), "Laser": (-260, 190)}
-    groups = [obj(k, [rect((0, 0), size=(128, 36), pivot=(0.5, 0.5)), image([0.06, 0.08, 0.09, 0.9]),
-                      {"type": "AttachmentGroupUI", "screenOffset": list(offsets[k])}],
-                  [obj("Header", [fill(), text(k.upper(), 15, ACCENT, "MiddleCenter", raycastTarget=False)])],
-                  id="group" + k) for k in kinds]
-    out.append(obj("Attachment menu", [canvas(12), {"type": "RangeAttachmentMenu",
-                                                   "controller": {"path": "/PlayerRig/Player",
-                                                                  "component": "WeaponController"},
-                                                   "inspectionUI": {"ref": "menuPanel", "component": "CanvasGroup"},
-                                                   "weaponDisplayText": {"ref": "menuTitle", "component": "Text"},
-                                                   "element": "AttachmentUIElement",
-                                                   "groups": [{"ref": "group" + k, "component": "AttachmentGroupUI"}
-                                                              for k in kinds]}], [
-        obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
-            obj("Title", [rect((0.5, 1), size=(700, 40), pos=(0, -120)), text("", 24, TEXT, "MiddleCenter")],
-                id="menuTitle"),
-            obj("Hint", [rect((0.5, 1), size=(900, 30), pos=(0, -152)),
-                         text("Click a part to open it; click an attachment to fit it, click it again to take it off",
-                              15, DIM, "MiddleCenter")]),
-        ] + groups, id="menuPanel", active=False)]))
 
     # The held weapon hangs from sway > bob > kick under the weapon holder.
     out.append(obj("Weapon motion", [{"type": "WeaponMotionMount", "holder": {"path": CAMERA + "/WeaponHolder"},
