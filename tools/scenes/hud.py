@@ -27,10 +27,11 @@ BACK = [0.02, 0.025, 0.03, 0.55]
 AMBER = [0.95, 0.7, 0.25, 1]
 BACK_MENU = [0.04, 0.06, 0.07, 0.9]
 KINDS = ["Barrels", "Scopes", "Stocks", "Grips", "Magazines", "Flashlights", "Lasers"]
-# Canvas units from the part's screen point, y up: the groups sit above the weapon, clear
-# of the right thumb's controls, in two rows.
-GROUP_OFFSET = {"Barrels": (-90, 250), "Scopes": (56, 250), "Stocks": (202, 250), "Grips": (-160, 190),
-                "Magazines": (-14, 190), "Flashlights": (132, 190), "Lasers": (-306, 190)}
+# From the part's screen point, y up, in units of a 720-high screen: with the carbine in
+# its inspect pose the groups stand in two rows above the weapon, 128 apart; the menu area keeps them clear of the right
+# thumb's controls, the status block and the range's guide whatever the weapon.
+GROUP_OFFSET = {"Barrels": (-265, 228), "Lasers": (-191, 270), "Scopes": (-151, 268), "Stocks": (-151, 350),
+                "Flashlights": (-267, 206), "Grips": (-168, 252), "Magazines": (-74, 270)}
 
 
 def nohit(color):
@@ -101,16 +102,21 @@ def hud():
     # together do not cover each other); its entries hang below its header when opened.
     groups = []
     for kind in KINDS:
-        groups.append(obj(kind, [rect((0, 0), None, (136, 34), pivot=(0.5, 0.5)), image(BACK_MENU),
-                                 {"type": "AttachmentGroupUI", "screenOffset": list(GROUP_OFFSET[kind])},
+        groups.append(obj(kind, [rect((0, 0), None, (112, 34), pivot=(0.5, 0.5)), image(BACK_MENU),
+                                 {"type": "AttachmentGroupUI", "screenOffset": list(GROUP_OFFSET[kind]),
+                                  "bounds": {"ref": "menuArea", "component": "RectTransform"}},
                                  {"type": "HudStack", "vertical": True, "spacing": 4}], [
-            obj("Header", [rect((0, 1), None, (136, 34), pivot=(0, 1)),
+            obj("Header", [rect((0, 1), None, (112, 34), pivot=(0, 1)),
                            text(kind.upper(), 14, ACCENT, "MiddleCenter")])],
             id=kind.lower() + "Group"))
     inspection = obj("Attachments", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
-        obj("Weapon name", [rect((0.5, 1), None, (600, 36), (0, -112)), text("", 24, TEXT, "MiddleCenter")],
+        # Placed by the screen's height, as the menu area is, so that on a wide phone the
+        # rows never climb into the title.
+        obj("Weapon name", [rect((0.5, 0.74), None, (600, 36)), text("", 24, TEXT, "MiddleCenter")],
             id="inspectName"),
-        obj("Hint", [rect((0.5, 1), None, (760, 26), (0, -142)),
+        # Between the status block (left) and the right thumb's controls, under the title.
+        obj("Menu area", [rect((0, 0.5), (1, 0.66), (-776, 0), (-68, 0))], id="menuArea"),
+        obj("Hint", [rect((0.5, 0.7), None, (760, 26)),
                      text("Choose a part, then an attachment to fit it; choose a fitted one to take it off", 14, DIM,
                           "MiddleCenter")]),
     ] + groups, id="inspection", active=False)
