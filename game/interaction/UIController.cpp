@@ -256,7 +256,12 @@ void UIController::onFrame() {
         if (!inspecting) {
             if (inspectionUI->sceneObject().activeSelf()) {
                 inspectionUI->alpha -= 2 * dt;
-                if (inspectionUI->alpha < 0.1f) inspectionUI->sceneObject().setActive(false);
+                // Hidden, it reads as fully faded: the weapon states open a new inspection
+                // only on a panel at alpha 0, and one left at 0.09 would never let them.
+                if (inspectionUI->alpha < 0.1f) {
+                    inspectionUI->alpha = 0;
+                    inspectionUI->sceneObject().setActive(false);
+                }
             }
         } else if (inspectionUI->alpha < 1) {
             show(&inspectionUI->sceneObject(), true);

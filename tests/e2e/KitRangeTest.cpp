@@ -177,6 +177,37 @@ void KitRange::play() {
     EXPECT_EQ(slot->image->sprite, wc->weapon->icon);
     EXPECT_NE(wc->weapon->icon, left->getComponent<WeaponPickeable>()->weapon->icon) << "not the carbine's";
 
+    // The sidearm takes the laser from the end of the row, and its menu offers what a
+    // pistol takes: the red dot, fitted with a tap, but no long scope.
+    ASSERT_TRUE(walkTo(2.6f, 9.0f));
+    use("Laser");
+    ASSERT_TRUE(wc->id->laser) << "fitted to the sidearm";
+    EXPECT_EQ(tw.find("Kit stations/Pickup Laser"), nullptr);
+    key(Key::I, true);
+    tw.step(dt);
+    key(Key::I, false);
+    tw.advance(0.6f, dt);
+    ASSERT_TRUE(im->inspecting);
+    EXPECT_EQ(hud->weaponDisplayText_AttachmentsUI->text, "Sidearm");
+    EXPECT_FALSE(hud->stocks_AttachmentsGroup->activeSelf()) << "a pistol has no stock to change";
+    SceneObject* lasers = hud->lasers_AttachmentsGroup.get();
+    ASSERT_EQ(lasers->transform().childCount(), 2);
+    EXPECT_TRUE(lasers->transform().child(1)->sceneObject().getComponent<AttachmentUIElement>()->assigned);
+    scopes = hud->scopes_AttachmentsGroup.get();
+    tap(centreOf(scopes));
+    ASSERT_EQ(scopes->transform().childCount(), 2) << "the red dot only";
+    SceneObject* sidearmDot = &scopes->transform().child(1)->sceneObject();
+    tw.advance(0.3f, dt);
+    tap(centreOf(sidearmDot));
+    ASSERT_TRUE(wc->id->scope);
+    EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Red dot");
+    tw.advance(0.6f, dt);
+    key(Key::I, true);
+    tw.advance(0.1f, dt);
+    key(Key::I, false);
+    tw.advance(0.5f, dt);
+    ASSERT_FALSE(im->inspecting);
+
     // The launcher (key 3), at a barrel beside a crate, from the middle of the lane.
     key(Key::Alpha3, true);
     tw.step(dt);

@@ -739,6 +739,7 @@ def with_hud(scene):
 # the held weapon hangs from. Written after the weapons, whose files they extend.
 
 ATC = os.path.join(WEAPONS, "attachments")
+SIDEARM_TAKES = ("Suppressor", "RedDot", "Flashlight", "Laser")
 KIT_ICON = "textures/kit/%s.png"
 PLINTH = (0.16, 0.18, 0.19, 1)
 
@@ -860,6 +861,44 @@ def kit_attachments():
         "lasers": [r("laser", "Laser")]}
     write(os.path.join(TEMPLATES, "WeaponRifle.json"), t)
     return ids
+
+
+def kit_sidearm_attachments(ids):
+    """The sidearm takes the pistol-sized kinds: a suppressor, a red dot, a flashlight and a
+    laser; the same pick-ups fit it and the carbine. Its own sight stays; nothing is fitted
+    at first."""
+    t = read(os.path.join(TEMPLATES, "WeaponSidearm.json"))
+    model = t["children"][0]
+    light = obj("Beam light", [{"type": "Light", "lightType": "Spot", "intensity": 4, "range": 16, "spotAngle": 46,
+                                "color": [1, 0.95, 0.85]}], id="sTorchLight", active=False, position=[0, 0, 0.035])
+    beam = obj("Beam", [{"type": "LineRenderer", "width": 0.004, "color": [1, 0.15, 0.1, 0.9], "additive": True},
+                        {"type": "LaserBeam", "range": 40, "hitLayer": -16485}], position=[0, 0, 0.03])
+    model["children"] += [
+        obj("Suppressor", [{"type": "Barrel", "attachmentIdentifier": ids["supp"], "damageIncrease": -0.1,
+                            "cameraShakeMultiplier": -0.3, "supressedFireSFX": "sounds/weapon_rifle_suppressed.ogg"}],
+            [cyl("Can", (0, 0, 0), (0.032, 0.05, 0.032), DARK)], id="sSupp", active=False, position=[0, 0.012, 0.175]),
+        obj("Red dot", [{"type": "Scope", "attachmentIdentifier": ids["dot"], "aimingPosition": [-0.17, 0.1, 0],
+                         "aimingFOV": 45, "aimSpeedIncrease": 0.1}],
+            [cube("Housing", (0, 0, 0), (0.03, 0.028, 0.04), GUNMETAL),
+             cube("Dot", (0, 0.004, 0.021), (0.007, 0.007, 0.003), DARK, (3, 0.3, 0.2, 1))],
+            id="sDot", active=False, position=[0, 0.05, -0.02]),
+        obj("Flashlight", [{"type": "Flashlight", "attachmentIdentifier": ids["torch"],
+                            "lightSource": {"ref": "sTorchLight", "component": "Light"},
+                            "turnOnSFX": "sounds/flashlight_click.ogg", "turnOffSFX": "sounds/flashlight_click.ogg"}],
+            [cube("Body", (0, 0, 0), (0.026, 0.026, 0.06), GUNMETAL),
+             cube("Lens", (0, 0, 0.031), (0.022, 0.022, 0.003), STEEL, (2, 1.9, 1.5, 1)), light],
+            id="sTorch", active=False, position=[0, -0.028, 0.09]),
+        obj("Laser", [{"type": "Laser", "attachmentIdentifier": ids["laser"]}],
+            [cube("Body", (0, 0, 0), (0.018, 0.018, 0.05), DARK), beam], id="sLaser", active=False,
+            position=[0.028, 0.0, 0.07]),
+    ]
+
+    def r(id_, kind):
+        return {"ref": id_, "component": kind}
+    t["components"][0]["compatibleAttachments"] = {
+        "barrels": [r("sSupp", "Barrel")], "scopes": [r("sDot", "Scope")], "flashlights": [r("sTorch", "Flashlight")],
+        "lasers": [r("sLaser", "Laser")]}
+    write(os.path.join(TEMPLATES, "WeaponSidearm.json"), t)
 
 
 def kit_pickup_models():
@@ -994,9 +1033,10 @@ def kit_range_objects():
         row.append((name, "AttachmentPlinthPickup",
                     {"component": "AttachmentPickeable",
                      "attachmentIdentifier": "weapons/attachments/%s.attachment.json" % name},
-                    "Carbine attachment: " + {"RedDot": "red dot", "LongScope": "long scope",
-                                              "HeavyStock": "heavy stock", "VerticalGrip": "vertical grip",
-                                              "DrumMagazine": "drum magazine"}.get(name, name.lower())))
+                    "Attachment: " + {"RedDot": "red dot", "LongScope": "long scope",
+                                      "HeavyStock": "heavy stock", "VerticalGrip": "vertical grip",
+                                      "DrumMagazine": "drum magazine"}.get(name, name.lower()) +
+                    (" (carbine and sidearm)" if name in SIDEARM_TAKES else " (carbine)")))
     for i, (name, tpl, fields, sign) in enumerate(row):
         z = 1.2 + 0.85 * i
         out.append(obj("Plinth " + name, [{"type": "BoxCollider", "size": [0.45, 0.9, 0.45]},
@@ -1073,7 +1113,7 @@ def kit_range_objects():
 
 def kit_assets():
     kit_sidearm()
-    kit_attachments()
+    kit_sidearm_attachments(kit_attachments())
     kit_pickup_models()
     kit_kicks()
     kit_walk_motion()
