@@ -90,7 +90,17 @@ void KitRange::play() {
     ASSERT_TRUE(hud && hud->inspectionUI);
     // The plinths stand along the right wall.
     ASSERT_TRUE(walkTo(2.6f, 3.0f));
-
+    // Each pick-up shows its icon over it from a few steps away; the far end of the row
+    // shows none yet.
+    tw.step(dt);
+    auto* suppPickup = tw.find("Kit stations/Pickup Suppressor")->getComponent<AttachmentPickeable>();
+    ASSERT_TRUE(suppPickup->image && suppPickup->attachmentIdentifier);
+    EXPECT_EQ(suppPickup->image->sprite, suppPickup->attachmentIdentifier->attachmentIcon);
+    EXPECT_TRUE(suppPickup->image->sceneObject().activeInHierarchy());
+    auto* ammo = tw.find("Kit stations/Pickup Ammunition")->getComponent<Pickeable>();
+    EXPECT_TRUE(ammo->image && ammo->image->sprite) << "the ammunition's icon";
+    auto* far = tw.find("Kit stations/Pickup Laser")->getComponent<Pickeable>();
+    EXPECT_FALSE(far->image->sceneObject().activeInHierarchy());
     // An attachment the carbine takes: fitted at once.
     use("Suppressor");
     EXPECT_EQ(tw.find("Kit stations/Pickup Suppressor"), nullptr);
@@ -154,7 +164,10 @@ void KitRange::play() {
     EXPECT_FALSE(wc->id->barrel) << "taken off";
     SceneObject* thrown = tw.find("AttachmentPickup");
     ASSERT_TRUE(thrown) << "and thrown into the world";
-    EXPECT_EQ(thrown->getComponent<AttachmentPickeable>()->interactText, "Suppressor");
+    auto* thrownPickup = thrown->getComponent<AttachmentPickeable>();
+    EXPECT_EQ(thrownPickup->interactText, "Suppressor");
+    ASSERT_TRUE(thrownPickup->image) << "it carries its icon";
+    EXPECT_EQ(thrownPickup->image->sprite, thrownPickup->attachmentIdentifier->attachmentIcon);
     tw.advance(0.6f, dt);
     key(Key::I, true);
     tw.advance(0.1f, dt);

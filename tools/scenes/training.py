@@ -978,16 +978,27 @@ def kit_walk_motion():
     write(path, c)
 
 
+def pickup_icon(id_):
+    """The pick-up's icon (its `image`): a small picture kept over it on the screen, seen
+    from a few steps away and never through a wall."""
+    return obj("Icon", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                         "sortingOrder": 2},
+                        {"type": "WorldPin", "offset": [0, 0.42, 0], "maxDistance": 4.5, "hideBehindWalls": True}], [
+        obj("Picture", [rect((0, 0), size=(44, 26), pivot=(0.5, 0)),
+                        image([0.75, 0.95, 0.88, 0.85], raycast=False, preserveAspect=True)], id=id_)])
+
+
 def kit_templates():
     """Pick-up, crate and barrel templates."""
     def pickup(name, kind, fields, size=(0.5, 0.35, 0.5), dynamic=True, scale=1):
         comp = {"type": kind, "rotates": True, "translates": True, "rotationSpeed": 40, "translationSpeed": 2,
-                "graphics": {"ref": "gfx"}}
+                "graphics": {"ref": "gfx"}, "image": {"ref": "icon", "component": "Image"}}
         comp.update(fields)
         comps = [{"type": "BoxCollider", "size": list(size)},
                  {"type": "Rigidbody", "mass": 2, "isKinematic": not dynamic}, comp]
         write(os.path.join(TEMPLATES, name + ".json"),
-              obj(name, comps, [obj("Graphics", None, None, id="gfx", scale=scale)], layer="Interactable"))
+              obj(name, comps, [obj("Graphics", None, None, id="gfx", scale=scale), pickup_icon("icon")],
+                  layer="Interactable"))
     # Thrown out of the hand: a body that falls and rolls. Placed on plinths: held still.
     pickup("WeaponPickup", "WeaponPickeable", {"rotates": False, "translates": False}, (0.7, 0.25, 0.35))
     # Attachments are a few centimetres long: shown three times their size, as on a shelf.
@@ -1056,8 +1067,9 @@ def kit_range_objects():
                  "bulletsIcon": KIT_ICON % ("shells" if shot else "ammo"),
                  "bulletsGraphics": "ShellBox" if shot else "AmmoBox", "interactText": "Shells" if shot else "Ammunition",
                  "rotates": True, "translates": True, "rotationSpeed": 40, "translationSpeed": 2,
-                 "graphics": {"ref": "gfx" + name}}],
-                [obj("Graphics", None, [obj("Placeholder")], id="gfx" + name)], layer="Interactable", position=at))
+                 "graphics": {"ref": "gfx" + name}, "image": {"ref": "icon" + name, "component": "Image"}}],
+                [obj("Graphics", None, [obj("Placeholder")], id="gfx" + name), pickup_icon("icon" + name)],
+                layer="Interactable", position=at))
     out.append(sign_plate("Pick-up sign", (4.44, 2.3, 5.5), (0.3, 0.9, 0.75, 1), (0.03, 0.16, 8)))
 
     # Explosive barrels in a row with crates beside them and loose boxes around, off the
