@@ -1,11 +1,14 @@
 // The range's kit stations played by input only: the player walks to the plinths, takes
-// an attachment, ammunition and a weapon through the interaction prompt, fits an
-// attachment through the menu with taps, then fires a grenade at a barrel beside a crate.
+// an attachment, ammunition and a weapon through the interaction prompt, fits and takes
+// off attachments through the HUD's menu with taps, the mouse and a gamepad, then fires a
+// grenade at a barrel beside a crate.
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InteractManager.h"
@@ -61,6 +64,38 @@ protected:
         tw.step(dt);
         feed(InputEvent::Type::MouseUp, at);
         tw.step(dt);
+    }
+    void padEvent(InputEvent::Type t, GamepadButton b = GamepadButton::South) {
+        InputEvent e;
+        e.type = t;
+        e.gamepadButton = b;
+        InputSystem::of(tw.world()).feed(e);
+    }
+    void padPress(GamepadButton b) {
+        padEvent(InputEvent::Type::GamepadDown, b);
+        tw.step(dt);
+        padEvent(InputEvent::Type::GamepadUp, b);
+        tw.step(dt);
+    }
+    // The left stick pushed (y down is +1) for a frame and let go.
+    void stick(float y) {
+        InputEvent e;
+        e.type = InputEvent::Type::GamepadAxisMoved;
+        e.gamepadAxis = GamepadAxis::LeftY;
+        e.value = y;
+        InputSystem::of(tw.world()).feed(e);
+        tw.step(dt);
+        e.value = 0;
+        InputSystem::of(tw.world()).feed(e);
+        tw.step(dt);
+    }
+    // Whether the attachment is what the weapon in hand has fitted in its kind.
+    bool fitted(Attachment& a) const {
+        WeaponIdentification& id = *wc->id;
+        for (Attachment* f : std::initializer_list<Attachment*>{id.barrel.get(), id.scope.get(), id.stock.get(), id.grip.get(), id.magazine.get(),
+                              id.flashlight.get(), id.laser.get()})
+            if (f == &a) return true;
+        return false;
     }
     Vector2 centreOf(SceneObject* o) {
         Rect r = o->getComponent<RectTransform>()->rect();
@@ -214,6 +249,25 @@ void KitRange::play() {
     tap(centreOf(sidearmDot));
     ASSERT_TRUE(wc->id->scope);
     EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Red dot");
+    // With a gamepad: the stick moves to a part, south opens it, the stick goes down to its
+    // attachment and south fits it (or takes it off, if it was fitted), and again.
+    padEvent(InputEvent::Type::GamepadAdded);
+    stick(1);
+    auto* ui = UiSystem::current();
+    auto* group = ui && ui->selected() ? dynamic_cast<AttachmentGroupUI*>(ui->selected()) : nullptr;
+    ASSERT_TRUE(group) << "the stick reaches a part of the menu";
+    padPress(GamepadButton::South);
+    ASSERT_TRUE(group->active) << "south opens it";
+    ASSERT_GE(group->transform().childCount(), 2);
+    auto* entry = group->transform().child(1)->sceneObject().getComponent<AttachmentUIElement>();
+    stick(1);
+    ASSERT_EQ(ui->selected(), entry) << "down, to its attachment";
+    bool wasFitted = entry->assigned;
+    padPress(GamepadButton::South);
+    EXPECT_NE(entry->assigned, wasFitted) << "south fits or takes off";
+    EXPECT_EQ(fitted(*entry->atc), !wasFitted);
+    padPress(GamepadButton::South);
+    EXPECT_EQ(fitted(*entry->atc), wasFitted) << "and back";
     tw.advance(0.6f, dt);
     key(Key::I, true);
     tw.advance(0.1f, dt);
