@@ -7,6 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/FixedJoystick.h"
+#include "engine/ui/VirtualButton.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -294,6 +297,76 @@ void KitRange::play() {
     EXPECT_EQ(tw.find("Kit stations/Barrel 2"), nullptr) << "its neighbour went off too";
     SceneObject* box = tw.find("Kit stations/Loose box 1");
     EXPECT_TRUE(!box || (box->transform().position() - loose).magnitude() > 0.2f) << "the loose box was pushed";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace holvane;
+
+// Every part of the attachment menu opened in turn, at a 16:9 desktop size, full HD and a
+// 20:9 phone: nothing of it lies under a touch control, and every word fits its box.
+TEST_F(KitRange, TheOpenMenuCoversNoTouchControlAndItsTextsFit) {
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        if (s.w != 1280) {
+            TearDown();
+            startIn("Training");
+            wc = tw.world().findWithTag("Player")->getComponent<WeaponController>();
+        }
+        Screen::setResolution(s.w, s.h, false);
+        tw.step(dt);
+        key(Key::I, true);
+        tw.step(dt);
+        key(Key::I, false);
+        tw.advance(1.2f, dt);
+        auto* hud = UIController::instance.get();
+        ASSERT_TRUE(hud && hud->inspectionUI->sceneObject().activeInHierarchy());
+        SceneObject* groups[] = {hud->barrels_AttachmentsGroup.get(), hud->scopes_AttachmentsGroup.get(),
+                                 hud->stocks_AttachmentsGroup.get(),  hud->grips_AttachmentsGroup.get(),
+                                 hud->magazines_AttachmentsGroup.get(), hud->flashlights_AttachmentsGroup.get(),
+                                 hud->lasers_AttachmentsGroup.get()};
+        int opened = 0;
+        for (SceneObject* g : groups) {
+            if (!g->activeInHierarchy()) continue;
+            tap(centreOf(g));
+            tw.advance(0.2f, dt);
+            ASSERT_TRUE(g->getComponent<AttachmentGroupUI>()->active) << g->name() << " opens with a tap";
+            ++opened;
+            // The tap brought up the touch controls.
+            std::vector<std::pair<std::string, Rect>> controls;
+            for (auto* b : tw.world().findObjectsOfType<VirtualButton>())
+                controls.emplace_back(b->sceneObject().path(), b->getComponent<RectTransform>()->rect());
+            for (auto* j : tw.world().findObjectsOfType<FixedJoystick>())
+                controls.emplace_back(j->sceneObject().path(), j->getComponent<RectTransform>()->rect());
+            ASSERT_GE(controls.size(), 8u);
+            std::vector<Transform*> todo{&hud->inspectionUI->transform()};
+            while (!todo.empty()) {
+                Transform* t = todo.back();
+                todo.pop_back();
+                SceneObject& o = t->sceneObject();
+                if (!o.activeInHierarchy()) continue;
+                for (Transform* c : t->children()) todo.push_back(c);
+                auto* rt = o.getComponent<RectTransform>();
+                auto* text = o.getComponent<Text>();
+                bool drawn = (text && !text->text.empty()) || o.getComponent<Image>();
+                if (!rt || !drawn) continue;
+                for (auto& [name, r] : controls) {
+                    Rect i = r.intersect(rt->rect());
+                    EXPECT_FALSE(i.width > 1 && i.height > 1) << name << " covers " << o.path();
+                }
+                if (text && !text->text.empty())
+                    EXPECT_LE(text->preferredWidth(), rt->size().x + 1) << o.path() << ": \"" << text->text << "\"";
+            }
+        }
+        EXPECT_EQ(opened, 7) << "the carbine takes every kind";
+    }
+    Screen::setResolution(1280, 720, false);
 }
 
 }  // namespace

@@ -112,11 +112,11 @@ def hud():
     inspection = obj("Attachments", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
         # Placed by the screen's height, as the menu area is, so that on a wide phone the
         # rows never climb into the title.
-        obj("Weapon name", [rect((0.5, 0.74), None, (600, 36)), text("", 24, TEXT, "MiddleCenter")],
+        obj("Weapon name", [rect((0.5, 0.74), None, (420, 36)), text("", 24, TEXT, "MiddleCenter")],
             id="inspectName"),
         # Between the status block (left) and the right thumb's controls, under the title.
         obj("Menu area", [rect((0, 0.5), (1, 0.66), (-776, 0), (-68, 0))], id="menuArea"),
-        obj("Hint", [rect((0.5, 0.7), None, (760, 26)),
+        obj("Hint", [rect((0.5, 0.7), None, (600, 26)),
                      text("Choose a part, then an attachment to fit it; choose a fitted one to take it off", 14, DIM,
                           "MiddleCenter")]),
     ] + groups, id="inspection", active=False)
