@@ -147,6 +147,7 @@ void UIController::onEnable() {
 
 void UIController::onDisable() {
     using E = UIEvents;
+    menuOpened(false);  // the mouse and the canvas order go back as they were
     // These are emptied whole, other subscribers included.
     E::onHealthChanged.clear();
     E::basicHealthUISetUp.clear();

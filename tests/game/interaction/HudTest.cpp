@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -321,4 +322,22 @@ TEST(Hud, AMissingMenuGroupIsNamedOnceAndTheOthersWork) {
     h.frames(3);
     EXPECT_EQ(h.log().count("UIController.scopes_AttachmentsGroup is not set"), 1);
     EXPECT_EQ(h.entries(h.ui->barrels_AttachmentsGroup.get()), (Entries{{"Suppressor", false}}));
+}
+
+TEST(Hud, TheOpenMenuTakesThePointerAndGivesItBack) {
+    InspectingHud h(false);
+    auto& in = InputSystem::of(h.world());
+    in.setPointerCaptured(true);
+    auto* canvas = h.ui->getComponent<Canvas>();
+    int own = canvas->sortingOrder;
+    auto* im = h.get<InteractManager>("Player");
+    im->inspecting = true;
+    h.step();
+    EXPECT_FALSE(in.pointerCaptured()) << "the mouse points at the menu";
+    EXPECT_EQ(canvas->sortingOrder, h.ui->inspectionSortingOrder) << "above the touch controls' slide pad";
+    EXPECT_GT(canvas->sortingOrder, own);
+    im->inspecting = false;
+    h.step();
+    EXPECT_TRUE(in.pointerCaptured()) << "and looks again after";
+    EXPECT_EQ(canvas->sortingOrder, own);
 }
