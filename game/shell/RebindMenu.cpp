@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Slider.h"
@@ -139,35 +140,39 @@ void RebindMenu::listen(RebindRow& row, bool gamepad) {
         listeningRow_ = {};
         return;
     }
-    if (message) message->text = std::string(gamepad ? "Press a button for " : "Press a key for ") + row.title + " (Esc cancels)";
+    if (message)
+        message->text = strings::format(gamepad ? "controls.listenButton" : "controls.listenKey",
+                                        {{"action", strings::display(row.title)}});
     refresh();
 }
 
 std::string RebindMenu::actionTitle(const InputAction* action, int binding) const {
-    if (!action) return "another action";
+    if (!action) return strings::tr("controls.anotherAction");
     std::vector<RebindRow*> rows;
     sceneObject().getComponentsInChildren(rows, true);
     for (RebindRow* r : rows)
         if (asset_ && asset_->findAction(r->action) == action && (r->binding(false) == binding || r->binding(true) == binding))
-            return r->title;
+            return strings::display(r->title);
     return action->name();
 }
 
 void RebindMenu::done(const InputRebindResult& r) {
     using O = InputRebindResult::Outcome;
     std::string key = controlDisplayName(r.path);
-    std::string title = listeningRow_ ? listeningRow_->title : "";
+    std::string title = listeningRow_ ? strings::display(listeningRow_->title) : "";
     listeningRow_ = {};
     std::string text;
     switch (r.outcome) {
-        case O::Bound: text = title + ": " + key; break;
-        case O::Swapped: text = key + " was used by " + actionTitle(r.other, r.otherBinding) + ": swapped"; break;
-        case O::Unchanged: text = title + " stays on " + key; break;
-        case O::Reserved:
-            text = key + " is kept for the on-screen " + actionTitle(r.other, r.otherBinding) + " button";
+        case O::Bound: text = strings::format("controls.bound", {{"action", title}, {"key", key}}); break;
+        case O::Swapped:
+            text = strings::format("controls.swapped", {{"key", key}, {"other", actionTitle(r.other, r.otherBinding)}});
             break;
-        case O::Canceled: text = "Canceled"; break;
-        case O::Invalid: text = key + " cannot be bound here"; break;
+        case O::Unchanged: text = strings::format("controls.unchanged", {{"action", title}, {"key", key}}); break;
+        case O::Reserved:
+            text = strings::format("controls.reserved", {{"key", key}, {"other", actionTitle(r.other, r.otherBinding)}});
+            break;
+        case O::Canceled: text = strings::tr("controls.canceled"); break;
+        case O::Invalid: text = strings::format("controls.invalid", {{"key", key}}); break;
     }
     if (message) message->text = text;
     if (asset_ && (r.outcome == O::Bound || r.outcome == O::Swapped)) storeBindingOverrides(*asset_);
@@ -261,7 +266,8 @@ int RebindRow::binding(bool gamepad) const {
 void RebindRow::show(const InputActionAsset* asset, bool listeningKeyboard, bool listeningGamepad) {
     InputAction* a = asset ? asset->findAction(action) : nullptr;
     auto cell = [&](bool gamepad) -> std::string {
-        if (gamepad ? listeningGamepad : listeningKeyboard) return gamepad ? "Press a button…" : "Press a key…";
+        if (gamepad ? listeningGamepad : listeningKeyboard)
+            return strings::tr(gamepad ? "controls.pressButton" : "controls.pressKey");
         const std::string& fixed = gamepad ? gamepadFixed : keyboardFixed;
         if (!fixed.empty()) return fixed;
         int b = binding(gamepad);

@@ -244,7 +244,7 @@ def main_menu():
                                                        [call("volume", "UICompatibility", "SetCompatibility")])),
                     -400, col_r),
         setting_row("Captions", right(toggle("Toggle", "captionsToggle", False)), -450, col_r),
-        # -500 on this side is kept free for one more switch.
+        setting_row("Smooth motion", right(toggle("Toggle", "smoothToggle", True)), -500, col_r),
     ]
     settings = obj("Settings", [fill()], [
         obj("Panel", [rect((0.5, 0.5), None, (1080, 600), (0, -10)), image(PANEL)], [
@@ -267,38 +267,13 @@ def main_menu():
         ]),
     ], id="settings", active=False)
 
-    controls_text = [
-        ("Keyboard and mouse", "Move  W A S D\nLook  mouse\nJump  Space\nSprint  Left Shift\nCrouch  Left Ctrl\n"
-                               "Dash  middle button\nInteract  E\nFire  left button\nAim  right button\n"
-                               "Reload  R\nMelee  F\nInspect  I\nDrop  G\nFlashlight  T\nWeapons  wheel\n"
-                               "Pause  Esc"),
-        ("Gamepad", "Move  left stick\nLook  right stick\nJump  A / south\nSprint  left stick press\n"
-                    "Crouch  B / east\nInteract  Y / north\nFire  right trigger\nAim  left trigger\n"
-                    "Reload  X / west\nMelee  right stick press\nInspect  d-pad down\nDrop  select\n"
-                    "Weapons  shoulders\nPause  start"),
-        ("Touch", "Move  joystick, left\nLook  drag on the right\nJump, crouch, sprint  buttons, right\n"
-                  "Interact  hand button\nFire, aim, reload  weapon buttons\nPause  pause button, top"),
-    ]
-    def keyed(body):
-        # "Action  keys" lines: the keys in the accent colour.
-        out = []
-        for line in body.split("\n"):
-            action, _, keys = line.partition("  ")
-            out.append(action + "  <color=#8FE3CC>" + keys + "</color>")
-        return "\n".join(out)
-
-    cols = []
-    for i, (head, body) in enumerate(controls_text):
-        body = keyed(body)
-        x = -340 + i * 340
-        cols.append(label(head, head, (0.5, 1), (320, 34), (x, -96), 21, ACCENT, "UpperLeft"))
-        cols.append(obj(head + " keys", [rect((0.5, 1), None, (320, 400), (x, -330)),
-                                         text(body, 17, TEXT, "UpperLeft", lineSpacing=1.25)]))
     controls = obj("Controls", [fill()], [
         obj("Panel", [rect((0.5, 0.5), None, (1080, 560), (0, -10)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
             label("Title", "CONTROLS", (0.5, 1), (1000, 50), (0, -38), 30, TEXT, "MiddleLeft"),
-            *cols,
+            # Every action with its keyboard/mouse and gamepad binding, rebindable, and the touch layout.
+            obj("Rebind", template="ControlsPanel", set=[{"component": "RectTransform", "anchorMin": [0, 0],
+                "anchorMax": [1, 1], "sizeDelta": [-80, -150], "anchoredPosition": [0, 5]}]),
             button("Back", "Back", [call("menuUi", "MenuController", "BackButton")], (1, 0), (170, 44),
                    (-110, 44), 19),
         ]),
@@ -321,7 +296,9 @@ def main_menu():
                                    "resolutionRateDropdown": {"ref": "resDropdown"},
                                    "graphicsDropdown": {"ref": "qualityDropdown"},
                                    "fullScreenToggle": {"ref": "fullToggle"}, "vsyncToggle": {"ref": "vsyncToggle"},
-                                   "masterVolumeSlider": {"ref": "masterSlider"}}], id="settingsManager"),
+                                   "masterVolumeSlider": {"ref": "masterSlider"},
+                                   "smoothMotionToggle": {"ref": "smoothToggle", "component": "Toggle"}}],
+            id="settingsManager"),
         obj("Menu UI", [canvas(0),
                         {"type": "MenuController", "Settings": {"ref": "settings"}, "Controls": {"ref": "controls"},
                          "Menu": {"ref": "menu"}, "TITLE": {"ref": "title"}},  # links: assets/links.json
@@ -439,11 +416,8 @@ def pause_menu():
         back("pauseOptions"),
     ])
     controls = sub("Controls", "pauseControls", "CONTROLS", [
-        obj("Keys", [rect((0.5, 0.5), None, (520, 300), (0, -10)),
-                     text("Move  W A S D / left stick / joystick\nLook  mouse / right stick / drag\n"
-                          "Jump  Space / south\nInteract  E / north\nFire  left button / right trigger\n"
-                          "Reload  R / west\nFlashlight  T\nPause  Esc / start", 18, TEXT, "UpperLeft",
-                          lineSpacing=1.3)]),
+        obj("Rebind", template="ControlsPanel", set=[{"component": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [1, 1], "sizeDelta": [-40, -160], "anchoredPosition": [0, 0]}]),
         back("pauseControls"),
     ])
     quit_menu = sub("QuitMenu", "pauseQuit", "QUIT THE GAME?", [
