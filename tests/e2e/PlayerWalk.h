@@ -165,7 +165,7 @@ protected:
         using engine::InputEvent;
         if (!fingerDown) fingerY = pad().y;
         bool reached = false;
-        for (float t = 0; t < seconds && !reached; t += kDt) {
+        for (float t = 0; t < seconds && !reached; t += dt) {
             engine::Vector3 d = target - engine::Camera::main()->transform().position();
             float wantYaw = std::atan2(d.x, d.z) * engine::mathf::Rad2Deg;
             float wantPitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::mathf::Rad2Deg;
@@ -180,17 +180,17 @@ protected:
                 fingerY = pad().y;
                 feed(InputEvent::Type::TouchDown, {fingerX, fingerY}, engine::Key::None, 2);
                 fingerDown = true;
-                tw.step(kDt);
+                tw.step(dt);
             }
             fingerX += engine::mathf::clamp(offYaw * 0.8f, -12.f, 12.f);
             fingerY += engine::mathf::clamp(offPitch * 0.8f, -12.f, 12.f);
             feed(InputEvent::Type::TouchMove, {fingerX, fingerY}, engine::Key::None, 2);
-            tw.step(kDt);
+            tw.step(dt);
         }
         if (keep) return reached;
         if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
         fingerDown = false;
-        tw.step(kDt);
+        tw.step(dt);
         return reached;
     }
     bool aimAt(const char* path, bool keep = false) {
@@ -206,9 +206,9 @@ protected:
         engine::Vector2 c(engine::Screen::width() / 2.f, engine::Screen::height() / 2.f);
         feed(engine::InputEvent::Type::MouseMove, c);
         feed(engine::InputEvent::Type::MouseDown, c);
-        tw.step(kDt);
+        tw.step(dt);
         feed(engine::InputEvent::Type::MouseUp, c);
-        tw.step(kDt);
+        tw.step(dt);
     }
     // Level0 from the lift to the night: past the steam, the code on the keypad (the note in
     // the locker room has it), the lab, the containment lab and its door 5 (open 24 s after

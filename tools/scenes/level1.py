@@ -597,9 +597,6 @@ def level1():
             obj("Camera screens", [rect((0.5, 0.5), None, (520, 430), (0, 40)), image([0.02, 0.03, 0.03, 0.92])], [
                 label("Caption", "CAM 2  FREIGHT  NIGHT", (0.5, 1), (480, 28), (0, -20), 18, [0.5, 0.95, 0.75, 1], "MiddleLeft"),
                 obj("Feed", [rect((0.5, 1), None, (480, 270), (0, -175)), {"type": "RawImage"}], id="feed"),
-                # The first time the screens come on, the picture opens out of the dark.
-                obj("Warm-up", [{"type": "VignetteAnimator", "vignetteMaterial": "materials/night/feed_vignette.json",
-                                 "animationDuration": 3, "startIntensity": 3, "targetIntensity": 0.45}]),
                 obj("Switches", [], template="PostEffectSwitches", set=[
                     {"component": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
                      "anchoredPosition": [0, 8], "sizeDelta": [480, 96]},

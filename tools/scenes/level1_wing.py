@@ -321,8 +321,6 @@ def west_wing():
 
     # ------------------------------------------------------------ the wing's interface
     parts.append(obj("Wing UI", [canvas(9)], [
-        obj("Hurt vignette", [fill(), {"type": "RawImage", "texture": "textures/creatures/hurt_vignette.png",
-                                       "color": [1, 1, 1, 0], "raycastTarget": False}, {"type": "HurtPulse"}]),
         obj("Wing prompts", [fill()], [
             L.prompt("Take the knife", "knifePrompt", "Take the knife from the locker", take_knife),
             L.prompt("Take the pistol", "pistolPrompt", "Take the pistol", take_pistol),
