@@ -184,6 +184,12 @@ def volume(name, pos, size, prompt=None, on_enter=None, id=None, extra=None):
                id=id, layer=IGNORE_RAYCAST, position=list(pos))
 
 
+def trigger(name, pos, size, comps, id=None):
+    """A plain walk-in volume: its behaviours react to whatever enters it."""
+    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}] + comps,
+               id=id, layer=IGNORE_RAYCAST, position=list(pos))
+
+
 def clickable(name, pos, scale, color, glow, calls, rotation=None):
     """A wall panel: a click or tap on its collider calls `calls`."""
     o = obj(name, [{"type": "BoxCollider", "size": list(scale)},
@@ -399,6 +405,11 @@ def animations():
         "name": "Base Layer", "entry": "Open", "states": [
             {"name": "Open"}, {"name": "Closing", "clip": "animations/StaffLiftDoorsClose.clip.json"}],
         "transitions": [{"from": "Open", "to": "Closing", "conditions": [{"param": "Close", "mode": "If"}]}]}]})
+    save("animations/CoreArmed.clip.json", {"length": 0.1, "events": [{"time": 0, "op": "AlienTriggerActive"}]})
+    save("animations/CoreArmed.controller.json", {"parameters": [{"name": "Arm", "type": "Trigger"}], "layers": [{
+        "name": "Base Layer", "entry": "Waiting", "states": [
+            {"name": "Waiting"}, {"name": "Armed", "clip": "animations/CoreArmed.clip.json"}],
+        "transitions": [{"from": "Waiting", "to": "Armed", "conditions": [{"param": "Arm", "mode": "If"}]}]}]})
     # The head in the jar turns to face whoever looks at it, and the lid lifts a little.
     save("animations/SpecimenJarLook.clip.json", {"length": 1.5, "curves": [
         {"path": "Head", "property": "rotation.y", "interpolation": "smooth", "keys": [[0, 0], [1.5, 160]]},
@@ -474,10 +485,14 @@ def level1():
         obj("Creature glow", [{"type": "Light", "intensity": 1.2, "range": 4, "color": [0.3, 1, 0.4]}],
             position=[0, 1.2, -0.8]),
     ], id="creature", active=False, position=[8.5, 1.1, 28.25], rotation=[0, -90, 0])
+    # Walking in through the doorway arms it: the core's animator plays "Armed", whose event
+    # calls AlienTriggerActive (the worker goes, the thing by the tank waits to be seen).
     core = obj("Containment core", [{"type": "AlienEnding", "Worker": {"ref": "worker"},
-                                     "AlienScareTrigger": {"ref": "creature"}}], [
-        volume("Core doorway", (3.2, 1, 28.25), (2.2, 2, 2.5),
-               on_enter=[call("core", "AlienEnding", "AlienTriggerActive")]),
+                                     "AlienScareTrigger": {"ref": "creature"}},
+                                    {"type": "Animator", "controller": "animations/CoreArmed.controller.json"}], [
+        trigger("Core doorway", (3.2, 1, 28.25), (2.2, 2, 2.5),
+                [{"type": "TriggerAnimation", "animator": {"ref": "core", "component": "Animator"},
+                  "triggerName": "Arm"}]),
         obj("Worker", None, [obj("Figure", template="PersonWorker")], id="worker", position=[7, 0, 30.5],
             rotation=[0, -120, 0]),
         creature,
@@ -566,7 +581,14 @@ def level1():
         ], id="securityCam", position=[0, 2.9, 39.5], rotation=[12, 180, 0]),
         obj("Security feed", [{"type": "UIRenderTexture", "UICamera": {"ref": "securityCam", "component": "Camera"},
                                "UIImage": {"ref": "feed", "component": "RawImage"}, "useScreenSize": False, "size": [480, 270]}]),
-        volume("Camera desk volume", (-3.2, 1, 6.4), (2.0, 2, 1.2), prompt="camScreens"),
+        # The screens come on at the desk and go off once the player walks anywhere else in the
+        # office or out of it: the volumes round the desk keep clear of it by more than a body.
+        trigger("Camera desk volume", (-3.2, 1, 6.4), (2.0, 2, 1.2),
+                [{"type": "ActivateOnTrigger", "objectToActivate": {"ref": "camScreens"}}]),
+    ] + [trigger("Away from the desk %d" % (i + 1), pos, size,
+                 [{"type": "DeactivateObjects", "objectsToDeactivate": [{"ref": "camScreens"}]}])
+         for i, (pos, size) in enumerate([((-4.25, 1, 9.3), (5.3, 2, 3.2)), ((-6.0, 1, 6.1), (1.8, 2, 2.0)),
+                                          ((-1.0, 1, 7.5), (0.6, 2, 2.2))])] + [
         # The canteen's save terminal: the night resumes here after a death.
         obj("Save terminal", None, [
             solid("Terminal", (-4.75, 0.6, -1.5), (0.4, 1.2, 0.7), STEEL),

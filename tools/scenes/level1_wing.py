@@ -55,7 +55,7 @@ def west_wing():
         return {"target": {"ref": id}, "op": "SetActive", "arg": on}
 
     def wake(name, pos, size, group):
-        return L.volume(name, pos, size, on_enter=[show(group)])
+        return L.trigger(name, pos, size, [{"type": "ActivateOnTrigger", "objectToActivate": {"ref": group}}])
 
     # ------------------------------------------------------------ shell
     parts = []
