@@ -251,6 +251,20 @@ TEST_P(NightLevel, TheTerminalSavesTheNight) {
     EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1") << "saved to disk at once";
 }
 
+// Twenty seconds in, the canteen's dying lamp gives out for five and someone stands at the far
+// end of the corridor; then the lamp is back and they are gone.
+TEST_P(NightLevel, TheDyingLampGivesOutAndSomeoneWatches) {
+    tw.advance(19.f, kDt);
+    EXPECT_TRUE(shown("Facility/Canteen lamp (dying)"));
+    EXPECT_FALSE(shown("Glimpse"));
+    tw.advance(2.f, kDt);
+    EXPECT_FALSE(shown("Facility/Canteen lamp (dying)"));
+    EXPECT_TRUE(shown("Glimpse"));
+    tw.advance(5.f, kDt);
+    EXPECT_TRUE(shown("Facility/Canteen lamp (dying)"));
+    EXPECT_FALSE(shown("Glimpse"));
+}
+
 // The flashlight goes on and off with F and with the Lamp button; at the camera desk in the
 // supervisor's office the security camera's picture shows on the screens.
 TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {

@@ -242,7 +242,7 @@ def canteen():
         # The vending glow is the only thing lit when the player wakes.
         obj("Vending light", [{"type": "Light", "intensity": 1.1, "range": 5, "color": [0.4, 0.7, 0.9]}],
             position=[-3.4, 1.4, 2.6]),
-        lamp("Canteen lamp (dying)", (0, 2.9, -1.5), (0.55, 0.65, 0.6), 0.7, 7),
+        lamp("Canteen lamp (dying)", (0, 2.9, -1.5), (0.55, 0.65, 0.6), 0.7, 7, id="dyingLamp"),
         emergency("Canteen emergency", (0, 2.6, 3.85), 1.6, 7),
         sign("Canteen exit sign", (0, 2.75, 3.88), GREEN_GLOW, (0.7, 0.2, 0.04)),
     ]
@@ -565,6 +565,14 @@ def level1():
         obj("Help me", [{"type": "AudioSource", "clip": "sounds/whisper_help_me.ogg", "playOnAwake": True,
                          "outputAudioMixerGroup": "Voice"}], id="helpMe", active=False),
         obj("Shift radio", [{"type": "DontDestroy"}]),
+        # Twenty seconds after waking the dying lamp gives out for five, and in the dark at the
+        # far end of the corridor someone stands and watches; when the lamp comes back they are
+        # gone. A trigger body: it stands in nobody's way.
+        obj("Canteen blackout", [{"type": "ToggleObjects", "objectToActivate": {"ref": "glimpse"},
+                                  "objectToDeactivate": {"ref": "dyingLamp"}}]),
+        obj("Glimpse", None, [obj("Figure", template="PersonWorker", set=[
+            {"component": "CapsuleCollider", "isTrigger": True}])],
+            id="glimpse", active=False, position=[0.3, 0, 30.5], rotation=[0, 180, 0]),
         # The player wakes at a canteen table, facing the way out.
         {"template": "Player", "position": [0, 1.02, -2.6]},
         # Rides on the player's camera: the look that wakes the thing in the core.
