@@ -280,10 +280,17 @@ TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     key(Key::F, false);
     tw.step(kDt);
     EXPECT_FALSE(shown(beam));
-    tap("Level UI/Flashlight on");
+    tap("Level UI/Flashlight");
     EXPECT_TRUE(shown(beam)) << "and so does the button, for a finger";
-    tap("Level UI/Flashlight off");
+    tap("Level UI/Flashlight");
     EXPECT_FALSE(shown(beam));
+    // Lit by F, put out by the button: one switch for both.
+    key(Key::F, true);
+    tw.step(kDt);
+    key(Key::F, false);
+    tw.step(kDt);
+    tap("Level UI/Flashlight");
+    EXPECT_FALSE(shown(beam)) << "the button puts out what F lit";
 
     EXPECT_FALSE(shown("Level UI/Camera screens"));
     ASSERT_TRUE(route({{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 6.5f}}));
@@ -294,10 +301,17 @@ TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     EXPECT_TRUE(feed->texture) << "the security camera's picture reaches the screen";
     // The switches beside the picture: the wireframe test view on, and off again.
     EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
-    tap("Level UI/Camera screens/Switches/Wireframe/Box");
-    EXPECT_TRUE(shown("Security camera/PostEffectWireframe"));
-    tap("Level UI/Camera screens/Switches/Wireframe/Box");
-    EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
+    // A finger on the box or on the switch's label flips it; the view stays where it was.
+    for (const char* part : {"Box", "Label"}) {
+        SCOPED_TRACE(part);
+        const std::string at = std::string("Level UI/Camera screens/Switches/Wireframe/") + part;
+        const float heading = yaw();
+        tap(at.c_str());
+        EXPECT_TRUE(shown("Security camera/PostEffectWireframe"));
+        tap(at.c_str());
+        EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
+        EXPECT_NEAR(mathf::deltaAngle(heading, yaw()), 0, 0.01f) << "the tap did not reach the slide pad";
+    }
     ASSERT_TRUE(route({{-3.2f, 8.5f}}));
     EXPECT_FALSE(shown("Level UI/Camera screens")) << "and go off as the player steps away";
 }

@@ -633,15 +633,9 @@ def level1():
                     {"component": "PostEffectActivat", "objectToToggle": {"ref": "retroFx"}},
                     {"component": "PostEffectActivator", "objectToToggle": {"ref": "wireFx"}}]),
             ], id="camScreens", active=False),
-            # The flashlight on a touch: one button lights it, the other puts it out.
-            button("Flashlight on", "Lamp", [call("flashlight", "FlashlightMask", "TurnOnFlashlight"),
-                                            {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": False},
-                                            {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": True}],
-                   (1, 1), (120, 46), (-210, -40), 20, id="lampOn"),
-            button("Flashlight off", "Lamp off", [call("flashlight", "FlashlightMask", "TurnOffFlashlight"),
-                                                 {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": False},
-                                                 {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": True}],
-                   (1, 1), (120, 46), (-210, -40), 20, id="lampOff", active=False),
+            # The flashlight on a touch: the same switch as F, so the two never disagree.
+            button("Flashlight", "Lamp", [call("flashlight", "FlashlightMask", "Toggle")],
+                   (1, 1), (120, 46), (-210, -40), 20, id="lampButton"),
             obj("Prompts", [fill()], [
                 prompt("Save at the terminal", "savePrompt", "Save at the terminal", save_here),
                 prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
