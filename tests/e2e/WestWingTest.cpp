@@ -187,10 +187,16 @@ TEST_P(WestWing, ACaughtPlayerIsHurtSeesTheVignetteFlareAndCanDie) {
     EXPECT_LE(stats()->health, 0) << "left alone, the player dies";
     tw.advance(0.2f, dt);
     EXPECT_TRUE(shown("PlayerRig/PlayerTouchUI/DeathScreen"));
-    // Continue: the restart key loads the level again.
-    key(Key::R, true);
-    tw.advance(0.3f, dt);
-    key(Key::R, false);
+    ASSERT_TRUE(shown("Level UI/Continue")) << "the night's save is offered";
+    if (GetParam() > 1 / 45.f) {
+        // At 30 fps the finger takes the continue: back to the saved scene (the night itself).
+        tap("Level UI/Continue");
+    } else {
+        // Otherwise the restart key loads the level again.
+        key(Key::R, true);
+        tw.advance(0.3f, dt);
+        key(Key::R, false);
+    }
     tw.advance(0.5f, dt);
     EXPECT_EQ(scene(), "Level1");
     EXPECT_GT(stats()->health, 0);

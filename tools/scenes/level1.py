@@ -574,7 +574,11 @@ def level1():
             {"component": "CapsuleCollider", "isTrigger": True}])],
             id="glimpse", active=False, position=[0.3, 0, 30.5], rotation=[0, 180, 0]),
         # The player wakes at a canteen table, facing the way out.
-        {"template": "Player", "position": [0, 1.02, -2.6]},
+        # A death here also offers the night's save: the continue goes back to it.
+        {"template": "Player", "position": [0, 1.02, -2.6], "set": [{
+            "path": "Player", "component": "PlayerStats", "events": {"OnDeath": [
+                {"target": {"path": "/PlayerRig/PlayerTouchUI/DeathScreen"}, "op": "SetActive", "arg": True},
+                {"target": {"ref": "continueButton"}, "op": "SetActive", "arg": True}]}}]},
         # Rides on the player's camera: the look that wakes the thing in the core.
         obj("Night eye", [{"type": "NightLevelEye"},
                           {"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": LOOK_MASK}]),
@@ -636,6 +640,10 @@ def level1():
             # The flashlight on a touch: the same switch as F, so the two never disagree.
             button("Flashlight", "Lamp", [call("flashlight", "FlashlightMask", "Toggle")],
                    (1, 1), (120, 46), (-210, -40), 20, id="lampButton"),
+            # Over the death screen (the level's canvas lies above the player's touch canvas).
+            button("Continue", "CONTINUE FROM THE LAST SAVE", [
+                {"target": PLAYER_BODY, "component": "PlayerStats", "op": "loadLevel"}],
+                (0.5, 0.5), (380, 64), (0, -150), 22, id="continueButton", active=False),
             obj("Prompts", [fill()], [
                 prompt("Save at the terminal", "savePrompt", "Save at the terminal", save_here),
                 prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
