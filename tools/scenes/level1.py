@@ -12,7 +12,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "meshes"))
 from ui import *  # noqa
+import night_props  # noqa
 from level1_wing import west_wing  # noqa
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -100,12 +102,36 @@ def prop(name, pos, scale, color, emission=None, rotation=None):
     return o
 
 
+# Furniture by name: the low-poly piece it wears (tools/meshes/night_props.py), built to its
+# box; "+" turns its front (doors, drawers) to +z, or +x for a piece deeper than wide.
+FURNITURE = [("Table", "table"), ("Bench", "bench"), ("Vending machine", "vending"), ("Counter", "counter"),
+             ("Camera desk", "desk+"), ("Security desk", "desk"), ("Desk", "desk"), ("Chair", "chair"),
+             ("Filing cabinet", "drawers"), ("Plinth", "plinth"), ("Lab bench", "counter"), ("Locker row", "locker"),
+             ("Locker body", "locker+"), ("Tank base", "tank"), ("Press", "press"), ("Conveyor", "conveyor"),
+             ("Terminal", "terminal"), ("Gun cabinet", "cabinet+"), ("Signal locker", "cabinet+"), ("Crib", "crib"),
+             ("Toy chest", "drawers"), ("Shelving", "shelf"), ("Gurney", "table")]
+
+
+def furniture(name):
+    for prefix, kind in FURNITURE:
+        if name.startswith(prefix):
+            return kind.rstrip("+"), kind.endswith("+")
+    return None, False
+
+
 def solid(name, pos, scale, color, layer="Wall", emission=None, id=None, extra=None, surface=None):
-    """A box the player collides with: the collider on the object, the scaled mesh below."""
+    """A box the player collides with: the collider on the object, the scaled mesh below (or,
+    for furniture, its own piece filling the same box)."""
     comps = [{"type": "BoxCollider", "size": list(scale)}] + (extra or [])
     material = surface_for(scale, color, surface or layer)
     lit = tuple(min(1, c * 2.2) for c in color[:3]) + (1,) if material else color  # the texture darkens
-    return obj(name, comps, [mesh(scale, lit, emission, material=material)], id=id, layer=layer, position=list(pos))
+    kind, back = furniture(name)
+    if kind:
+        look = obj("Mesh", [{"type": "MeshRenderer", "mesh": night_props.write(kind, scale, ROOT, back),
+                             "material": tiled("metal", 1, 1), "colors": [{"name": "_Color", "value": list(lit)}]}])
+    else:
+        look = mesh(scale, lit, emission, material=material)
+    return obj(name, comps, [look], id=id, layer=layer, position=list(pos))
 
 
 def floor(name, x0, x1, z0, z1, color=FLOOR):
@@ -670,6 +696,9 @@ if __name__ == "__main__":
     for name in os.listdir(night) if os.path.isdir(night) else ():
         if name.split("_")[0] in SURFACES:
             os.remove(os.path.join(night, name))
+    props = os.path.join(ROOT, "meshes", "night")
+    for name in os.listdir(props) if os.path.isdir(props) else ():
+        os.remove(os.path.join(props, name))
     animations()
     from kit_prompts import kit_interactables
     write(os.path.join(ROOT, "scenes", "Level1.scene.json"), kit_interactables(level1(), {
