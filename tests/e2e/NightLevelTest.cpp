@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -195,13 +196,20 @@ TEST_P(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
 TEST_P(NightLevel, Ending5TheFreightElevator) {
     ASSERT_TRUE(route({{0, 42}}));
     useThroughPrompt("Other endings/Freight elevator/Car panel", "Hold to ride the freight elevator down");
-    tw.advance(3.2f, kDt);
+    tw.advance(2.5f, kDt);
+    auto* white = tw.get<CanvasGroup>("Level UI/WhiteFade");
+    ASSERT_NE(white, nullptr) << "the white comes as the car stops";
+    EXPECT_GT(white->alpha, 0.2f);
+    EXPECT_LT(white->alpha, 0.9f) << "and floods in, not at once";
+    tw.advance(0.7f, kDt);
     EXPECT_FALSE(shown("Facility")) << "the car has gone down";
     EXPECT_TRUE(shown("Lower hallway"));
     EXPECT_GT(body->position().y, 0.5f) << "the player still stands in the car";
-    float t = untilCredits(13);
+    tw.advance(2.f, kDt);
+    EXPECT_NEAR(white->alpha, 0.3f, 0.05f) << "then thins to show the daylight";
+    float t = untilCredits(11);
     EXPECT_EQ(scene(), "Credits");
-    EXPECT_NEAR(t + 3.2f, 15, 0.2f);
+    EXPECT_NEAR(t + 5.2f, 15, 0.2f);
     expectOnly(5);
 }
 

@@ -431,6 +431,11 @@ def animations():
         "name": "Base Layer", "entry": "Open", "states": [
             {"name": "Open"}, {"name": "Closing", "clip": "animations/StaffLiftDoorsClose.clip.json"}],
         "transitions": [{"from": "Open", "to": "Closing", "conditions": [{"param": "Close", "mode": "If"}]}]}]})
+    save("animations/WhiteFade.clip.json", {"length": 3.0, "curves": [
+        {"path": "", "property": "CanvasGroup.alpha", "interpolation": "smooth",
+         "keys": [[0, 0], [1.0, 1], [1.4, 1], [3.0, 0.3]]}]})
+    save("animations/WhiteFade.controller.json", {"layers": [{
+        "name": "Base Layer", "entry": "Fade", "states": [{"name": "Fade", "clip": "animations/WhiteFade.clip.json"}]}]})
     save("animations/CoreArmed.clip.json", {"length": 0.1, "events": [{"time": 0, "op": "AlienTriggerActive"}]})
     save("animations/CoreArmed.controller.json", {"parameters": [{"name": "Arm", "type": "Trigger"}], "layers": [{
         "name": "Base Layer", "entry": "Waiting", "states": [
@@ -677,7 +682,10 @@ def level1():
                 prompt("Cross the factory floor", "shotPrompt", "Put on the suit, cross the factory floor", shot),
                 prompt("Ride the freight elevator", "escapePrompt", "Ride the freight elevator down", escape),
             ]),
-            obj("WhiteFade", [fill(), image([0.95, 0.97, 0.96, 1], raycast=False)], id="whiteFade", active=False),
+            # Ending 5's white: it floods in as the car stops, then thins to show the daylight below.
+            obj("WhiteFade", [fill(), image([0.95, 0.97, 0.96, 1], raycast=False), {"type": "CanvasGroup", "alpha": 0},
+                              {"type": "Animator", "controller": "animations/WhiteFade.controller.json"}],
+                id="whiteFade", active=False),
             flash("Shot flash", "shotFlash", [0.7, 0.05, 0.03, 0.85]),
             flash("Mutate flash", "mutateFlash", [0.2, 0.6, 0.3, 0.6]),
             ending_text("GoHomeEndingText", "goHomeText", "You clock out and never come back."),
