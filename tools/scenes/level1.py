@@ -350,7 +350,10 @@ def staff_exit_shell():
     parts += wall_x("Exit north wall", 10, 1.5, 6)
     parts += wall_z("Exit east wall", 6, 5, 10, gaps=[(6.9, 8.1)], lintel=2.25)
     parts += [
-        prop("Door frame", (5.95, 1.15, 7.5), (0.05, 2.3, 1.4), (0.1, 0.1, 0.1, 1)),
+        # The lift's door frame: two jambs and a head round the opening, not a panel across it.
+        prop("Door jamb L", (5.9, 1.15, 6.85), (0.1, 2.3, 0.1), (0.1, 0.1, 0.1, 1)),
+        prop("Door jamb R", (5.9, 1.15, 8.15), (0.1, 2.3, 0.1), (0.1, 0.1, 0.1, 1)),
+        prop("Door head", (5.9, 2.3, 7.5), (0.1, 0.1, 1.4), (0.1, 0.1, 0.1, 1)),
         sign("Exit sign", (5.88, 2.6, 7.5), GREEN_GLOW, (0.04, 0.25, 0.8), light=(1.0, 5)),
         solid("Locker row", (3.8, 1.0, 9.6), (3.4, 2.0, 0.6), (0.2, 0.24, 0.22, 1)),
     ]
@@ -359,7 +362,7 @@ def staff_exit_shell():
     parts += wall_x("Staff lift south wall", 6.2, 6, 8.6, color=STEEL)
     parts += wall_x("Staff lift north wall", 8.8, 6, 8.6, color=STEEL)
     parts += wall_z("Staff lift back wall", 8.6, 6.2, 8.8, color=STEEL)
-    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 1.4, 5)]
+    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 2.2, 6)]
     return parts
 
 
