@@ -48,42 +48,6 @@ protected:
         tw.frames(GetParam(), kDt);
     }
 
-    // Uses a panel through the interaction prompt, as a player does: turns to it (tipping
-    // the view down to it with the finger when it sits low), sees the prompt name it, and
-    // holds E until the hold bar has filled and the panel is used.
-    void useThroughPrompt(const char* panel, const char* text) {
-        SceneObject* o = tw.find(panel);
-        ASSERT_NE(o, nullptr) << panel;
-        Vector3 p = o->transform().position();
-        ASSERT_TRUE(face(bearing(p.x, p.z)));
-        Transform& cam = Camera::main()->transform();
-        Vector3 eye = cam.position();
-        float down = std::atan2(eye.y - p.y, (Vector2(p.x, p.z) - Vector2(eye.x, eye.z)).magnitude()) * mathf::Rad2Deg;
-        if (down > 15) {
-            auto pitch = [&] { return mathf::deltaAngle(0, cam.eulerAngles().x); };
-            float y = kPad.y;
-            feed(InputEvent::Type::TouchDown, {kPad.x, y}, Key::None, 2);
-            tw.step(kDt);
-            for (int i = 0; i < 200 && pitch() < down - 2; ++i) {
-                y += 3;
-                feed(InputEvent::Type::TouchMove, {kPad.x, y}, Key::None, 2);
-                tw.step(kDt);
-            }
-            feed(InputEvent::Type::TouchUp, {kPad.x, y}, Key::None, 2);
-        }
-        tw.advance(0.1f, kDt);
-        auto* hud = UIController::instance.get();
-        ASSERT_TRUE(hud && hud->interactUI->activeInHierarchy()) << "no prompt in front of " << panel;
-        EXPECT_EQ(hud->interactText->text, text);
-        auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
-        key(Key::E, true);
-        tw.advance(0.2f, kDt);
-        EXPECT_TRUE(hud->interactUIProgressDisplay->sceneObject().activeInHierarchy()) << "the hold bar fills";
-        for (float t = 0; t < 2 && !im->alreadyInteracted; t += kDt) tw.step(kDt);
-        key(Key::E, false);
-        ASSERT_TRUE(im->alreadyInteracted) << panel << " was not used";
-    }
-
     // A tap on an on-screen widget, as a finger makes it.
     void tap(const char* path) {
         SceneObject* o = tw.find(path);

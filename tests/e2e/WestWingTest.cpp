@@ -82,15 +82,18 @@ protected:
         }
         lift();
     }
+    // The knife on the open locker's shelf, through the interaction prompt.
+    void takeKnife() {
+        useThroughPrompt(wing("Knife locker/Knife in the locker").c_str(), "Hold to take the knife from the locker");
+    }
     PlayerStats* stats() { return tw.world().findWithTag("Player")->getComponent<PlayerStats>(); }
 };
 
 TEST_P(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
     // Into the hall, up to the locker.
     ASSERT_TRUE(route({{0, 32}, {-4, 32}, {-7.4f, 30}}));
-    ASSERT_TRUE(shown(wing("Wing UI/Wing prompts/Take the knife").c_str()));
     EXPECT_FALSE(shown(wing("Hall infected").c_str())) << "nobody stirs before the knife is taken";
-    tap(wing("Wing UI/Wing prompts/Take the knife"));
+    takeKnife();
     tw.advance(0.4f, dt);
     auto* holder = tw.world().findWithTag("WeaponHolder")->getComponent<WeaponSwitcher>();
     ASSERT_NE(holder, nullptr);
@@ -122,7 +125,7 @@ TEST_P(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
 
     // The security post: the pistol with its ammunition.
     ASSERT_TRUE(route({{-6, 32}, {-5, 35}, {-5, 40}, {-4, 43.2f}}));
-    tap(wing("Wing UI/Wing prompts/Take the pistol"));
+    useThroughPrompt(wing("Pistol on the desk").c_str(), "Hold to take the pistol");
     tw.advance(0.5f, dt);
     ASSERT_EQ(holder->weapons.size(), 2u);
     EXPECT_TRUE(holder->Pistol->activeInHierarchy());
@@ -134,7 +137,7 @@ TEST_P(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
 
     // The guards' rifle from the cabinet makes a third weapon; key 2 brings the pistol back.
     ASSERT_TRUE(route({{-5, 42}, {-7.2f, 42}}));
-    tap(wing("Wing UI/Wing prompts/Take the rifle"));
+    useThroughPrompt(wing("Rifle in the cabinet").c_str(), "Hold to take the guards' rifle");
     tw.advance(0.5f, dt);
     ASSERT_EQ(holder->weapons.size(), 3u);
     EXPECT_EQ(holder->currentWeaponIndex, 2);
@@ -167,7 +170,7 @@ TEST_P(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
 
 TEST_P(WestWing, ACaughtPlayerIsHurtSeesTheVignetteFlareAndCanDie) {
     ASSERT_TRUE(route({{0, 32}, {-4, 32}, {-7.4f, 30}}));
-    tap(wing("Wing UI/Wing prompts/Take the knife"));
+    takeKnife();
     auto* view = Camera::main()->sceneObject().getComponent<PostEffects>();
     ASSERT_NE(view, nullptr) << "the player's camera carries the vignette";
     const float rest = view->effectiveVignetteIntensity();
