@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-# Writes Level1, the night: a greybox facility the player walks through. They wake in the
+# Writes Level1, the night: the facility after the escape, dark but for red emergency lamps,
+# a few dying tubes and the player's flashlight. They wake in the
 # dark canteen; one corridor leads past six places, one per ending:
 #   staff exit (1), vent crawlspace (2), supervisor's office (3), factory floor (4, opened
 #   by the head in the specimen jar), freight elevator (5), containment core (6).
-# Usable things have a volume in front (a prompt button shows while the player stands in
-# it) and a collider that takes a mouse or touch click.
+# Usable things are looked at within reach and used through the interaction prompt (held E
+# or the touch button; kit_prompts.py turns the panels into kit interactables), and take a
+# mouse click or a tap on their collider as well.
 #
 #   python3 tools/scenes/level1.py [ASSETS_DIR]
 import json
@@ -199,17 +201,6 @@ def sign(name, pos, text_glow, size=(0.9, 0.22, 0.04), rotation=None, light=None
     return o
 
 
-def volume(name, pos, size, prompt=None, on_enter=None, id=None, extra=None):
-    """A walk-in volume: shows `prompt` while the player stands in it; `on_enter` calls."""
-    p = {"type": "NightLevelPrompt"}
-    if prompt:
-        p["prompt"] = {"ref": prompt}
-    if on_enter:
-        p["onEnter"] = on_enter
-    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}, p] + (extra or []),
-               id=id, layer=IGNORE_RAYCAST, position=list(pos))
-
-
 def trigger(name, pos, size, comps, id=None):
     """A plain walk-in volume: its behaviours react to whatever enters it."""
     return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}] + comps,
@@ -238,12 +229,6 @@ def hinge_door(name, id, pos, color=(0.3, 0.32, 0.3, 1), rotation=None):
 
 
 
-
-
-def prompt(name, id, text_line, calls):
-    """The on-screen prompt of a volume: hidden until the player stands in it."""
-    return button(name, text_line, calls, (0.5, 0), (420, 56), (0, 170), 21, id=id, active=False,
-                  label_color=[0.9, 0.95, 0.9, 1])
 
 
 # ---------------------------------------------------------------- the facility shell
@@ -459,7 +444,7 @@ def level1():
     facility = obj("Facility", None, canteen() + corridor() + office_shell() + lab_shell() + staff_exit_shell()
                    + factory_shell() + vent_shell() + core_shell() + west_wing(), id="facility")
 
-    # Endings 1 and 3: walk up, press the prompt (or click the panel).
+    # The endings' panels, used through the interaction prompt (or a click on the panel).
     go_home = [call("goHome", "GoHomeEnding", "GoHome")]
     fired = [call("fired", "FiredEnding", "Fired")]
     shot = [call("shot", "ShotEnding", "Shot")]
@@ -469,7 +454,6 @@ def level1():
     # Ending 1: in the staff lift the panel calls GoHome(); its doors close on the night.
     staff_exit = obj("Staff exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
                                      "targetAnimator": {"ref": "liftDoors"}, "animationTriggerName": "Close"}], [
-        volume("Exit volume", (7.4, 1, 7.5), (2.2, 2, 2.4), prompt="homePrompt"),
         clickable("Exit button", (8.48, 1.62, 8.1), (0.06, 0.3, 0.3), (0.1, 0.3, 0.1, 1), GREEN_GLOW, go_home),
         obj("Staff lift doors", [{"type": "Animator", "controller": "animations/StaffLiftDoors.controller.json"}], [
             solid("Left leaf", (6.1, 1.125, STAFF_DOOR_OPEN[0]), (0.05, 2.25, 0.62), (0.25, 0.35, 0.28, 1)),
@@ -480,7 +464,6 @@ def level1():
     # Ending 3: the supervisor answers from behind the desk and points the player out.
     intercom = obj("Intercom", [{"type": "FiredEnding", "FiredEndingText": {"ref": "firedText"},
                                  "targetAnimator": {"ref": "supervisor"}, "animationTriggerName": "Fire"}], [
-        volume("Intercom volume", (-5.5, 1, 9.8), (2.6, 2, 1.8), prompt="firedPrompt"),
         clickable("Intercom panel", (-5.5, 1.62, 10.88), (0.3, 0.4, 0.06), (0.2, 0.15, 0.05, 1), AMBER_GLOW, fired),
         obj("Intercom light", [{"type": "Light", "intensity": 0.8, "range": 3, "color": [1, 0.6, 0.2]}],
             position=[-5.5, 1.9, 10.5]),
@@ -493,7 +476,6 @@ def level1():
         {"type": "ShotEnding", "ShotEndingText": {"ref": "shotText"}, "Factory": {"ref": "factory"},
          "Hallway": {"ref": "factoryHall"}, "Hazmat": {"ref": "hazmat"}, "targetAnimator": {"ref": "shotFlash"},
          "animationTriggerName": "Fade"}], [
-        volume("Factory volume", (8.6, 1, 16.5), (2.4, 2, 3), prompt="shotPrompt"),
         clickable("Hazmat locker", (9.6, 1.2, 14.3), (0.6, 1.8, 0.5), (0.6, 0.45, 0.05, 1), (0.6, 0.45, 0.05, 1), shot),
         sign("Hazmat route", (9.88, 2.6, 16.5), AMBER_GLOW, (0.04, 0.25, 1.4), light=(1.4, 6)),
         prop("Route arrow 1", (4.5, 0.01, 16.5), (1.2, 0.02, 0.25), (0.5, 0.4, 0.05, 1), (1.4, 1.0, 0.1, 1)),
@@ -504,7 +486,6 @@ def level1():
     freight = obj("Freight elevator", [
         {"type": "EscapeEnding", "EscapeEndingText": {"ref": "escapeText"}, "WhiteFade": {"ref": "whiteFade"},
          "Hallway": {"ref": "lowerHall"}, "objectsToDeactivate": [{"ref": "facility"}, {"ref": "factory"}, None]}], [
-        volume("Car volume", (0, 1, 42), (2.8, 2, 3), prompt="escapePrompt"),
         clickable("Car panel", (1.88, 1.6, 41), (0.06, 0.5, 0.3), (0.15, 0.12, 0.05, 1), AMBER_GLOW, escape),
     ], id="escape")
 
@@ -640,7 +621,6 @@ def level1():
             solid("Terminal", (-4.75, 0.6, -1.5), (0.4, 1.2, 0.7), STEEL),
             prop("Terminal screen", (-4.54, 1.05, -1.5), (0.02, 0.3, 0.45), (0.02, 0.05, 0.04, 1), (0.1, 0.6, 0.4, 1)),
             clickable("Save key", (-4.53, 0.8, -1.5), (0.03, 0.1, 0.25), (0.1, 0.3, 0.2, 1), (0.2, 0.9, 0.5, 1), save_here),
-            volume("Terminal volume", (-3.9, 1, -1.5), (1.6, 2, 1.6), prompt="savePrompt"),
         ]),
         # The flashlight rides on the view: F or the lamp button.
         obj("Flashlight", [{"type": "FollowView", "target": {"path": CAMERA["path"], "component": "Transform"}},
@@ -678,13 +658,6 @@ def level1():
             button("Continue", "CONTINUE FROM THE LAST SAVE", [
                 {"target": PLAYER_BODY, "component": "PlayerStats", "op": "loadLevel"}],
                 (0.5, 0.5), (380, 64), (0, -150), 22, id="continueButton", active=False),
-            obj("Prompts", [fill()], [
-                prompt("Save at the terminal", "savePrompt", "Save at the terminal", save_here),
-                prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
-                prompt("Answer the intercom", "firedPrompt", "Answer the intercom", fired),
-                prompt("Cross the factory floor", "shotPrompt", "Put on the suit, cross the factory floor", shot),
-                prompt("Ride the freight elevator", "escapePrompt", "Ride the freight elevator down", escape),
-            ]),
             # Ending 5's white: it floods in as the car stops, then thins to show the daylight below.
             obj("WhiteFade", [fill(), image([0.95, 0.97, 0.96, 1], raycast=False), {"type": "CanvasGroup", "alpha": 0},
                               {"type": "Animator", "controller": "animations/WhiteFade.controller.json"}],
