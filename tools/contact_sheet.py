@@ -51,7 +51,7 @@ VIEWS = [
     ("Level1", "Security post, the pistol", (-5.5, 40.2), 20, 3),
     ("Level1", "Wing spine, the insects", (-10.5, 28.5), 0, 3),
     ("Level1", "Nursery, the doll spider", (-13.2, 33), -100, 3),
-    ("Level1", "Store room, the mannequins", (-12.8, 45), -90, 3),
+    ("Level1", "Store room, the mannequins wake", (-12.8, 45), -90, 1.2),
     ("Level1", "Ward", (-10.5, 53.2), -70, 3),
     ("Level1", "Freight elevator", (0, 37.5), 0, 3),
 ]
