@@ -191,6 +191,7 @@ TEST_P(WestWing, ACaughtPlayerIsHurtSeesTheVignetteFlareAndCanDie) {
     tw.advance(0.2f, dt);
     EXPECT_TRUE(shown("PlayerRig/PlayerTouchUI/DeathScreen"));
     ASSERT_TRUE(shown("Level UI/Continue")) << "the night's save is offered";
+    EXPECT_FALSE(shown("Level UI/Flashlight")) << "the level's hints leave the death screen clear";
     if (GetParam() > 1 / 45.f) {
         // At 30 fps the finger takes the continue: back to the saved scene (the night itself).
         tap("Level UI/Continue");

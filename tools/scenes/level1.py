@@ -593,7 +593,9 @@ def level1():
         {"template": "Player", "position": [0, 1.02, -2.6], "set": [{
             "path": "Player", "component": "PlayerStats", "events": {"OnDeath": [
                 {"target": {"path": "/PlayerRig/PlayerTouchUI/DeathScreen"}, "op": "SetActive", "arg": True},
-                {"target": {"ref": "continueButton"}, "op": "SetActive", "arg": True}]}}]},
+                {"target": {"ref": "continueButton"}, "op": "SetActive", "arg": True},
+                {"target": {"ref": "whereLabel"}, "op": "SetActive", "arg": False},
+                {"target": {"ref": "lampButton"}, "op": "SetActive", "arg": False}]}}]},
         # Rides on the player's camera: the look that wakes the thing in the core.
         obj("Night eye", [{"type": "NightLevelEye"},
                           {"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": LOOK_MASK}]),
@@ -640,7 +642,7 @@ def level1():
             "disableWeapons": True}]),
         obj("Level UI", [canvas(10)], [
             label("Where", "Night. The canteen lights are out. F (or Lamp) for the flashlight.", (0, 1), (700, 36), (370, -40), 24, TEXT,
-                  "MiddleLeft"),
+                  "MiddleLeft", id="whereLabel"),
             # The camera desk's screens: shown while the player stands at the desk.
             obj("Camera screens", [rect((0.5, 0.5), None, (520, 430), (0, 40)), image([0.02, 0.03, 0.03, 0.92])], [
                 label("Caption", "CAM 2  FREIGHT  NIGHT", (0.5, 1), (480, 28), (0, -20), 18, [0.5, 0.95, 0.75, 1], "MiddleLeft"),
