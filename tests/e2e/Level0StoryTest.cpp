@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/DoorInteractable.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -138,9 +139,9 @@ TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
     ASSERT_TRUE(route({{0, -1.f}, {0.9f, -1.f}}));
     EXPECT_FLOAT_EQ(stats->health, 70) << "and again each time the player walks back into it";
 
-    // The locker room's door opens with a click; the case on the shelf heals on touch.
+    // The locker room's door opens through its prompt (E held); the case on the shelf heals on touch.
     ASSERT_TRUE(route({{-0.6f, -3.6f}}));
-    clickOn("Locker door/Hinge/DoorMesh");
+    ASSERT_TRUE(use("Greybox/Locker room door/Hinge/DoorMesh"));
     lookLevel();
     tw.advance(1.5f, kDt);
     ASSERT_TRUE(route({{-3.f, -3.6f}, {-3.f, -4.6f}}));
@@ -152,6 +153,18 @@ TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
 TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift) {
     intoTheLab();
     if (HasFatalFailure()) return;
+    // Containment is shut until the power room's bank is back: its prompt says so, E only
+    // rattles it, and the player stays in the lab.
+    const char* door = "Containment lab/Containment door/Pivot/Leaf";
+    auto* contDoor = tw.get<DoorInteractable>(door);
+    ASSERT_TRUE(contDoor);
+    ASSERT_TRUE(use(door));
+    EXPECT_FALSE(contDoor->isOpened);
+    EXPECT_NE(contDoor->interactText.find("no power"), std::string::npos) << contDoor->interactText;
+    EXPECT_FALSE(walkTo(0, 19.6f, 3)) << "through a shut door";
+    ASSERT_TRUE(walkTo(0, 17.2f));
+    ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
+    EXPECT_TRUE(contDoor->isOpened) << "the bank's power opened it";
     EXPECT_TRUE(shown("Containment lab/Alien tank/AlienObject"));
     EXPECT_TRUE(shown("Containment lab/Alien tank/Glass"));
     EXPECT_FALSE(logged("containment entry", "hidden") >= 0) << "nothing happens before the player walks in";
@@ -223,6 +236,7 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
 TEST_F(Level0Story, DoubleJumpsInTheLabAndTheContainmentLabStayInside) {
     intoTheLab();
     if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
     struct Spot {
         Vector2 at;
         float heading;
@@ -263,6 +277,7 @@ TEST_F(Level0Story, DoubleJumpsInTheLabAndTheContainmentLabStayInside) {
 TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
     intoTheLab();
     if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
     ASSERT_TRUE(route({{0, 19.6f}, {0.5f, 22}, {0.5f, 25.2f}, {3, 25.3f}}));  // round the tank
     ASSERT_TRUE(face(0));
     float top = 0;

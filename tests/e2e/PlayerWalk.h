@@ -12,10 +12,12 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/interaction/InteractManager.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStats.h"
+#include "tests/e2e/HandPlay.h"
 #include "tests/support/TestWorld.h"
 
 namespace e2e {
@@ -210,9 +212,48 @@ protected:
         feed(engine::InputEvent::Type::MouseUp, c);
         tw.step(kDt);
     }
+    // Holds the interact input (E) on what the crosshair is on until the prompt's hold bar
+    // fills and the thing is used; false if it never is.
+    bool holdUse(float seconds = 2) {
+        engine::SceneObject* p = tw.world().findWithTag("Player");
+        auto* im = p ? p->getComponent<holvane::InteractManager>() : nullptr;
+        if (!im) return false;
+        key(engine::Key::E, true);
+        bool used = false;
+        for (float t = 0; t < seconds && !used; t += dt) {
+            tw.step(dt);
+            used = im->alreadyInteracted;
+        }
+        key(engine::Key::E, false);
+        tw.advance(0.5f, dt);  // the prompt's cool-down
+        return used;
+    }
+    // Looks at the door, key or terminal at `path` and uses it through its prompt.
+    bool use(const char* path) { return aimAt(path) && holdUse(); }
+
+    // Level0's power room from the lab: east through the passage, in through its south gap
+    // (the hand-cursor body carries the crate aside and plugs the three cables), and back
+    // as the kit player once the bank is on. `north`: out through the room's north door and
+    // the service corridor into the containment lab; otherwise back through the passage to
+    // the lab's side of the containment door, which the power has opened.
+    void throughThePowerRoom(bool north) {
+        ASSERT_TRUE(route({{6.1f, 16.5f}, {6.1f, 5.5f}, {8.5f, 5.6f}, {11.f, 5.6f}}));
+        ASSERT_TRUE(face(0));
+        HandPlay hp(tw, dt, engine::Vector3(11, 0, 7));
+        hp.playPuzzle();
+        if (::testing::Test::HasFatalFailure()) return;
+        attach();
+        tw.advance(2.f, dt);  // the north door slides open
+        if (north) {
+            ASSERT_TRUE(route({{11.f, 14.f}, {11.f, 16.5f}, {11.f, 21.2f}, {6.f, 21.2f}, {2.6f, 21.2f}}));
+        } else {
+            ASSERT_TRUE(route({{11.f, 9.5f}, {11.f, 7.4f}, {11.f, 5.6f}, {8.5f, 5.6f}, {6.1f, 5.5f}, {6.1f, 16.5f}, {0.f, 17.2f}}));
+        }
+    }
+
     // Level0 from the lift to the night: past the steam, the code on the keypad (the note in
-    // the locker room has it), the lab, the containment lab and its door 5 (open 24 s after
-    // the player walks in), the back corridor and the meal in the canteen.
+    // the locker room has it), the lab, the power room, the containment lab and its door 5
+    // (open 24 s after the player walks in), the back corridor and the meal in the canteen.
     void playTheDayShift() {
         ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}, {0.4f, 3.1f}}));
         // A new touch presses what the crosshair is on: the finger goes down short of the
@@ -224,7 +265,9 @@ protected:
         }
         lift();
         tw.advance(3.f, kDt);  // the security door slides open
-        ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}, {0, 19.6f}}));
+        ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}}));
+        ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(true));
+        ASSERT_TRUE(route({{2.6f, 19.5f}, {0, 19.6f}}));
         tw.advance(25.f, kDt);
         ASSERT_TRUE(route({{-3.f, 23.f}, {-6.f, 23.f}, {-9.3f, 23.f}, {-9.3f, 15.6f}, {-11.f, 15.4f}}));
         for (float t = 0; t < 6 && scene() == "Level0"; t += kDt) tw.step(kDt);

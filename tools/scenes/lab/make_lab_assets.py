@@ -42,9 +42,14 @@ def keypad():
         x, y = (col - 1) * 0.09, 0.075 - row * 0.075
         tint = (0.32, 0.36, 0.38) if k not in ("Clear", "Enter") else ((0.55, 0.18, 0.16) if k == "Clear" else (0.16, 0.48, 0.26))
         label = {"Clear": "CLR", "Enter": "ENT"}.get(k, k)
-        children.append(O("Key " + k, pos=(x, y, -0.012), layer="Interactable", comps=[
+        kid = "key_" + k.lower()
+        # A tap or a click presses the key where it lands; the kit's prompt takes the interact
+        # input (E, USE) on the key under the crosshair.
+        prompt = {"Clear": "Clear the code", "Enter": "Enter the code"}.get(k, "Press " + k)
+        children.append(O("Key " + k, id=kid, pos=(x, y, -0.012), layer="Interactable", comps=[
             {"type": "BoxCollider", "size": [0.075, 0.06, 0.03]},
-            {"type": "KeypadKey", "key": k, "pressSound": ref("beep")}], children=[
+            {"type": "KeypadKey", "key": k, "pressSound": ref("beep")},
+            {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(kid), "SendKey", "KeypadKey")]}], children=[
             O("Cap", scale=[0.075, 0.06, 0.025], comps=[mr(mesh="meshes/lab/keycap.obj", color=tint, material=M + "body_dark.json")]),
             display("Label", label, (0, 0, -0.0135), (0.06, 0.044), res=(64, 48), font=32 if len(label) == 1 else 24,
                     color=(0.9, 0.95, 0.95), bg=tint)]))
@@ -275,11 +280,13 @@ page_objs.append(O("Page memo", id="page3", active=False, children=[
             "If the scanner disagrees, report it.\nDo NOT open containment B.", (0, 0, 0), (0.54, 0.32), res=(432, 256), font=22,
             color=(0.75, 0.95, 0.85), align="UpperLeft")]))
 
-def click_button(key, name, label, pos, on_click, size=(0.15, 0.07), color=(0.2, 0.45, 0.5), active=None):
+def click_button(key, name, label, pos, on_click, size=(0.15, 0.07), color=(0.2, 0.45, 0.5), active=None, prompt=None):
     w, h = size
+    # Clicked or tapped, or used through the kit's prompt: the same calls.
+    kit = [{"type": "holvane::Interactable", "interactText": prompt, "onInteract": on_click}] if prompt else []
     return O(name, id=key, pos=pos, active=active, layer="Interactable", comps=[
         {"type": "BoxCollider", "size": [w, h, 0.03]},
-        {"type": "ClickAction", "raycastCamera": None, "hoverOverObject": ref(key + "_glow"), "onClick": on_click}], children=[
+        {"type": "ClickAction", "raycastCamera": None, "hoverOverObject": ref(key + "_glow"), "onClick": on_click}] + kit, children=[
         box("Cap", (0, 0, 0), (w, h, 0.02), color=[c * 0.6 for c in color], emission=[c * 0.3 for c in color]),
         box("Glow", (0, 0, 0.004), (w + 0.02, h + 0.02, 0.012), color=color, emission=[c * 2 for c in color], active=False, id=key + "_glow"),
         display("Label", label, (0, 0, -0.011), (w * 0.92, h * 0.8), res=label_res(w, h),
@@ -303,15 +310,18 @@ save("templates/Computer.json", O("Computer", id="computer", comps=[
     # In front of the keyboard, tilted up towards the player.
     O("Buttons", pos=(0, 0.05, -0.33), rot=(55, 0, 0), children=[
         O("On buttons", id="on_btns", active=False, children=[
-            click_button("next", "Next", "NEXT", (0.1, 0, 0), [call(ref("computer"), "ActivateNextObject", "ComputerObjects")]),
+            click_button("next", "Next", "NEXT", (0.1, 0, 0), [call(ref("computer"), "ActivateNextObject", "ComputerObjects")],
+                         prompt="Next page"),
             click_button("off", "Off", "OFF", (-0.1, 0, 0), [call(ref("computer"), "Off", "ComputerButtons"),
                                                              call(ref("on_btns"), "SetActive", arg=False),
-                                                             call(ref("off_btns"), "SetActive", arg=True)], color=(0.5, 0.2, 0.2))]),
+                                                             call(ref("off_btns"), "SetActive", arg=True)], color=(0.5, 0.2, 0.2),
+                         prompt="Switch the computer off")]),
         O("Off buttons", id="off_btns", children=[
             click_button("on", "On", "POWER", (0, 0, 0), [call(ref("computer"), "On", "ComputerButtons"),
                                                           call(ref("on_btns"), "SetActive", arg=True),
                                                           call(ref("off_btns"), "SetActive", arg=False),
-                                                          call(ref("computer"), "ActivateNextObject", "ComputerObjects")], color=(0.2, 0.5, 0.3))])])]))
+                                                          call(ref("computer"), "ActivateNextObject", "ComputerObjects")], color=(0.2, 0.5, 0.3),
+                         prompt="Switch the computer on")])])]))
 
 # ---------------------------------------------------------------- sorting station (organism 7)
 save(A + "Sorting.controller.json", trig_controller(["Reset"], "Idle", [

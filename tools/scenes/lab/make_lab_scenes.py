@@ -109,7 +109,7 @@ def hud(extra=None):
     ch = [O("Crosshair", comps=[{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [6, 6]},
                                 {"type": "Image", "color": [0.85, 1, 0.95, 0.7], "raycastTarget": False}]),
           O("Help", comps=[{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [900, 28], "anchoredPosition": [0, 64]},
-                           {"type": "Text", "text": "Click to look around (Esc frees the mouse). Click or tap a device to use it; hold E at the centrifuge.",
+                           {"type": "Text", "text": "Click to look around (Esc frees the mouse). Click or tap a device; at a door, key or terminal hold E (or USE).",
                             "fontSize": 16, "alignment": "MiddleCenter", "color": [0.6, 0.7, 0.7, 0.9]}])]
     return O("Lab UI", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1}],
              children=ch + (extra or []))
@@ -190,7 +190,7 @@ L0 = {
     "keypad": (1.33, 1.45, 3.1, 90), "keypad screen": (0, 2.78, 3.86), "security door": (0, 0, 4.0),
     "bench": (-5.2, 0, 8.2), "sorting": (-1.6, 0, 8.6), "centrifuge": (1.6, 0, 8.2),
     "conveyor": (0.4, 0, 12.5), "placing": (3.1, 0, 12.5), "scanner": (4.9, 0, 12.5),
-    "helmet": (-5.6, 0.93, -3.4), "knife": (-5.0, 0.92, -3.2, 40),
+    "helmet": (-7.02, 0.89, -3.14, 90), "knife": (-5.0, 0.92, -3.2, 40),
 }
 lab = devices(L0)
 
@@ -253,20 +253,61 @@ shell_parts = [
         "Weapons": ref("player", CAM + "/WeaponHolder/Weapons"), "disablePlayerUIWhilePaused": True, "disableWeapons": True}]),
 ]
 
+def lab_door(name, id, pos, yaw, prompt):
+    """The lab's hinged door (its controller swings it on "Open"): a click or tap on the leaf
+    opens or shuts it, and so does the interact input through the kit's prompt."""
+    grey = lambda c: {"type": "MeshRenderer", "primitive": "Cube", "colors": [{"name": "_Color", "value": list(c) + [1]}]}
+    return O(name, id=id, pos=pos, rot=(0, yaw, 0), comps=[
+        {"type": "Animator", "controller": "animations/Door.controller.json"},
+        {"type": "DoorController", "anim": {"ref": id, "component": "Animator"}, "lockedByPassword": False}], children=[
+        O("Frame", pos=(0, 1.1, 0), scale=[1.24, 2.3, 0.06], comps=[grey((0.18, 0.19, 0.21))]),
+        O("Hinge", pos=(-0.5, 0, 0), children=[
+            O("DoorMesh", pos=(0.5, 1.05, 0), scale=[1, 2.1, 0.08], layer="Interactable", comps=[
+                grey((0.42, 0.45, 0.47)), {"type": "BoxCollider"},
+                {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(id), "OpenClose", "DoorController")]}],
+              children=[O("Handle", pos=(0.4, 0, -0.9), scale=[0.1, 0.03, 1.5], comps=[grey((0.75, 0.76, 0.78))])])])])
+
+def kit_door(name, id, hinge, yaw, size, open_text, close_text, locked_text="", locked=False, swing=100, mat=None, trim=()):
+    """A door the player uses through the kit's prompt (hold E, or USE). Seen from the side it
+    opens away from, the leaf hangs from `hinge` along the frame's -x and its right axis is the
+    frame's +z, so a player pushing from -z swings it to +z and from +z to -z; a negative
+    `swing` pulls it towards the player instead (a locker)."""
+    w, h, t = size
+    door = {"type": "DoorInteractable", "openInteractionText": open_text, "closeInteractionText": close_text,
+            "lockedInteractionText": locked_text, "isLocked": locked, "doorPivot": ref(id + "_pivot"),
+            "openedDoorRotation": swing, "speed": 4, "openDoorSFX": "sounds/door_open.ogg",
+            "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"}
+    leaf = O("Leaf", id=id, layer="Interactable", pos=(-w / 2, h / 2, 0), rot=(0, -90, 0),
+             comps=[{"type": "BoxCollider", "size": [t, h, w]}, door],
+             children=[O("Mesh", scale=[t, h, w], comps=[mr("Cube", mat or M + "body.json")])] + list(trim))
+    return O(name, pos=hinge, rot=(0, yaw, 0), children=[O("Pivot", id=id + "_pivot", children=[leaf])])
+
 geometry = O("Greybox", children=
     slab("Elevator", 0, -9, 2.4, 2.4) + slab("Corridor", 0, -2, 3, 12) + slab("Locker room", -4.5, -3, 6, 6) + slab("Lab", -0.5, 11, 15, 14) +
     [wall("Elevator back", -1.2, -10.2, 1.2, -10.2), wall("Elevator left", -1.2, -10.2, -1.2, -7.8), wall("Elevator right", 1.2, -10.2, 1.2, -7.8),
-     wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.6), wall("Corridor west north", -1.5, -1.4, -1.5, 4),
+     wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.2), wall("Corridor west north", -1.5, -3.0, -1.5, 4),
+     wall("Locker room lintel", -1.5, -4.2, -1.5, -3.0, h=0.9) | {"position": [-1.5, 2.75, -3.6]},
      wall("Corridor south left", -1.5, -8, -0.75, -8), wall("Corridor south right", 0.75, -8, 1.5, -8),
      wall("Lift lintel", -0.75, -8, 0.75, -8, h=0.8) | {"position": [0, 2.8, -8]},
      wall("Locker north", -7.5, 0, -1.5, 0), wall("Locker south", -7.5, -6, -1.5, -6), wall("Locker west", -7.5, -6, -7.5, 0),
-     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 7, 18),
+     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -0.7, 18), wall("Lab north right", 0.7, 18, 7, 18),
+     wall("Containment lintel", -0.7, 18, 0.7, 18, h=0.9) | {"position": [0, 2.75, 18]},
      wall("Lab west", -8, 4, -8, 18), wall("Lab east south", 6.85, 4, 6.85, 4.6), wall("Lab east north", 6.85, 6.4, 6.85, 18),
      O("Lockers", pos=(-7.1, 0, -3), children=[box("Locker %d" % i, (0, 1.0, -2 + i * 0.62), (0.55, 2.0, 0.6), material=M + "body.json", collider=True)
-                                               for i in range(7)]),
+                                               for i in range(7) if i != 3] + [
+        # Number 3 is hollow: back, sides, top and floor, so its door opens onto a shelf.
+        box("Locker 3 back", (-0.26, 1.0, -0.14), (0.03, 2.0, 0.6), material=M + "body.json", collider=True),
+        box("Locker 3 side a", (0, 1.0, -0.43), (0.55, 2.0, 0.02), material=M + "body.json", collider=True),
+        box("Locker 3 side b", (0, 1.0, 0.15), (0.55, 2.0, 0.02), material=M + "body.json", collider=True),
+        box("Locker 3 top", (0, 1.99, -0.14), (0.55, 0.02, 0.6), material=M + "body.json", collider=True),
+        box("Locker 3 shelf", (0, 0.85, -0.14), (0.5, 0.02, 0.56), material=M + "body_dark.json", collider=True)]),
      O("Locker bench", template="LabBench", pos=(-5.2, 0, -3.4), rot=(0, 0, 0)),
      O("Code note", template="LabCodeNote", pos=(-4.6, 0.907, -3.5), rot=(0, 15, 0)),
-     O("Locker door", template="Door", pos=(-1.5, 0, -3.6), rot=(0, 90, 0))])
+     lab_door("Locker room door", "lockerRoomDoor", (-1.5, 0, -3.6), 90, "Hold E to open or close the locker room door"),
+     # The new assistant's locker: opened by hand; the hard hat waits inside.
+     kit_door("Your locker", "myLocker", (-6.8, 0, -3.44), 90, (0.58, 1.96, 0.03), "Hold E to open your locker",
+              "Hold E to close your locker", swing=-100,
+              trim=[box("Name tag", (-0.02, 0.55, 0), (0.005, 0.06, 0.2), color=(0.85, 0.85, 0.75), emission=(0.2, 0.2, 0.18))])])
 
 # Beat 7 and 8's rooms: the containment lab north of the lab (through an open doorway), and
 # behind its door 5 a back corridor to the canteen, west of the lab.
@@ -298,11 +339,24 @@ IGNORE = "Ignore Raycast"  # trigger volumes: rays (clicks, looks) pass through 
 def volume(name, pos, size, comps, id=None):
     return O(name, id=id, layer=IGNORE, pos=pos, comps=[{"type": "BoxCollider", "isTrigger": True, "size": list(size)}] + comps)
 
-def once(name, pos, size, calls, extra=()):
-    """A volume that runs `calls` the first time the player walks in, then switches itself off."""
+# A walk-in moment: the volume shows its "then" object, whose one-shot clip fires the calls
+# through a relay on its first frame. Shown once, it stays shown, so the calls never repeat.
+save("animations/level0/Once.clip.json", {"length": 0.1, "events": [{"time": 0, "op": "Fire", "arg": "then"}]})
+save("animations/level0/Once.controller.json", {"parameters": [], "layers": [{
+    "name": "Base Layer", "entry": "Then", "states": [{"name": "Then", "clip": "animations/level0/Once.clip.json"}], "transitions": []}]})
+
+def once(name, pos, size, calls, extra=(), more=()):
+    """A volume that runs `calls` the first time something walks in, then switches itself
+    off; `more` (name, pos, size) are other ways in to the same moment. Returns the volumes
+    and their "then" object (a sibling: hiding a volume must not hide it)."""
     key = name.lower().replace(" ", "_")
-    return volume(name, pos, size, [{"type": "NightLevelPrompt", "playerTag": "Player",
-                                     "onEnter": calls + [call(ref(key), "SetActive", arg=False)]}] + list(extra), id=key)
+    keys = [key] + [n.lower().replace(" ", "_") for n, _, _ in more]
+    then = O(name + " then", id=key + "_then", active=False, comps=[
+        {"type": "Animator", "controller": "animations/level0/Once.controller.json"},
+        {"type": "AnimationEventRelay", "hooks": [{"name": "then", "onEvent": calls + [call(ref(k), "SetActive", arg=False) for k in keys]}]}])
+    show = [{"type": "ActivateOnTrigger", "objectToActivate": ref(key + "_then")}]
+    vols = [volume(name, pos, size, show + list(extra), id=key)] + [volume(n, p, sz, show, id=k) for (n, p, sz), k in zip(more, keys[1:])]
+    return vols + [then]
 
 # Beat 2: a steam leak off the corridor's east wall (keep left and it misses you), and a first
 # aid case in the locker room that makes up for it.
@@ -337,7 +391,8 @@ containment = O("Containment lab", children=[
         {"path": "AlienWithoutGlassSound", "component": "AudioSource", "clip": "sounds/alien_screech.ogg"}]),
     O("Power", template="PowerDown", id="power", pos=(0, 0, 22), rot=(0, 180, 0), set=[
         {"component": "AlienCrawlingAround", "Door5": {"ref": "door5", "component": "Animator"}}]),
-    once("Entry", (0, 1.0, 18.7), (2.0, 2.0, 0.8), extra=[{"type": "ActivityLog", "label": "containment entry"}], calls=[
+    *once("Entry", (0, 1.0, 18.7), (2.0, 2.0, 0.8), more=[("Entry east", (3.4, 1.0, 21.2), (0.8, 2.0, 2.0))],
+          extra=[{"type": "ActivityLog", "label": "containment entry"}], calls=[
         call(ref("alien"), "AlienTriggerWithGlass", "AlienTrigger"), call(ref("power"), "AlienActivate", "AlienCrawlingAround"),
         # The day's slow darkening ends here: the emergency red that follows must not be undone by it.
         call(ref("mood"), "SetActive", arg=False),
@@ -349,7 +404,7 @@ containment = O("Containment lab", children=[
         box("Body", (0, 0.14, 0), (0.5, 0.28, 1.7), color=(0.7, 0.72, 0.7), collider=True, id="techBody"),
         box("Stain", (0.2, 0.005, -0.3), (1.3, 0.01, 1.1), color=(0.25, 0.01, 0.01)),
         O("Wound", id="wound", pos=(0.1, 0.3, -0.55), rot=(-70, 60, 0), comps=[{"type": "BloodSpray", "bloodEffectTemplate": "BloodSpray"}]),
-        once("Close by", (0.8, 1.0, 0), (2.0, 2.0, 2.4), [call(ref("wound"), "StartBloodSpray", "BloodSpray")]),
+        *once("Close by", (0.8, 1.0, 0), (2.0, 2.0, 2.4), [call(ref("wound"), "StartBloodSpray", "BloodSpray")]),
         O("Look", comps=[{"type": "LookAtActivator", "playerCamera": cam_comp, "targetObject": ref("techBody"),
                           "objectToActivate": ref("scrawl"), "maxDistance": 8}]),
         O("Scrawl", id="scrawl", active=False, pos=(-1.18, 1.7, 0.1), rot=(0, -90, 0), comps=[{"type": "ActivityLog", "label": "the scrawl"}],
@@ -360,6 +415,16 @@ containment = O("Containment lab", children=[
         O("Panel", layer="Wall", pos=(0, 1.2, 0), comps=[{"type": "BoxCollider", "size": [1.3, 2.4, 0.12]}], children=[
             O("Mesh", scale=[1.3, 2.4, 0.12], comps=[mr("Cube", M + "body.json")]),
             box("Stripe", (0, 0.3, -0.065), (1.1, 0.08, 0.01), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))])]),
+    # Containment runs off the old generator: its door stays locked until the power room's
+    # bank is back, then swings open by itself (and is an ordinary door after that).
+    kit_door("Containment door", "contDoor", (0.7, 0, 18), 0, (1.38, 2.28, 0.08), "Hold E to open containment",
+             "Hold E to close containment", locked_text="Containment B: no power. The power room is east of the lab.",
+             locked=True, trim=[box("Stripe", (-0.045, 0.35, 0), (0.01, 0.08, 1.2), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))]),
+    O("Containment sign", pos=(0, 2.55, 17.88), rot=(0, 180, 0), children=[
+        O("No power", id="contNoPower", children=[display("Words", "CONTAINMENT B - NO POWER", (0, 0, 0), (1.3, 0.18), res=(512, 72), font=34,
+                                                          color=(1, 0.25, 0.15), bg=(0.08, 0.01, 0.01))]),
+        O("Power", id="contPower", active=False, children=[display("Words", "CONTAINMENT B", (0, 0, 0), (1.3, 0.18), res=(512, 72), font=34,
+                                                                   color=(0.5, 1, 0.8), bg=(0.01, 0.05, 0.04))])]),
     O("Corridor glow", id="corridorGlow", pos=(-6, 2.6, 23), comps=[{"type": "Light", "intensity": 0.9, "range": 6, "color": [1, 0.25, 0.15, 1]}]),
 ])
 
@@ -382,7 +447,7 @@ canteen = O("Canteen", children=[
                                             "newPositionTransform": {"ref": "seat", "component": "Transform"}, "delay": 1,
                                             "Spoon": ref("spoonHand"), "SpoonOnTable": ref("spoonTable"),
                                             "SpoonOnTableTwo": ref("spoonTwo"), "ani": {"ref": "fade", "path": "Fade", "component": "Animator"}}]),
-        once("Sit down", (0, 1.0, 1.1), (1.4, 2.0, 0.8), [call(ref("meal"), "Eat", "ChangePositionAfterDelay"),
+        *once("Sit down", (0, 1.0, 1.1), (1.4, 2.0, 0.8), [call(ref("meal"), "Eat", "ChangePositionAfterDelay"),
                                                          call(ref("meal"), "StopEat", "ChangePositionAfterDelay")])]),
 ])
 spoon_in_hand = O("Spoon in hand", id="spoonHand", active=False, pos=(-0.1, 0.12, -0.05), rot=(-30, 20, 0),
@@ -403,7 +468,7 @@ lamps = [steady_lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in en
 # scientist's first words a few seconds after the lift, and machine sounds at random.
 story_beats = [
     # Beat 1: the shift starts in the lift; its doors open and the scientist steps in 8 s later.
-    once("Lift arrival", (0, 1.0, -9.0), (2.4, 2.0, 2.4), [call(ref("elevator"), "StartElevator", "StartScript")]),
+    *once("Lift arrival", (0, 1.0, -9.0), (2.4, 2.0, 2.4), [call(ref("elevator"), "StartElevator", "StartScript")]),
     O("Flickering lamp A", template="LabLamp", pos=(-2, 2.95, -4)),
     O("Flickering lamp B", template="LabLamp", pos=(2, 2.95, 6)),
     O("Mood", id="mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 30,
@@ -412,6 +477,7 @@ story_beats = [
         "Morning. You must be the new day assistant.", "I'm Doctor Veyl. I run containment on this floor.",
         "Samples first: microscope bench, then the sample line. Log what you see, nothing more.",
         "If the lights act up, ignore them. The generators are older than both of us.",
+        "Containment runs off the old one. If its door is dead, the power room is east of the lab: plug the bank back in.",
         "And whatever you hear from the containment lab... it's just the pumps."]}]),
     O("Talk timer", comps=[{"type": "ActivateAfterTime", "objectToActivate": {"ref": "talk"}, "activateTime": 9}]),
     O("Drip", id="drip", pos=(-3, 2.8, 6), comps=[{"type": "AudioSource", "clip": "sounds/insect_chitter.ogg",
@@ -559,5 +625,7 @@ level0 = {"objects": [
     geometry, anchors, O("Lighting", children=lamps),
 ] + story_beats + [steam] + health_pack + [containment, canteen, set_pieces] + shell_parts + [
     level0_player((0, 1.02, -9.0)),
-] + lab + power_room((11, 0, 7))}
+] + lab + power_room((11, 0, 7), on_solved=[
+    call(ref("contDoor"), "UnLock", "DoorInteractable"), call(ref("contDoor"), "Interact", "DoorInteractable"),
+    call(ref("contNoPower"), "SetActive", arg=False), call(ref("contPower"), "SetActive", arg=True)])}
 save("scenes/Level0.scene.json", level0)

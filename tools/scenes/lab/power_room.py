@@ -200,9 +200,10 @@ def wall(name, x0, z0, x1, z1, h=H, t=0.2):
              children=[O("Mesh", scale=[sx, h, sz], comps=[mr("Cube", "materials/demo/wall.json")])])
 
 
-def power_room(origin, kit="player", fade="fade"):
+def power_room(origin, kit="player", fade="fade", on_solved=()):
     """The room's objects, placed at `origin`. `kit` is the id of the kit player's root in
-    the scene, `fade` the id of the level's LabFade (None: no fade)."""
+    the scene, `fade` the id of the level's LabFade (None: no fade); `on_solved`: the level's
+    own calls when the bank comes back (the doors the power opens)."""
     ox, oy, oz = origin
     shell = [
         O("Floor", layer="Ground", pos=(0, -0.05, 4), comps=[{"type": "BoxCollider", "size": [8.2, 0.1, 8.2]}],
@@ -277,7 +278,7 @@ def power_room(origin, kit="player", fade="fade"):
     puzzle = O("Power board", id="pr_board", comps=[{"type": "CablePuzzle", "sockets": [{"ref": b["id"], "component": "Connector"} for b in breaker],
                                                      "onSolved": lit + [call(ref("pr_emergency"), "SetActive", arg=False),
                                                                         call(ref("pr_door"), "OpenClose", "DoorController"),
-                                                                        call(ref("pr_swap"), "Finish", "HandPlayerSwap")]}])
+                                                                        call(ref("pr_swap"), "Finish", "HandPlayerSwap")] + list(on_solved)}])
     room = O("Power room", pos=(ox, oy, oz), children=shell + [door, sign] + cabinets + gen + breaker + cables + crates + lamps +
              [emergency, breaker_glow, swap] + volumes + [hand, puzzle])
     return [room]
