@@ -114,3 +114,10 @@ def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=
 def keypad_right(*more):
     return [call(ref("ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "Right", "KeypadSignal"),
             call(ref("keypad"), "WaitAndClearTwo", "KeypadController")] + list(more)
+
+def prop(name, pos, mesh, material, size, center=(0, 0, 0), rot=None, scale=None, collider=True, layer=None, **kw):
+    """Furniture from tools/meshes/make_lab_props.py: its mesh, and a box collider of `size`
+    around `center` (in the prop's own frame) where the old block stood."""
+    comps = [mr(mesh="meshes/lab/props/%s.obj" % mesh, material=material)]
+    if collider: comps.append({"type": "BoxCollider", "size": list(size), "center": list(center)})
+    return O(name, pos=pos, rot=rot, scale=scale, layer=layer, comps=comps, **kw)

@@ -16,6 +16,9 @@ save(M + "glass.json", {"shader": "Lit", "color": [0.75, 0.92, 1.0, 0.22], "blen
 save(M + "plant.json", {"shader": "Lit", "color": "#4f9a3c", "smoothness": 0.3, "doubleSided": True})
 save(M + "belt.json", {"shader": "Lit", "texture": "textures/lab/belt.png", "tiling": [8, 1], "smoothness": 0.15})
 save(M + "display.json", {"shader": "Unlit", "color": [1, 1, 1, 1]})
+# Furniture paints: the lockers' old green enamel, the canteen's laminate.
+save(M + "locker.json", {"shader": "Lit", "color": "#7f9c94", "texture": "textures/metal.png", "smoothness": 0.5})
+save(M + "laminate.json", {"shader": "Lit", "color": "#8c7a62", "smoothness": 0.45})
 save(M + "paper.json", {"shader": "Lit", "color": "#d8d3c4", "smoothness": 0.05})
 for s in ("leaf", "blood", "organism7"):
     save(M + "slide_%s.json" % s, {"shader": "Unlit", "texture": "textures/lab/slide_%s.png" % s, "color": [1.1, 1.1, 1.1, 1]})
@@ -557,7 +560,5 @@ save("templates/InventoryKnifePickup.json", O("InventoryKnifePickup", id="pickup
     display("Label", "UTILITY KNIFE  (click)", (0, 0.12, 0), (0.3, 0.05), res=(240, 40), font=20, color=(1, 0.85, 0.4), active=False, id="label")]))
 
 save("templates/LabBench.json", O("LabBench", children=[
-    box("Top", (0, 0.88, 0), (2.0, 0.05, 0.8), material=M + "bench.json", collider=True),
-    box("Cabinet", (-0.6, 0.43, 0.05), (0.7, 0.86, 0.66), material=M + "body.json", collider=True),
-    box("Leg", (0.92, 0.43, -0.34), (0.05, 0.86, 0.05), material=M + "body_dark.json"),
-    box("Leg B", (0.92, 0.43, 0.34), (0.05, 0.86, 0.05), material=M + "body_dark.json")]))
+    prop("Top", (0, 0, 0), "bench_top", M + "bench.json", (2.0, 0.05, 0.8), (0, 0.88, 0)),
+    prop("Cabinet", (0, 0, 0), "bench_frame", M + "body.json", (0.7, 0.86, 0.66), (-0.6, 0.43, 0.05))]))

@@ -267,7 +267,7 @@ def lab_door(name, id, pos, yaw, prompt):
                 {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(id), "OpenClose", "DoorController")]}],
               children=[O("Handle", pos=(0.4, 0, -0.9), scale=[0.1, 0.03, 1.5], comps=[grey((0.75, 0.76, 0.78))])])])])
 
-def kit_door(name, id, hinge, yaw, size, open_text, close_text, locked_text="", locked=False, swing=100, mat=None, trim=()):
+def kit_door(name, id, hinge, yaw, size, open_text, close_text, locked_text="", locked=False, swing=100, mat=None, trim=(), mesh=None):
     """A door the player uses through the kit's prompt (hold E, or USE). Seen from the side it
     opens away from, the leaf hangs from `hinge` along the frame's -x and its right axis is the
     frame's +z, so a player pushing from -z swings it to +z and from +z to -z; a negative
@@ -279,7 +279,8 @@ def kit_door(name, id, hinge, yaw, size, open_text, close_text, locked_text="", 
             "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"}
     leaf = O("Leaf", id=id, layer="Interactable", pos=(-w / 2, h / 2, 0), rot=(0, -90, 0),
              comps=[{"type": "BoxCollider", "size": [t, h, w]}, door],
-             children=[O("Mesh", scale=[t, h, w], comps=[mr("Cube", mat or M + "body.json")])] + list(trim))
+             children=[O("Mesh", comps=[mr(mesh=mesh, material=mat or M + "body.json")]) if mesh else
+                       O("Mesh", scale=[t, h, w], comps=[mr("Cube", mat or M + "body.json")])] + list(trim))
     return O(name, pos=hinge, rot=(0, yaw, 0), children=[O("Pivot", id=id + "_pivot", children=[leaf])])
 
 geometry = O("Greybox", children=
@@ -293,20 +294,20 @@ geometry = O("Greybox", children=
      wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -0.7, 18), wall("Lab north right", 0.7, 18, 7, 18),
      wall("Containment lintel", -0.7, 18, 0.7, 18, h=0.9) | {"position": [0, 2.75, 18]},
      wall("Lab west", -8, 4, -8, 18), wall("Lab east south", 6.85, 4, 6.85, 4.6), wall("Lab east north", 6.85, 6.4, 6.85, 18),
-     O("Lockers", pos=(-7.1, 0, -3), children=[box("Locker %d" % i, (0, 1.0, -2 + i * 0.62), (0.55, 2.0, 0.6), material=M + "body.json", collider=True)
+     O("Lockers", pos=(-7.1, 0, -3), children=[prop("Locker %d" % i, (0, 0, -2 + i * 0.62), "locker", M + "locker.json", (0.55, 2.0, 0.6), (0, 1.0, 0))
                                                for i in range(7) if i != 3] + [
-        # Number 3 is hollow: back, sides, top and floor, so its door opens onto a shelf.
-        box("Locker 3 back", (-0.26, 1.0, -0.14), (0.03, 2.0, 0.6), material=M + "body.json", collider=True),
-        box("Locker 3 side a", (0, 1.0, -0.43), (0.55, 2.0, 0.02), material=M + "body.json", collider=True),
-        box("Locker 3 side b", (0, 1.0, 0.15), (0.55, 2.0, 0.02), material=M + "body.json", collider=True),
-        box("Locker 3 top", (0, 1.99, -0.14), (0.55, 0.02, 0.6), material=M + "body.json", collider=True),
-        box("Locker 3 shelf", (0, 0.85, -0.14), (0.5, 0.02, 0.56), material=M + "body_dark.json", collider=True)]),
+        # Number 3 stands open behind its door: back, sides, roof and a shelf, so the hard hat can wait inside.
+        prop("Locker 3", (0, 0, -0.14), "locker_open", M + "locker.json", (0.03, 2.0, 0.6), (-0.26, 1.0, 0), children=[
+            O("Side a", comps=[{"type": "BoxCollider", "size": [0.55, 2.0, 0.02], "center": [0, 1.0, -0.29]}]),
+            O("Side b", comps=[{"type": "BoxCollider", "size": [0.55, 2.0, 0.02], "center": [0, 1.0, 0.29]}]),
+            O("Roof", comps=[{"type": "BoxCollider", "size": [0.55, 0.02, 0.6], "center": [0, 1.99, 0]}]),
+            O("Shelf", comps=[{"type": "BoxCollider", "size": [0.5, 0.02, 0.56], "center": [0, 0.85, 0]}])])]),
      O("Locker bench", template="LabBench", pos=(-5.2, 0, -3.4), rot=(0, 0, 0)),
      O("Code note", template="LabCodeNote", pos=(-4.6, 0.907, -3.5), rot=(0, 15, 0)),
      lab_door("Locker room door", "lockerRoomDoor", (-1.5, 0, -3.6), 90, "Hold E to open or close the locker room door"),
      # The new assistant's locker: opened by hand; the hard hat waits inside.
      kit_door("Your locker", "myLocker", (-6.8, 0, -3.44), 90, (0.58, 1.96, 0.03), "Hold E to open your locker",
-              "Hold E to close your locker", swing=-100,
+              "Hold E to close your locker", swing=-100, mesh="meshes/lab/props/locker_door.obj", mat=M + "locker.json",
               trim=[box("Name tag", (-0.02, 0.55, 0), (0.005, 0.06, 0.2), color=(0.85, 0.85, 0.75), emission=(0.2, 0.2, 0.18))])])
 
 # Beat 7 and 8's rooms: the containment lab north of the lab (through an open doorway), and
@@ -372,14 +373,15 @@ steam = O("Steam leak", pos=(1.2, 0, -1.0), children=[
     volume("Hurt volume", (-0.2, 1.0, 0), (1.0, 2.0, 1.2), [{"type": "HurtTrigger", "damage": 15}])])
 
 health_pack = [
-    box("First aid shelf", (-3.0, 0.8, -5.75), (0.9, 0.05, 0.35), material=M + "body.json", collider=True),
+    prop("First aid shelf", (-3.0, 0.8, -5.75), "wall_shelf", M + "body.json", (0.35, 0.05, 1.6), rot=(0, -90, 0), scale=[1, 1, 0.5625]),
     # The case is the pick-up's own object: used, it is gone.
     volume("First aid case", (-3.0, 1.0, -5.4), (1.0, 2.0, 1.0), [{"type": "Healthpack", "healAmount": 25, "reappears": False}]),
 ]
 health_pack[1]["children"] = [O("Case", pos=(0, -0.07, -0.35), children=[
     box("Box", (0, 0, 0), (0.4, 0.22, 0.26), color=(0.85, 0.87, 0.85)),
-    box("Cross bar", (0, 0, -0.135), (0.2, 0.05, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3)),
-    box("Cross post", (0, 0, -0.135), (0.05, 0.17, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3))])]
+    # The cross on the face the room sees (the shelf is on the south wall).
+    box("Cross bar", (0, 0, 0.135), (0.2, 0.05, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3)),
+    box("Cross post", (0, 0, 0.135), (0.05, 0.17, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3))])]
 
 # Beat 7: the containment lab. Walking in breaks the alien out of its tank and starts its crawl
 # through the room (power gone 14 s later, door 5 open 24 s later); a body by the west wall
@@ -401,7 +403,11 @@ containment = O("Containment lab", children=[
         call(ref("sparks"), "InstantiateParticleSystem", "ParticleSystemSpawner"), call(ref("klaxon"), "PlaySoundOne", "PlaySound"),
         call(ref("intercom"), "PlaySound1", "PlaySoundTwo"), call(ref("labHum"), "StartFadeOut", "AudioFadeOut")]),
     O("Lab tech", pos=(-2.7, 0, 20.5), children=[
-        box("Body", (0, 0.14, 0), (0.5, 0.28, 1.7), color=(0.7, 0.72, 0.7), collider=True, id="techBody"),
+        # The body is the level's own figure laid on its back, still; the box around it is what a look meets.
+        O("Body", id="techBody", pos=(0, 0.14, 0), comps=[{"type": "BoxCollider", "size": [0.5, 0.28, 1.7]}]),
+        O("Figure", template="PersonWorker", pos=(0, 0.16, 0.85), rot=(-90, 0, 0), set=[
+            {"component": "Animator", "enabled": False}, {"component": "CapsuleCollider", "enabled": False},
+            {"path": "Body/Torso", "component": "MeshRenderer", "colors": [{"name": "_Color", "value": [0.78, 0.8, 0.78, 1]}]}]),
         box("Stain", (0.2, 0.005, -0.3), (1.3, 0.01, 1.1), color=(0.25, 0.01, 0.01)),
         O("Wound", id="wound", pos=(0.1, 0.3, -0.55), rot=(-70, 60, 0), comps=[{"type": "BloodSpray", "bloodEffectTemplate": "BloodSpray"}]),
         *once("Close by", (0.8, 1.0, 0), (2.0, 2.0, 2.4), [call(ref("wound"), "StartBloodSpray", "BloodSpray")]),
@@ -432,17 +438,18 @@ containment = O("Containment lab", children=[
 # fades and the night begins ("Level1").
 canteen = O("Canteen", children=[
     steady_lamp("Canteen lamp north", (-11, 3.1, 21), 1.2, 8), steady_lamp("Canteen lamp south", (-11, 3.1, 15), 1.3, 8),
-    O("Counter", pos=(-13.4, 0, 18.5), children=[box("Top", (0, 0.5, 0), (0.8, 1.0, 4.0), material=M + "body.json", collider=True)]),
-    O("Table", pos=(-11, 0, 19.5), children=[box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True)]),
+    O("Counter", pos=(-13.4, 0, 18.5), children=[prop("Top", (0, 0, 0), "counter", M + "body.json", (0.8, 1.0, 4.0), (0, 0.5, 0))]),
+    O("Table", pos=(-11, 0, 19.5), children=[prop("Top", (0, 0, 0), "table", M + "laminate.json", (1.6, 0.76, 0.9), (0, 0.38, 0)),
+                                             prop("Bench", (0, 0, 0.85), "bench_seat", M + "body.json", (1.6, 0.44, 0.35), (0, 0.22, 0))]),
     O("Meal table", pos=(-11, 0, 14), children=[
-        box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True),
+        prop("Top", (0, 0, 0), "table", M + "laminate.json", (1.6, 0.76, 0.9), (0, 0.38, 0)),
         box("Bowl", (0, 0.8, 0.15), (0.22, 0.05, 0.22), prim="Cylinder", color=(0.8, 0.78, 0.7)),
         box("Soup", (0, 0.83, 0.15), (0.18, 0.01, 0.18), prim="Cylinder", color=(0.5, 0.35, 0.15), emission=(0.06, 0.04, 0.01)),
         box("Spoon on table", (0.22, 0.775, 0.2), (0.03, 0.012, 0.16), color=(0.75, 0.76, 0.78), id="spoonTable"),
         box("Spoon in bowl", (0.06, 0.85, 0.12), (0.03, 0.012, 0.16), rot=(25, 30, 0), color=(0.75, 0.76, 0.78), id="spoonTwo",
             active=False),
         O("Seat", id="seat", pos=(0, 1.02, 0.95)),
-        box("Bench", (0, 0.22, 1.0), (1.6, 0.44, 0.35), material=M + "body.json"),
+        prop("Bench", (0, 0, 1.0), "bench_seat", M + "body.json", None, collider=False),
         O("Spoon scene", id="meal", comps=[{"type": "ChangePositionAfterDelay", "objectToMove": ref("player", "Player"),
                                             "newPositionTransform": {"ref": "seat", "component": "Transform"}, "delay": 1,
                                             "Spoon": ref("spoonHand"), "SpoonOnTable": ref("spoonTable"),
@@ -499,12 +506,14 @@ save("animations/level0/Swing.controller.json", {"parameters": [{"name": "PlayAn
     "name": "Base Layer", "entry": "Shut", "states": [{"name": "Shut"}, {"name": "Open", "clip": "animations/level0/Swing.clip.json"}],
     "transitions": [{"from": "Shut", "to": "Open", "conditions": [{"param": "PlayAnimation", "mode": "If"}]}]}]})
 
-def swing(name, id, pos, size, rot=(0, 0, 0), mat=M + "body.json"):
-    """A panel hung at its left edge that swings open on "PlayAnimation"."""
+def swing(name, id, pos, size, rot=(0, 0, 0), mat=M + "body.json", mesh=None):
+    """A panel hung at its left edge that swings open on "PlayAnimation"; `mesh`: (file, yaw)
+    drawn in place of the plain panel."""
     w, h, t = size
     return O(name, id=id, pos=pos, rot=rot, comps=[{"type": "Animator", "controller": "animations/level0/Swing.controller.json"}], children=[
         O("Panel", children=[O("Leaf", layer="Wall", pos=(w / 2, h / 2, 0), comps=[{"type": "BoxCollider", "size": [w, h, t]}],
-                               children=[O("Mesh", scale=[w, h, t], comps=[mr("Cube", mat)])])])])
+                               children=[O("Mesh", rot=(0, mesh[1], 0), comps=[mr(mesh=mesh[0], material=mat)]) if mesh else
+                                         O("Mesh", scale=[w, h, t], comps=[mr("Cube", mat)])])])])
 
 def hint(name, id, text, comps, active=True):
     return O(name, id=id, active=active, comps=[
@@ -533,7 +542,8 @@ set_pieces = O("Set pieces", children=[
     swing("Service hatch", "hatch", (-0.6, 3.15, -4.2), (1.2, 0.05, 0.8), rot=(0, 0, 90)),
     O("Hatch timer", comps=[{"type": "TriggerAnimationThree", "animator": ref("hatch"), "triggerName": "PlayAnimation"}]),
     # The locker room's tall locker swings open whenever the player walks in.
-    swing("Open locker", "locker", (-6.8, 0, -5.3), (0.6, 2.0, 0.05), rot=(0, 90, 0)),
+    swing("Open locker", "locker", (-6.8, 0, -5.3), (0.6, 2.0, 0.05), rot=(0, 90, 0), mesh=("meshes/lab/props/locker_door.obj", -90),
+          mat=M + "locker.json"),
     volume("Locker room entry", (-2.6, 1.0, -3.2), (1.2, 2.0, 3.0), [{"type": "TriggerAnimation", "animator": ref("locker"), "triggerName": "PlayAnimation"}]),
     # Hovering over the code note lights it up.
     O("Note glow", id="noteGlow", active=False, pos=(-4.6, 0.93, -3.5), comps=[{"type": "Light", "intensity": 0.6, "range": 1.5, "color": [1, 0.9, 0.6, 1]}]),
@@ -552,7 +562,7 @@ set_pieces = O("Set pieces", children=[
     O("Mote", pos=(0, 2.2, 24), scale=0.04, comps=[mr("Sphere", emission=(0.8, 1, 0.7)),
                                                  {"type": "MoveAwayAndCloser", "player": player_t, "moveSpeed": 0.25, "distanceThreshold": 2.5}]),
     O("Specimen shelf", pos=(-3.6, 1.4, 19.2), children=[
-        box("Shelf", (0, 0, 0), (0.4, 0.04, 1.6), material=M + "body.json", collider=True),
+        prop("Shelf", (0, 0, 0), "wall_shelf", M + "body.json", (0.35, 0.04, 1.6)),
         O("Specimens", pos=(0, 0.02, 0), children=[O("Specimen %d" % i, template="Specimen", pos=(0, 0, -0.5 + i * 0.5), scale=0.4) for i in range(3)]),
         O("Jar cover", id="jarCover", pos=(0, 0.2, 0), scale=[0.42, 0.4, 1.62], comps=[mr("Cube", M + "glass.json")]),
         O("Jar label", id="jarLabel", active=False, children=[display("Words", "ORGANISM 7 - LIVE CULTURE", (0.22, 0.45, 0), (1.2, 0.2), res=(512, 86),

@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lablib import O, ref, call, mr, box, save  # noqa: E402
+from lablib import O, ref, call, mr, box, prop, save  # noqa: E402
 
 M = "materials/lab/"
 H = 3.2  # room height
@@ -232,8 +232,7 @@ def power_room(origin, kit="player", fade="fade", on_solved=()):
            for c, z in gen_z.items()]
     breaker = [socket("pr_brk_" + c.lower(), "Breaker socket " + c.lower(), c, (3.9, 1.2, z), 180, any_colour=anyc) for c, z, anyc in brk]
     cabinets = [
-        box("Generator", (-3.75, 0.6, 4.3), (0.3, 1.2, 4.0), material=M + "body.json", collider=True, layer="Wall"),
-        box("Generator top", (-3.75, 1.25, 4.3), (0.32, 0.1, 4.1), material=M + "body_dark.json"),
+        prop("Generator", (-3.75, 0, 4.3), "generator", M + "body.json", (0.3, 1.2, 4.0), (0, 0.6, 0), layer="Wall"),
         box("Breaker", (3.95, 1.2, 4.5), (0.04, 1.0, 3.0), material=M + "body_dark.json"),
         box("Breaker label", (3.92, 1.8, 4.5), (0.01, 0.12, 1.6), color=(0.12, 0.1, 0.02), emission=(0.5, 0.35, 0.05)),
     ]
@@ -247,7 +246,7 @@ def power_room(origin, kit="player", fade="fade", on_solved=()):
         path = [start, (-3.25, 0.04, z), (-0.2, 0.04, z), (-0.2, 0.04, z - 0.55), (-3.1, 0.04, z - 0.55)]
         cables.append(cable(k, colour + " cable", colour, path, space=0.35, start_yaw=180, end_yaw=0, mult=1.2))
     # A crate on a pallet in front of the red socket: it has to be carried aside first.
-    cabinets.append(box("Pallet", (3.35, 0.35, 4.5), (0.7, 0.7, 0.9), material=M + "body_dark.json", collider=True, layer="Wall"))
+    cabinets.append(prop("Pallet", (3.35, 0, 4.5), "pallets", "materials/handling/crate.json", (0.7, 0.7, 0.9), (0, 0.35, 0), layer="Wall"))
     crates = [crate("pr_crate", "Crate", (3.35, 0.98, 4.5), size=0.55, mass=5), crate("pr_crate2", "Crate small", (2.9, 0.2, 1.4), size=0.4, yaw=20, mass=3),
               crate("pr_crate3", "Crate stack", (-2.9, 0.3, 7.3), yaw=-10)]
 
