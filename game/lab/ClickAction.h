@@ -16,4 +16,9 @@ public:
     void onFrame() override;
     void OnCursorOverTrigger();
     void OnCursorNotOverTrigger();
+    // The kit prompt's use: `onClick`, unless the click that used it is still held.
+    void Use();
+
+private:
+    bool clickHeld_ = false;
 };

@@ -13,4 +13,12 @@ public:
     engine::Ref<engine::AudioSource> pressSound;
 
     void SendKey();
+    // A press of the pointer on the key (PlayerAim's).
+    void Pressed();
+    // The kit prompt's use (E, USE, or the left button held on the key): the key, unless
+    // the click that pressed it is still held.
+    void Use();
+
+private:
+    bool clickHeld_ = false;
 };

@@ -25,6 +25,10 @@ Press press();
 bool pointerPressed();
 // The left mouse button or a tapping finger went up in this frame.
 bool pointerReleased();
+// The left mouse button is down. The kit's interaction prompt takes a held left button as
+// its hold too, so a device that a click has used waits for that button to go up before it
+// takes the prompt's use: a slow click never uses it twice.
+bool pointerHeld();
 // Where the pointer points now, in screen pixels: this frame's press, else the centre of
 // the screen while the mouse is captured, else a finger resting on the world, else the
 // free cursor (the centre when there is no mouse).

@@ -26,7 +26,7 @@ void PlayerAim::onFrame() {
     if (Vector3::distance(transform().position(), hit.transform->position()) > 3.f) return;
     SceneObject& target = hit.transform->sceneObject();
     if (auto* key = target.getComponent<KeypadKey>()) {
-        key->SendKey();
+        key->Pressed();
         lab::keepCursorFree();
         log::info("111");
     } else if (target.name() == "DoorMesh") {

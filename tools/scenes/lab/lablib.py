@@ -107,7 +107,11 @@ def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=
         looks.append(display("Text", text, (0, h * 0.5 + ch * 0.5 + 0.02, -0.02), (cw, ch), res=(320, int(320 * ch / cw)),
                              font=int(320 * ch / cw * 0.42), color=(1, 0.85, 0.45), bg=(0.05, 0.04, 0.02), active=False, id=key + "_text"))
         hover["TextObject"] = ref(key + "_text")
-    comps = [{"type": "BoxCollider", "size": [w, h, 0.04]}, hover]
+    # The kit's prompt presses it as a click does (the shared cool-down keeps a slow click
+    # from pressing it twice).
+    kit = {"type": "holvane::Interactable", "interactText": "Press " + label.replace("\n", " ").title(),
+           "onInteract": [call(ref(key), "OnClick", "HoverObject")]}
+    comps = [{"type": "BoxCollider", "size": [w, h, 0.04]}, hover, kit]
     return O(name, pos=pos, comps=comps, children=looks, layer="Interactable", id=key, active=active)
 
 # What a right code does: the sound, the display turns green, the step resets; then `more`.

@@ -52,7 +52,7 @@ def keypad():
         children.append(O("Key " + k, id=kid, pos=(x, y, -0.012), layer="Interactable", comps=[
             {"type": "BoxCollider", "size": [0.075, 0.06, 0.03]},
             {"type": "KeypadKey", "key": k, "pressSound": ref("beep")},
-            {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(kid), "SendKey", "KeypadKey")]}], children=[
+            {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(kid), "Use", "KeypadKey")]}], children=[
             O("Cap", scale=[0.075, 0.06, 0.025], comps=[mr(mesh="meshes/lab/keycap.obj", color=tint, material=M + "body_dark.json")]),
             display("Label", label, (0, 0, -0.0135), (0.06, 0.044), res=(64, 48), font=32 if len(label) == 1 else 24,
                     color=(0.9, 0.95, 0.95), bg=tint)]))
@@ -286,7 +286,7 @@ page_objs.append(O("Page memo", id="page3", active=False, children=[
 def click_button(key, name, label, pos, on_click, size=(0.15, 0.07), color=(0.2, 0.45, 0.5), active=None, prompt=None):
     w, h = size
     # Clicked or tapped, or used through the kit's prompt: the same calls.
-    kit = [{"type": "holvane::Interactable", "interactText": prompt, "onInteract": on_click}] if prompt else []
+    kit = [{"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(key), "Use", "ClickAction")]}] if prompt else []
     return O(name, id=key, pos=pos, active=active, layer="Interactable", comps=[
         {"type": "BoxCollider", "size": [w, h, 0.03]},
         {"type": "ClickAction", "raycastCamera": None, "hoverOverObject": ref(key + "_glow"), "onClick": on_click}] + kit, children=[
