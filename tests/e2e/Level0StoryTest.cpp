@@ -164,7 +164,8 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     EXPECT_FALSE(walkTo(0, 19.6f, 3)) << "through a shut door";
     ASSERT_TRUE(walkTo(0, 17.2f));
     ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
-    EXPECT_TRUE(contDoor->isOpened) << "the bank's power opened it";
+    EXPECT_TRUE(contDoor->isOpened) << "unlocked by the bank's power, opened by hand";
+    EXPECT_EQ(contDoor->interactText, "Hold E to close containment");
     EXPECT_TRUE(shown("Containment lab/Alien tank/AlienObject"));
     EXPECT_TRUE(shown("Containment lab/Alien tank/Glass"));
     EXPECT_FALSE(logged("containment entry", "hidden") >= 0) << "nothing happens before the player walks in";
@@ -293,4 +294,20 @@ TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
     EXPECT_LT(body->position().y, 7.9f) << "under the shaft's roof";
 }
 
+}  // namespace
+
+namespace {
+// The whole day shift by input, from the lift to the night: the keypad's code, the lab, the
+// power room (the hand-cursor body carries the crate aside and plugs the cables), out through
+// its north door into containment, door 5, and the meal, at 30, 60 and 120 frames a second.
+class DayShift : public e2e::PlayerWalk, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DayShift, PlaysThroughThePowerRoomToTheNight) {
+    dt = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startIn("Level0"));
+    ASSERT_NO_FATAL_FAILURE(playTheDayShift());
+    EXPECT_EQ(scene(), "Level1");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DayShift, ::testing::Values(0.0333f, 0.0167f, 0.0083f));
 }  // namespace

@@ -167,7 +167,7 @@ protected:
         using engine::InputEvent;
         if (!fingerDown) fingerY = pad().y;
         bool reached = false;
-        for (float t = 0; t < seconds && !reached; t += kDt) {
+        for (float t = 0; t < seconds && !reached; t += dt) {
             engine::Vector3 d = target - engine::Camera::main()->transform().position();
             float wantYaw = std::atan2(d.x, d.z) * engine::mathf::Rad2Deg;
             float wantPitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::mathf::Rad2Deg;
@@ -182,17 +182,17 @@ protected:
                 fingerY = pad().y;
                 feed(InputEvent::Type::TouchDown, {fingerX, fingerY}, engine::Key::None, 2);
                 fingerDown = true;
-                tw.step(kDt);
+                tw.step(dt);
             }
             fingerX += engine::mathf::clamp(offYaw * 0.8f, -12.f, 12.f);
             fingerY += engine::mathf::clamp(offPitch * 0.8f, -12.f, 12.f);
             feed(InputEvent::Type::TouchMove, {fingerX, fingerY}, engine::Key::None, 2);
-            tw.step(kDt);
+            tw.step(dt);
         }
         if (keep) return reached;
         if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
         fingerDown = false;
-        tw.step(kDt);
+        tw.step(dt);
         return reached;
     }
     bool aimAt(const char* path, bool keep = false) {
@@ -208,9 +208,9 @@ protected:
         engine::Vector2 c(engine::Screen::width() / 2.f, engine::Screen::height() / 2.f);
         feed(engine::InputEvent::Type::MouseMove, c);
         feed(engine::InputEvent::Type::MouseDown, c);
-        tw.step(kDt);
+        tw.step(dt);
         feed(engine::InputEvent::Type::MouseUp, c);
-        tw.step(kDt);
+        tw.step(dt);
     }
     // Holds the interact input (E) on what the crosshair is on until the prompt's hold bar
     // fills and the thing is used; false if it never is.
@@ -235,7 +235,7 @@ protected:
     // (the hand-cursor body carries the crate aside and plugs the three cables), and back
     // as the kit player once the bank is on. `north`: out through the room's north door and
     // the service corridor into the containment lab; otherwise back through the passage to
-    // the lab's side of the containment door, which the power has opened.
+    // the containment door, which the power has unlocked, and open it.
     void throughThePowerRoom(bool north) {
         ASSERT_TRUE(route({{6.1f, 16.5f}, {6.1f, 5.5f}, {8.5f, 5.6f}, {11.f, 5.6f}}));
         ASSERT_TRUE(face(0));
@@ -248,6 +248,8 @@ protected:
             ASSERT_TRUE(route({{11.f, 14.f}, {11.f, 16.5f}, {11.f, 21.2f}, {6.f, 21.2f}, {2.6f, 21.2f}}));
         } else {
             ASSERT_TRUE(route({{11.f, 9.5f}, {11.f, 7.4f}, {11.f, 5.6f}, {8.5f, 5.6f}, {6.1f, 5.5f}, {6.1f, 16.5f}, {0.f, 17.2f}}));
+            ASSERT_TRUE(use("Containment lab/Containment door/Pivot/Leaf")) << "the door, unlocked by the power";
+            tw.advance(1.f, dt);  // it swings away from the player
         }
     }
 
@@ -264,17 +266,17 @@ protected:
             clickCentre();
         }
         lift();
-        tw.advance(3.f, kDt);  // the security door slides open
+        tw.advance(3.f, dt);  // the security door slides open
         ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}}));
         ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(true));
         ASSERT_TRUE(route({{2.6f, 19.5f}, {0, 19.6f}}));
-        tw.advance(25.f, kDt);
+        tw.advance(25.f, dt);
         ASSERT_TRUE(route({{-3.f, 23.f}, {-6.f, 23.f}, {-9.3f, 23.f}, {-9.3f, 15.6f}, {-11.f, 15.4f}}));
-        for (float t = 0; t < 6 && scene() == "Level0"; t += kDt) tw.step(kDt);
+        for (float t = 0; t < 6 && scene() == "Level0"; t += dt) tw.step(dt);
         ASSERT_EQ(scene(), "Level1");
-        tw.step(kDt);
+        tw.step(dt);
         attach();
-        tw.advance(0.3f, kDt);
+        tw.advance(0.3f, dt);
     }
 
     bool route(std::initializer_list<engine::Vector2> points) {

@@ -422,7 +422,7 @@ containment = O("Containment lab", children=[
             O("Mesh", scale=[1.3, 2.4, 0.12], comps=[mr("Cube", M + "body.json")]),
             box("Stripe", (0, 0.3, -0.065), (1.1, 0.08, 0.01), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))])]),
     # Containment runs off the old generator: its door stays locked until the power room's
-    # bank is back, then swings open by itself (and is an ordinary door after that).
+    # bank is back, then opens as any door does (away from the player who pushes it).
     kit_door("Containment door", "contDoor", (0.7, 0, 18), 0, (1.38, 2.28, 0.08), "Hold E to open containment",
              "Hold E to close containment", locked_text="Containment B: no power. The power room is east of the lab.",
              locked=True, trim=[box("Stripe", (-0.045, 0.35, 0), (0.01, 0.08, 1.2), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))]),
@@ -636,6 +636,6 @@ level0 = {"objects": [
 ] + story_beats + [steam] + health_pack + [containment, canteen, set_pieces] + shell_parts + [
     level0_player((0, 1.02, -9.0)),
 ] + lab + power_room((11, 0, 7), on_solved=[
-    call(ref("contDoor"), "UnLock", "DoorInteractable"), call(ref("contDoor"), "Interact", "DoorInteractable"),
+    call(ref("contDoor"), "UnLock", "DoorInteractable"),
     call(ref("contNoPower"), "SetActive", arg=False), call(ref("contPower"), "SetActive", arg=True)])}
 save("scenes/Level0.scene.json", level0)
