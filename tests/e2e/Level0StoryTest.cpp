@@ -150,6 +150,26 @@ TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
     EXPECT_FALSE(shown("First aid case")) << "a used case is gone";
 }
 
+// The new assistant's locker opens by hand through its prompt (the door swings out towards
+// the player) onto the hard hat, which a click takes into the item list.
+TEST_F(Level0Story, YourLockerOpensByHandOntoTheHardHat) {
+    ASSERT_TRUE(route({{0, -6.5f}, {0, -3.6f}, {-0.6f, -3.6f}}));
+    ASSERT_TRUE(use("Greybox/Locker room door/Hinge/DoorMesh"));
+    tw.advance(1.5f, kDt);
+    ASSERT_TRUE(route({{-3.f, -3.6f}, {-3.f, -1.9f}, {-5.9f, -1.9f}}));
+    auto* locker = tw.get<DoorInteractable>("Greybox/Your locker/Pivot/Leaf");
+    ASSERT_TRUE(locker);
+    EXPECT_FALSE(shown("Player/Inventory/Helmet picked up"));
+    ASSERT_TRUE(use("Greybox/Your locker/Pivot/Leaf"));
+    tw.advance(1.f, kDt);
+    EXPECT_TRUE(locker->isOpened);
+    EXPECT_GT(tw.find("Greybox/Your locker/Pivot/Leaf")->transform().position().x, -6.6f) << "swung out into the room";
+    clickOn("Hard hat");
+    tw.advance(0.5f, kDt);
+    EXPECT_FALSE(shown("Hard hat")) << "taken";
+    EXPECT_TRUE(shown("Player/Inventory/Helmet picked up"));
+}
+
 TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift) {
     intoTheLab();
     if (HasFatalFailure()) return;

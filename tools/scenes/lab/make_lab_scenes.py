@@ -190,7 +190,7 @@ L0 = {
     "keypad": (1.33, 1.45, 3.1, 90), "keypad screen": (0, 2.78, 3.86), "security door": (0, 0, 4.0),
     "bench": (-5.2, 0, 8.2), "sorting": (-1.6, 0, 8.6), "centrifuge": (1.6, 0, 8.2),
     "conveyor": (0.4, 0, 12.5), "placing": (3.1, 0, 12.5), "scanner": (4.9, 0, 12.5),
-    "helmet": (-7.02, 0.89, -3.14, 90), "knife": (-5.0, 0.92, -3.2, 40),
+    "helmet": (-7.02, 0.89, -1.9, 90), "knife": (-5.0, 0.92, -3.2, 40),
 }
 lab = devices(L0)
 
@@ -295,9 +295,9 @@ geometry = O("Greybox", children=
      wall("Containment lintel", -0.7, 18, 0.7, 18, h=0.9) | {"position": [0, 2.75, 18]},
      wall("Lab west", -8, 4, -8, 18), wall("Lab east south", 6.85, 4, 6.85, 4.6), wall("Lab east north", 6.85, 6.4, 6.85, 18),
      O("Lockers", pos=(-7.1, 0, -3), children=[prop("Locker %d" % i, (0, 0, -2 + i * 0.62), "locker", M + "locker.json", (0.55, 2.0, 0.6), (0, 1.0, 0))
-                                               for i in range(7) if i != 3] + [
-        # Number 3 stands open behind its door: back, sides, roof and a shelf, so the hard hat can wait inside.
-        prop("Locker 3", (0, 0, -0.14), "locker_open", M + "locker.json", (0.03, 2.0, 0.6), (-0.26, 1.0, 0), children=[
+                                               for i in range(7) if i != 5] + [
+        # Number 5 stands open behind its door: back, sides, roof and a shelf, so the hard hat can wait inside.
+        prop("Locker 5", (0, 0, 1.1), "locker_open", M + "locker.json", (0.03, 2.0, 0.6), (-0.26, 1.0, 0), children=[
             O("Side a", comps=[{"type": "BoxCollider", "size": [0.55, 2.0, 0.02], "center": [0, 1.0, -0.29]}]),
             O("Side b", comps=[{"type": "BoxCollider", "size": [0.55, 2.0, 0.02], "center": [0, 1.0, 0.29]}]),
             O("Roof", comps=[{"type": "BoxCollider", "size": [0.55, 0.02, 0.6], "center": [0, 1.99, 0]}]),
@@ -306,7 +306,7 @@ geometry = O("Greybox", children=
      O("Code note", template="LabCodeNote", pos=(-4.6, 0.907, -3.5), rot=(0, 15, 0)),
      lab_door("Locker room door", "lockerRoomDoor", (-1.5, 0, -3.6), 90, "Hold E to open or close the locker room door"),
      # The new assistant's locker: opened by hand; the hard hat waits inside.
-     kit_door("Your locker", "myLocker", (-6.8, 0, -3.44), 90, (0.58, 1.96, 0.03), "Hold E to open your locker",
+     kit_door("Your locker", "myLocker", (-6.8, 0, -2.2), 90, (0.58, 1.96, 0.03), "Hold E to open your locker",
               "Hold E to close your locker", swing=-100, mesh="meshes/lab/props/locker_door.obj", mat=M + "locker.json",
               trim=[box("Name tag", (-0.02, 0.55, 0), (0.005, 0.06, 0.2), color=(0.85, 0.85, 0.75), emission=(0.2, 0.2, 0.18))])])
 
