@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the device room "LabDevices" and the greybox "Level0" from the lab templates.
-Level0 keeps the shell's pieces (lift, stairs, the ending, the pause menu, the level UI)
-as they stand in the current file and rebuilds everything around them.
+"""Writes the device room "LabDevices" and the day shift "Level0" from the lab templates.
+Every piece of Level0 is built here (no generated scene is read back); the power room
+comes from power_room.py, the furniture's meshes from tools/meshes/make_lab_props.py.
 """
 import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -469,7 +469,8 @@ anchors = O("Story anchors", children=[
 lamps = [steady_lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate((-6, -1.5, 2.5))] + \
         [steady_lamp("Locker lamp", (-4.5, 3.1, -3), 1.2, 7)] + \
         [steady_lamp("Lab lamp %d" % i, (x, 3.1, z), 1.5, 8) for i, (x, z) in enumerate(((-4, 8), (0, 8), (4, 8), (-3, 13), (2, 13), (5, 14)))] + \
-        [steady_lamp("Passage lamp", (9.5, 3.1, 5.6), 1.0, 6), steady_lamp("Service lamp", (8, 3.1, 21.2), 0.9, 6)]
+        [steady_lamp("Passage lamp", (9.5, 3.1, 5.6), 1.0, 6), steady_lamp("Service lamp", (8, 3.1, 21.2), 0.9, 6),
+         steady_lamp("Power exit lamp", (11, 3.1, 18.2), 0.8, 6)]
 
 # The day shift's mood: humming lamps, two that flicker, an ambience that slowly darkens, the
 # scientist's first words a few seconds after the lift, and machine sounds at random.
@@ -495,6 +496,16 @@ story_beats = [
     O("Random ambience", comps=[{"type": "RandomAudioPlayer", "audioObjects": [{"ref": "drip"}, {"ref": "vent"}],
                                  "minDelay": 20, "maxDelay": 60}]),
 ]
+
+# The specimens on the shelf breathe, each at its own pace (the template turns them slowly).
+save("animations/level0/SpecimenIdle.clip.json", {"length": 2.4, "loop": True, "curves": [
+    {"path": "Body", "property": "scale.y", "interpolation": "smooth", "keys": [[0, 1], [1.2, 1.08], [2.4, 1]]},
+    {"path": "Body", "property": "scale.x", "interpolation": "smooth", "keys": [[0, 1], [1.2, 0.96], [2.4, 1]]},
+    {"path": "Body", "property": "scale.z", "interpolation": "smooth", "keys": [[0, 1], [1.2, 0.96], [2.4, 1]]}]})
+for i, pace in enumerate((0.8, 1.0, 1.3)):
+    save("animations/level0/SpecimenIdle%d.controller.json" % i, {"parameters": [], "layers": [{
+        "name": "Base Layer", "entry": "Idle", "states": [{"name": "Idle", "clip": "animations/level0/SpecimenIdle.clip.json", "speed": pace}],
+        "transitions": []}]})
 
 # ---------------------------------------------------------------- Level0's set pieces
 # The scripting kits run the small moments around the story: hints at the start, the lid, the
@@ -563,7 +574,10 @@ set_pieces = O("Set pieces", children=[
                                                  {"type": "MoveAwayAndCloser", "player": player_t, "moveSpeed": 0.25, "distanceThreshold": 2.5}]),
     O("Specimen shelf", pos=(-3.6, 1.4, 19.2), children=[
         prop("Shelf", (0, 0, 0), "wall_shelf", M + "body.json", (0.35, 0.04, 1.6)),
-        O("Specimens", pos=(0, 0.02, 0), children=[O("Specimen %d" % i, template="Specimen", pos=(0, 0, -0.5 + i * 0.5), scale=0.4) for i in range(3)]),
+        O("Specimens", pos=(0, 0.02, 0), children=[
+            O("Specimen %d" % i, pos=(0, 0, -0.5 + i * 0.5), scale=0.4, comps=[
+                {"type": "Animator", "controller": "animations/level0/SpecimenIdle%d.controller.json" % i}],
+              children=[O("Body", template="Specimen")]) for i in range(3)]),
         O("Jar cover", id="jarCover", pos=(0, 0.2, 0), scale=[0.42, 0.4, 1.62], comps=[mr("Cube", M + "glass.json")]),
         O("Jar label", id="jarLabel", active=False, children=[display("Words", "ORGANISM 7 - LIVE CULTURE", (0.22, 0.45, 0), (1.2, 0.2), res=(512, 86),
                                                                        font=40, color=(0.9, 0.25, 0.2), rot=(0, -90, 0))]),
