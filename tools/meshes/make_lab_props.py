@@ -184,6 +184,37 @@ def generator(w=0.3, h=1.2, d=4.0):
     m.write("generator.obj", "generator cabinet with cooling fins on its +x face, 0.3 x 1.2 x 4.0 m")
 
 
+def desk(w=1.3, h=0.9, d=0.7):
+    """The sorting desk: worktop apart (desk_top), a side panel at the left, a drawer pedestal
+    at the right, a modesty panel at the back (+z); its front is -z."""
+    m = Mesh()
+    m.block((-w / 2, 0, -d / 2), (-w / 2 + 0.04, h, d / 2))                       # left side panel
+    m.block((0.2, 0, -d / 2 + 0.02), (w / 2, h, d / 2))                           # pedestal
+    for y0, y1 in ((0.05, 0.33), (0.36, 0.6), (0.63, 0.86)):
+        m.block((0.23, y0, -d / 2), (w / 2 - 0.03, y1, -d / 2 + 0.02), "xXyYz")  # drawer fronts
+        m.block((0.36, (y0 + y1) / 2 - 0.012, -d / 2 - 0.02), (0.49, (y0 + y1) / 2 + 0.012, -d / 2), "xXyYz")
+    m.block((-w / 2 + 0.04, 0.3, d / 2 - 0.04), (0.2, h, d / 2 - 0.02), "yYzZ")   # modesty panel
+    m.write("desk.obj", "sorting desk without its top: side panel, drawer pedestal, modesty panel; front on -z")
+    top = Mesh().block((-0.67, 0.895, -0.37), (0.67, 0.925, 0.37))
+    top.block((-0.67, 0.875, -0.37), (0.67, 0.895, -0.35), "xXyzZ")
+    top.write("desk_top.obj", "sorting desk's worktop with a front lip, 1.34 x 0.74 m at 0.925 m")
+
+
+def conveyor_frame(w=3.6, h=0.8, d=0.7):
+    """The belt's frame: two side rails under the belt, legs with feet, cross braces and a
+    drip tray; open between, so the rollers and the floor show."""
+    m = Mesh()
+    for z0, z1 in ((-d / 2, -d / 2 + 0.06), (d / 2 - 0.06, d / 2)):
+        m.block((-w / 2, h - 0.14, z0), (w / 2, h, z1))                          # rails
+    for x in (-w / 2 + 0.1, -0.6, 0.6, w / 2 - 0.1):
+        for z in (-d / 2 + 0.03, d / 2 - 0.03):
+            m.block((x - 0.04, 0.03, z - 0.03), (x + 0.04, h - 0.14, z + 0.03), "xXzZ")
+            m.block((x - 0.07, 0, z - 0.06), (x + 0.07, 0.03, z + 0.06), "xXYzZ")  # feet
+        m.block((x - 0.03, 0.2, -d / 2 + 0.06), (x + 0.03, 0.25, d / 2 - 0.06), "xXyY")  # braces
+    m.block((-w / 2 + 0.14, 0.25, -d / 2 + 0.08), (w / 2 - 0.14, 0.28, d / 2 - 0.08))   # drip tray
+    m.write("conveyor_frame.obj", "conveyor frame, 3.6 x 0.8 x 0.7 m: rails, legs on feet, braces, a drip tray")
+
+
 if __name__ == "__main__":
     lab_bench()
     locker()
@@ -195,3 +226,5 @@ if __name__ == "__main__":
     wall_shelf()
     pallets()
     generator()
+    desk()
+    conveyor_frame()

@@ -125,7 +125,7 @@ save("templates/Conveyor.json", O("Conveyor", id="belt", comps=[
     {"type": "Animator", "controller": A + "Conveyor.controller.json"},
     {"type": "ConveyerBelt", "ButtonPressed": ref("btn_pressed_look"), "ButtonReady": ref("btn_ready_look"), "ButtonCollider": ref("start")},
     {"type": "AnimationEventRelay"}], children=[
-    box("Frame", (0, 0.4, 0), (3.6, 0.8, 0.7), material=M + "body.json", collider=True),
+    prop("Frame", (0, 0, 0), "conveyor_frame", M + "body.json", (3.6, 0.8, 0.7), (0, 0.4, 0)),
     O("Belt", pos=(0, 0.81, 0), children=[
         box("Surface", (0, 0, 0), (3.5, 0.02, 0.5), material=M + "belt.json"),
         box("Roller A", (-1.7, 0, 0), (0.12, 0.27, 0.12), prim="Cylinder", rot=(90, 0, 0), material=M + "body_dark.json"),
@@ -337,8 +337,8 @@ save(A + "SortingReset.clip.json", {"length": 1.2, "curves": [
 save("templates/SortingStation.json", O("SortingStation", id="sorting", comps=[
     {"type": "Animator", "controller": A + "Sorting.controller.json"},
     {"type": "WrongOrRightManager", "CorrectButtonObj": ref("right"), "WrongButtonObj": ref("wrong"), "animator": ref("sorting")}], children=[
-    box("Desk", (0, 0.45, 0), (1.3, 0.9, 0.7), material=M + "body.json", collider=True),
-    box("Top", (0, 0.91, 0), (1.34, 0.03, 0.74), material=M + "bench.json"),
+    prop("Desk", (0, 0, 0), "desk", M + "body.json", (1.3, 0.9, 0.7), (0, 0.45, 0)),
+    prop("Top", (0, 0, 0), "desk_top", M + "bench.json", None, collider=False),
     box("Board", (0, 1.35, 0.3), (1.3, 0.8, 0.05), material=M + "body_dark.json"),
     display("Question", "ORGANISM 7\nFiled as: Plantae, inert.\nDoes the sample match its file?", (0, 1.5, 0.27),
             (1.1, 0.36), res=(440, 144), font=24, color=(0.75, 0.95, 0.85), align="MiddleCenter"),
