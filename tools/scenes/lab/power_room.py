@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lablib import O, ref, call, mr, box, prop, save  # noqa: E402
+from lablib import O, ref, call, mr, box, prop, display, save  # noqa: E402
 
 M = "materials/lab/"
 H = 3.2  # room height
@@ -220,9 +220,12 @@ def power_room(origin, kit="player", fade="fade", on_solved=()):
     for lintel, h in ((shell[6], 0.9), (shell[7], 0.8)):
         lintel["children"][0]["scale"][1] = h
         lintel["components"][0]["size"][1] = h
-    door = O("North door", template="LabSecurityDoor", id="pr_door", pos=(0, 0, 8))
+    door = O("North door", template="LabSecurityDoor", id="pr_door", pos=(0, 0, 8), set=[
+        {"path": "Sign", "component": "Text", "text": "TO CONTAINMENT B"}])
     sign = O("Sign", pos=(0, 2.6, 7.85), rot=(0, 180, 0), children=[
-        box("Plate", (0, 0, 0), (1.2, 0.22, 0.02), color=(0.1, 0.1, 0.1), emission=(0.25, 0.05, 0.03))])
+        box("Plate", (0, 0, 0), (1.2, 0.22, 0.02), color=(0.1, 0.1, 0.1), emission=(0.25, 0.05, 0.03)),
+        display("Words", "BANK B - RESTORE POWER", (0, 0, 0.012), (1.16, 0.2), res=(464, 80), font=34, color=(1, 0.35, 0.2),
+                bg=(0.08, 0.015, 0.01), rot=(0, 180, 0))])
 
     # The generator (west wall): each cable's start in its own socket; the breaker (east
     # wall): a socket per colour, the lowest one worn enough to take any plug (it sparks).
