@@ -35,7 +35,7 @@ void ClickAction::onFrame() {
     OnCursorOverTrigger();
     if (lab::pointerPressed()) {
         lab::keepCursorFree();
-        clickHeld_ = true;
+        latch_.clicked();
         onClick.invoke();
         log::info("点击时间");
     }
@@ -45,7 +45,5 @@ void ClickAction::OnCursorOverTrigger() { lab::setShown(hoverOverObject, true); 
 void ClickAction::OnCursorNotOverTrigger() { lab::setShown(hoverOverObject, false); }
 
 void ClickAction::Use() {
-    if (clickHeld_ && lab::pointerHeld()) return;
-    clickHeld_ = false;
-    onClick.invoke();
+    if (latch_.allowsPrompt()) onClick.invoke();
 }

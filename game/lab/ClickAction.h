@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "game/lab/LabPointer.h"
 
 // A clickable object: while the pointer is over its collider `hoverOverObject` shows, and
 // a press of the primary pointer raises `onClick`.
@@ -20,5 +21,5 @@ public:
     void Use();
 
 private:
-    bool clickHeld_ = false;
+    lab::ClickLatch latch_;
 };

@@ -24,11 +24,9 @@ void KeypadKey::SendKey() {
 
 void KeypadKey::Pressed() {
     SendKey();
-    clickHeld_ = true;
+    latch_.clicked();
 }
 
 void KeypadKey::Use() {
-    if (clickHeld_ && lab::pointerHeld()) return;
-    clickHeld_ = false;
-    SendKey();
+    if (latch_.allowsPrompt()) SendKey();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "game/lab/LabPointer.h"
 
 // One key of a keypad: sends its text ("7", "Clear", "Enter") to the keypad above it.
 class KeypadKey : public engine::Behaviour {
@@ -20,5 +21,5 @@ public:
     void Use();
 
 private:
-    bool clickHeld_ = false;
+    lab::ClickLatch latch_;
 };

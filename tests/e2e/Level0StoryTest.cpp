@@ -150,12 +150,19 @@ TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
     EXPECT_FALSE(shown("First aid case")) << "a used case is gone";
 }
 
-// The new assistant's locker opens by hand through its prompt (the door swings out towards
-// the player) onto the hard hat, which a click takes into the item list.
+// The locker room's door opens with a slow click too (held past the prompt's hold: it must
+// not shut again). The new assistant's locker opens by hand through its prompt (the door
+// swings out towards the player) onto the hard hat, which a click takes into the item list.
 TEST_F(Level0Story, YourLockerOpensByHandOntoTheHardHat) {
     ASSERT_TRUE(route({{0, -6.5f}, {0, -3.6f}, {-0.6f, -3.6f}}));
-    ASSERT_TRUE(use("Greybox/Locker room door/Hinge/DoorMesh"));
-    tw.advance(1.5f, kDt);
+    ASSERT_TRUE(aimAt("Greybox/Locker room door/Hinge/DoorMesh"));
+    Vector2 c(Screen::width() / 2.f, Screen::height() / 2.f);
+    feed(InputEvent::Type::MouseMove, c);
+    feed(InputEvent::Type::MouseDown, c);
+    tw.advance(1.2f, kDt);
+    feed(InputEvent::Type::MouseUp, c);
+    tw.advance(2.5f, kDt);
+    EXPECT_EQ(tw.get<Animator>("Greybox/Locker room door")->currentStateName(), "Opening") << "opened once, not shut again";
     ASSERT_TRUE(route({{-3.f, -3.6f}, {-3.f, -1.9f}, {-5.9f, -1.9f}}));
     auto* locker = tw.get<DoorInteractable>("Greybox/Your locker/Pivot/Leaf");
     ASSERT_TRUE(locker);

@@ -262,9 +262,9 @@ def lab_door(name, id, pos, yaw, prompt):
         {"type": "DoorController", "anim": {"ref": id, "component": "Animator"}, "lockedByPassword": False}], children=[
         O("Frame", pos=(0, 1.1, 0), scale=[1.24, 2.3, 0.06], comps=[grey((0.18, 0.19, 0.21))]),
         O("Hinge", pos=(-0.5, 0, 0), children=[
-            O("DoorMesh", pos=(0.5, 1.05, 0), scale=[1, 2.1, 0.08], layer="Interactable", comps=[
-                grey((0.42, 0.45, 0.47)), {"type": "BoxCollider"},
-                {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(id), "OpenClose", "DoorController")]}],
+            O("DoorMesh", id=id + "_mesh", pos=(0.5, 1.05, 0), scale=[1, 2.1, 0.08], layer="Interactable", comps=[
+                grey((0.42, 0.45, 0.47)), {"type": "BoxCollider"}, {"type": "DoorHandle"},
+                {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(id + "_mesh"), "Use", "DoorHandle")]}],
               children=[O("Handle", pos=(0.4, 0, -0.9), scale=[0.1, 0.03, 1.5], comps=[grey((0.75, 0.76, 0.78))])])])])
 
 def kit_door(name, id, hinge, yaw, size, open_text, close_text, locked_text="", locked=False, swing=100, mat=None, trim=(), mesh=None):
