@@ -152,7 +152,7 @@ TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
 
 // The locker room's door opens with a slow click too (held past the prompt's hold: it must
 // not shut again). The new assistant's locker opens by hand through its prompt (the door
-// swings out towards the player) onto the hard hat, which a click takes into the item list.
+// swings out towards the player, here by touch) onto the hard hat, which a click takes into the item list.
 TEST_F(Level0Story, YourLockerOpensByHandOntoTheHardHat) {
     ASSERT_TRUE(route({{0, -6.5f}, {0, -3.6f}, {-0.6f, -3.6f}}));
     ASSERT_TRUE(aimAt("Greybox/Locker room door/Hinge/DoorMesh"));
@@ -167,7 +167,9 @@ TEST_F(Level0Story, YourLockerOpensByHandOntoTheHardHat) {
     auto* locker = tw.get<DoorInteractable>("Greybox/Your locker/Pivot/Leaf");
     ASSERT_TRUE(locker);
     EXPECT_FALSE(shown("Player/Inventory/Helmet picked up"));
-    ASSERT_TRUE(use("Greybox/Your locker/Pivot/Leaf"));
+    // By touch: a finger on the on-screen USE button.
+    ASSERT_TRUE(aimAt("Greybox/Your locker/Pivot/Leaf"));
+    ASSERT_TRUE(holdUse(2, true));
     tw.advance(1.f, kDt);
     EXPECT_TRUE(locker->isOpened);
     EXPECT_GT(tw.find("Greybox/Your locker/Pivot/Leaf")->transform().position().x, -6.6f) << "swung out into the room";

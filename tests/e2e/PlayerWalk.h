@@ -11,6 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/interaction/InteractManager.h"
 #include "game/interaction/UIEvents.h"
@@ -212,19 +213,29 @@ protected:
         feed(engine::InputEvent::Type::MouseUp, c);
         tw.step(dt);
     }
-    // Holds the interact input (E) on what the crosshair is on until the prompt's hold bar
-    // fills and the thing is used; false if it never is.
-    bool holdUse(float seconds = 2) {
+    // Holds the interact input on what the crosshair is on until the prompt's hold bar fills
+    // and the thing is used (false if it never is): E, or with `touch` a finger on the
+    // on-screen USE button.
+    bool holdUse(float seconds = 2, bool touch = false) {
         engine::SceneObject* p = tw.world().findWithTag("Player");
         auto* im = p ? p->getComponent<holvane::InteractManager>() : nullptr;
         if (!im) return false;
-        key(engine::Key::E, true);
+        engine::Vector2 use;
+        if (touch) {
+            engine::SceneObject* b = tw.find("Player/PlayerTouchUI/Controls/Interact");
+            if (!b) return false;
+            use = b->getComponent<engine::RectTransform>()->rect().center();
+            feed(engine::InputEvent::Type::TouchDown, use, engine::Key::None, 4);
+        } else {
+            key(engine::Key::E, true);
+        }
         bool used = false;
         for (float t = 0; t < seconds && !used; t += dt) {
             tw.step(dt);
             used = im->alreadyInteracted;
         }
-        key(engine::Key::E, false);
+        if (touch) feed(engine::InputEvent::Type::TouchUp, use, engine::Key::None, 4);
+        else key(engine::Key::E, false);
         tw.advance(0.5f, dt);  // the prompt's cool-down
         return used;
     }
