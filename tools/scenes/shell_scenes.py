@@ -226,6 +226,8 @@ def main_menu():
                    (1, 0.5), (200, 36), (-100, 0), 17),
         ]),
         label("Display note", "Saved display changes apply at the next start", (0.5, 1), (440, 26), (col_l, -395), 15, DIM),
+        # Language names are shown in their own language, whichever is chosen.
+        setting_row("Language", right(dropdown("Dropdown", "languageDropdown", ["English", "中文"])), -445, col_l),
     ]
     sound = [
         setting_row("Master volume", right(slider("Slider", "masterSlider", 0, 1, 1)), -100, col_r),
@@ -241,9 +243,11 @@ def main_menu():
         setting_row("Touch over buttons", right(toggle("Toggle", "compatToggle", False,
                                                        [call("volume", "UICompatibility", "SetCompatibility")])),
                     -400, col_r),
+        setting_row("Captions", right(toggle("Toggle", "captionsToggle", False)), -450, col_r),
+        # -500 on this side is kept free for one more switch.
     ]
     settings = obj("Settings", [fill()], [
-        obj("Panel", [rect((0.5, 0.5), None, (1080, 560), (0, -10)), image(PANEL)], [
+        obj("Panel", [rect((0.5, 0.5), None, (1080, 600), (0, -10)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
             label("Title", "SETTINGS", (0.5, 1), (1000, 50), (0, -38), 30, TEXT, "MiddleLeft"),
             label("Display", "Display", (0.5, 1), (440, 30), (col_l, -66), 17, DIM),
@@ -336,6 +340,8 @@ def main_menu():
             {"type": "SliderController", "sensitivitySlider": {"ref": "sensSlider"}},
             {"type": "FOVscript", "Slider": {"ref": "fovSlider"}, "sliderText": {"ref": "fovText"}},
             {"type": "UICompatibility"},
+            {"type": "LanguageSettings", "languageDropdown": {"ref": "languageDropdown"},
+             "captionsToggle": {"ref": "captionsToggle"}},
         ], id="volume"),
     ]}
 
@@ -427,6 +433,9 @@ def pause_menu():
         setting_row("Touch over buttons", right(toggle("Toggle", "pauseCompat", False,
                                                        [call("pauseRoot", "UICompatibility", "SetCompatibility")])),
                     -260, 0, 520),
+        setting_row("Language", right(dropdown("Dropdown", "pauseLanguage", ["English", "中文"])), -310, 0, 520),
+        setting_row("Captions", right(toggle("Toggle", "pauseCaptions", False)), -360, 0, 520),
+        # -410 is kept free for one more switch.
         back("pauseOptions"),
     ])
     controls = sub("Controls", "pauseControls", "CONTROLS", [
@@ -452,7 +461,7 @@ def pause_menu():
     # The publisher's interstitial shows each time the pause panel opens.
     panel = obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}, {"type": "ShowAdSrc"}], [
         obj("Shade", [fill(), image([0, 0, 0, 0.72])]),
-        obj("Box", [rect((0.5, 0.5), None, (640, 460)), image(PANEL)], [
+        obj("Box", [rect((0.5, 0.5), None, (640, 520)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
             main, options, controls, quit_menu, menu_menu,
         ]),
@@ -466,6 +475,8 @@ def pause_menu():
         {"type": "UICompatibility"},
         {"type": "SliderController", "sensitivitySlider": {"ref": "pauseSens"}},
         {"type": "FOVscript", "Slider": {"ref": "pauseFov"}, "sliderText": {"ref": "pauseFovText"}},
+        {"type": "LanguageSettings", "languageDropdown": {"ref": "pauseLanguage"},
+         "captionsToggle": {"ref": "pauseCaptions"}},
     ], [panel], id="pauseRoot")
 
 
@@ -512,8 +523,9 @@ def sdk_interstitial():
                   "MiddleCenter"),
             label("Pitch", "夜班招聘中\nNight staff wanted. No questions asked.", (0.5, 0.5), (700, 160), (0, 10), 30,
                   TEXT, "MiddleCenter"),
-            label("Small", "This advertisement is shown by the game itself and sends nothing anywhere.",
-                  (0.5, 0), (700, 30), (0, 40), 14, DIM, "MiddleCenter"),
+            label("Small", "本广告由游戏自身展示，不会向任何地方发送数据。\n"
+                  "This advertisement is shown by the game itself and sends nothing anywhere.",
+                  (0.5, 0), (700, 44), (0, 44), 14, DIM, "MiddleCenter"),
         ]),
         label("Countdown", "广告 Ad · 5 s", (1, 1), (220, 30), (-230, -40), 16, DIM, "MiddleRight",
               id="adCountdown"),
