@@ -109,7 +109,7 @@ def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=
         hover["TextObject"] = ref(key + "_text")
     # The kit's prompt presses it as a click does (the shared cool-down keeps a slow click
     # from pressing it twice).
-    kit = {"type": "holvane::Interactable", "interactText": "Press " + label.replace("\n", " ").title(),
+    kit = {"type": "holvane::Interactable", "interactText": "Press the button",
            "onInteract": [call(ref(key), "OnClick", "HoverObject")]}
     comps = [{"type": "BoxCollider", "size": [w, h, 0.04]}, hover, kit]
     return O(name, pos=pos, comps=comps, children=looks, layer="Interactable", id=key, active=active)

@@ -48,7 +48,7 @@ def keypad():
         kid = "key_" + k.lower()
         # A tap or a click presses the key where it lands; the kit's prompt takes the interact
         # input (E, USE) on the key under the crosshair.
-        prompt = {"Clear": "Clear the code", "Enter": "Enter the code"}.get(k, "Press " + k)
+        prompt = {"Clear": "Clear the code", "Enter": "Enter the code"}.get(k, "Press the key")
         children.append(O("Key " + k, id=kid, pos=(x, y, -0.012), layer="Interactable", comps=[
             {"type": "BoxCollider", "size": [0.075, 0.06, 0.03]},
             {"type": "KeypadKey", "key": k, "pressSound": ref("beep")},
