@@ -325,6 +325,31 @@ TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
 
 }  // namespace
 
+// In the level the room plays by touch and by gamepad as in its own test scene: nothing of
+// Level0's interface keeps the taps or the sticks from the hand-cursor body.
+TEST_F(Level0Story, ThePowerRoomPlaysByTouchAndByGamepadInTheLevel) {
+    for (int way : {0, 1}) {
+        SCOPED_TRACE(way ? "gamepad" : "touch");
+        if (way) ASSERT_NO_FATAL_FAILURE(startIn("Level0"));
+        intoTheLab();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(route({{6.1f, 16.5f}, {6.1f, 5.5f}, {8.5f, 5.6f}, {11.f, 5.6f}}));
+        ASSERT_TRUE(face(0));
+        e2e::HandPlay hp(tw, dt, Vector3(11, 0, 7));
+        if (way) {
+            InputEvent e;
+            e.type = InputEvent::Type::GamepadAdded;
+            hp.feed(e);
+            hp.pad = true;
+        } else {
+            hp.touch = true;
+        }
+        hp.playPuzzle();
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(tw.get<DoorInteractable>("Containment lab/Containment door/Pivot/Leaf")->isLocked);
+    }
+}
+
 namespace {
 // The whole day shift by input, from the lift to the night: the keypad's code, the lab, the
 // power room (the hand-cursor body carries the crate aside and plugs the cables), out through
