@@ -33,7 +33,7 @@ public:
     void onFrame() override;
     void Interact() override;
     void Lock() { isLocked = true; }
-    void UnLock() { isLocked = false; }
+    void UnLock() { isLocked = false; interactText = isOpened ? closeInteractionText : openInteractionText; }
     void ToggleLock() { isLocked = !isLocked; }
 
 private:

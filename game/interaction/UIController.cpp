@@ -1,5 +1,6 @@
 #include "game/interaction/UIController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -303,7 +304,8 @@ void UIController::BarHealthDisplayMethod(float health, float shield) {
 
 void UIController::NumericHealthDisplayMethod(float health, float shield) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.0f", static_cast<double>(health));
+    // Health itself may go below 0 (blows after death still land); the read-out stops at 0.
+    std::snprintf(b, sizeof b, "%.0f", static_cast<double>(std::max(health, 0.f)));
     setText(healthTextDisplay, b);
     std::snprintf(b, sizeof b, "%.0f", static_cast<double>(shield));
     setText(shieldTextDisplay, b);

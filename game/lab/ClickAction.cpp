@@ -13,7 +13,8 @@ NL_REGISTER(ClickAction) {
         .field("hoverOverObject", &ClickAction::hoverOverObject)
         .field("onClick", &ClickAction::onClick)
         .op("OnCursorOverTrigger", &ClickAction::OnCursorOverTrigger)
-        .op("OnCursorNotOverTrigger", &ClickAction::OnCursorNotOverTrigger);
+        .op("OnCursorNotOverTrigger", &ClickAction::OnCursorNotOverTrigger)
+        .op("Use", &ClickAction::Use);
 }
 
 void ClickAction::onFrame() {
@@ -34,6 +35,7 @@ void ClickAction::onFrame() {
     OnCursorOverTrigger();
     if (lab::pointerPressed()) {
         lab::keepCursorFree();
+        latch_.clicked();
         onClick.invoke();
         log::info("点击时间");
     }
@@ -41,3 +43,7 @@ void ClickAction::onFrame() {
 
 void ClickAction::OnCursorOverTrigger() { lab::setShown(hoverOverObject, true); }
 void ClickAction::OnCursorNotOverTrigger() { lab::setShown(hoverOverObject, false); }
+
+void ClickAction::Use() {
+    if (latch_.allowsPrompt()) onClick.invoke();
+}

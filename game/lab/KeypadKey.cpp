@@ -3,11 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/lab/KeypadController.h"
+#include "game/lab/LabPointer.h"
 
 using namespace engine;
 
 NL_REGISTER(KeypadKey) {
-    c.field("key", &KeypadKey::key).field("pressSound", &KeypadKey::pressSound).op("SendKey", &KeypadKey::SendKey);
+    c.field("key", &KeypadKey::key).field("pressSound", &KeypadKey::pressSound).op("SendKey", &KeypadKey::SendKey)
+        .op("Use", &KeypadKey::Use);
 }
 
 void KeypadKey::SendKey() {
@@ -18,4 +20,13 @@ void KeypadKey::SendKey() {
     }
     if (pressSound) pressSound->PlayOneShot();
     keypad->PasswordEntry(key);
+}
+
+void KeypadKey::Pressed() {
+    SendKey();
+    latch_.clicked();
+}
+
+void KeypadKey::Use() {
+    if (latch_.allowsPrompt()) SendKey();
 }

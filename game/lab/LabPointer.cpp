@@ -87,6 +87,11 @@ bool pointerReleased() {
     return false;
 }
 
+bool pointerHeld() {
+    auto* in = InputSystem::current();
+    return in && in->mouseHeld(MouseButton::Left);
+}
+
 Vector2 pointerPosition() {
     Press p = press();
     if (p.down) return p.at;

@@ -25,6 +25,25 @@ Press press();
 bool pointerPressed();
 // The left mouse button or a tapping finger went up in this frame.
 bool pointerReleased();
+// The left mouse button is down. The kit's interaction prompt takes a held left button as
+// its hold too, so a device that a click has used waits for that button to go up before it
+// takes the prompt's use: a slow click never uses it twice.
+bool pointerHeld();
+
+// What a device a click has used keeps until the prompt may use it: the click's button is up.
+class ClickLatch {
+public:
+    void clicked() { held_ = true; }
+    // Whether the prompt's use may go through now (and the latch is spent once it may).
+    bool allowsPrompt() {
+        if (held_ && pointerHeld()) return false;
+        held_ = false;
+        return true;
+    }
+
+private:
+    bool held_ = false;
+};
 // Where the pointer points now, in screen pixels: this frame's press, else the centre of
 // the screen while the mouse is captured, else a finger resting on the world, else the
 // free cursor (the centre when there is no mouse).

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/lab/DoorHandle.h"
 #include "game/lab/KeypadKey.h"
 #include "game/lab/LabPointer.h"
 #include "game/story/DoorController.h"
@@ -26,7 +27,7 @@ void PlayerAim::onFrame() {
     if (Vector3::distance(transform().position(), hit.transform->position()) > 3.f) return;
     SceneObject& target = hit.transform->sceneObject();
     if (auto* key = target.getComponent<KeypadKey>()) {
-        key->SendKey();
+        key->Pressed();
         lab::keepCursorFree();
         log::info("111");
     } else if (target.name() == "DoorMesh") {
@@ -37,6 +38,7 @@ void PlayerAim::onFrame() {
             return;
         }
         door->OpenClose();
+        if (auto* handle = target.getComponent<DoorHandle>()) handle->Clicked();
         lab::keepCursorFree();
         log::info("222");
     }

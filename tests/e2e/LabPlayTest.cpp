@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/lab/HoverObject.h"
+#include "game/lab/KeypadController.h"
 #include "game/lab/KeypadSignal.h"
 #include "game/lab/RotatingObject.h"
 #include "tests/e2e/PlayerWalk.h"
@@ -359,6 +360,27 @@ TEST_P(LabLevel0, TheCodeTypedTwiceLeavesTheDoorIntoTheLabOpen) {
     tw.advance(3.5f, dt);
     EXPECT_GT(doorGap(), 1.2f);
     ASSERT_TRUE(route({{0, 3.2f}, {0, 5.5f}})) << "through the open door";
+}
+
+// The keys take the kit's prompt too: E held on a key types it once; a click held on a key
+// (a held left button is the prompt's hold as well) types it once, not again when the hold
+// bar fills under it.
+TEST_P(LabLevel0, TheKeysTakeThePromptAndASlowClickTypesOnce) {
+    if (way() != Way::Crosshair) GTEST_SKIP() << "the prompt is the crosshair's";
+    ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}}));
+    goTo(0.4f, 3.1f, "Keypad/Key 5");
+    auto* keypad = must("Keypad").getComponent<KeypadController>();
+    aimMouse("Keypad/Key 4");
+    feed(InputEvent::Type::MouseDown);
+    tw.advance(1.5f, dt);
+    feed(InputEvent::Type::MouseUp);
+    tw.advance(0.5f, dt);
+    EXPECT_EQ(keypad->displayLine(), "4");
+    for (const char* k : {"Keypad/Key 0", "Keypad/Key 7", "Keypad/Key 1", "Keypad/Key Enter"}) {
+        aimMouse(k);
+        EXPECT_TRUE(holdUse()) << k;
+    }
+    EXPECT_EQ(verdict(), 1) << "the code typed through the prompt";
 }
 
 namespace {

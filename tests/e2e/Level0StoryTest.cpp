@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/DoorInteractable.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -138,9 +139,9 @@ TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
     ASSERT_TRUE(route({{0, -1.f}, {0.9f, -1.f}}));
     EXPECT_FLOAT_EQ(stats->health, 70) << "and again each time the player walks back into it";
 
-    // The locker room's door opens with a click; the case on the shelf heals on touch.
+    // The locker room's door opens through its prompt (E held); the case on the shelf heals on touch.
     ASSERT_TRUE(route({{-0.6f, -3.6f}}));
-    clickOn("Locker door/Hinge/DoorMesh");
+    ASSERT_TRUE(use("Greybox/Locker room door/Hinge/DoorMesh"));
     lookLevel();
     tw.advance(1.5f, kDt);
     ASSERT_TRUE(route({{-3.f, -3.6f}, {-3.f, -4.6f}}));
@@ -149,9 +150,51 @@ TEST_F(Level0Story, TheSteamLeakHurtsAndTheFirstAidCaseHeals) {
     EXPECT_FALSE(shown("First aid case")) << "a used case is gone";
 }
 
+// The locker room's door opens with a slow click too (held past the prompt's hold: it must
+// not shut again). The new assistant's locker opens by hand through its prompt (the door
+// swings out towards the player, here by touch) onto the hard hat, which a click takes into the item list.
+TEST_F(Level0Story, YourLockerOpensByHandOntoTheHardHat) {
+    ASSERT_TRUE(route({{0, -6.5f}, {0, -3.6f}, {-0.6f, -3.6f}}));
+    ASSERT_TRUE(aimAt("Greybox/Locker room door/Hinge/DoorMesh"));
+    Vector2 c(Screen::width() / 2.f, Screen::height() / 2.f);
+    feed(InputEvent::Type::MouseMove, c);
+    feed(InputEvent::Type::MouseDown, c);
+    tw.advance(1.2f, kDt);
+    feed(InputEvent::Type::MouseUp, c);
+    tw.advance(2.5f, kDt);
+    EXPECT_EQ(tw.get<Animator>("Greybox/Locker room door")->currentStateName(), "Opening") << "opened once, not shut again";
+    ASSERT_TRUE(route({{-3.f, -3.6f}, {-3.f, -1.9f}, {-5.9f, -1.9f}}));
+    auto* locker = tw.get<DoorInteractable>("Greybox/Your locker/Pivot/Leaf");
+    ASSERT_TRUE(locker);
+    EXPECT_FALSE(shown("Player/Inventory/Helmet picked up"));
+    // By touch: a finger on the on-screen USE button.
+    ASSERT_TRUE(aimAt("Greybox/Your locker/Pivot/Leaf"));
+    ASSERT_TRUE(holdUse(2, true));
+    tw.advance(1.f, kDt);
+    EXPECT_TRUE(locker->isOpened);
+    EXPECT_GT(tw.find("Greybox/Your locker/Pivot/Leaf")->transform().position().x, -6.6f) << "swung out into the room";
+    clickOn("Hard hat");
+    tw.advance(0.5f, kDt);
+    EXPECT_FALSE(shown("Hard hat")) << "taken";
+    EXPECT_TRUE(shown("Player/Inventory/Helmet picked up"));
+}
+
 TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift) {
     intoTheLab();
     if (HasFatalFailure()) return;
+    // Containment is shut until the power room's bank is back: its prompt says so, E only
+    // rattles it, and the player stays in the lab.
+    const char* door = "Containment lab/Containment door/Pivot/Leaf";
+    auto* contDoor = tw.get<DoorInteractable>(door);
+    ASSERT_TRUE(contDoor);
+    ASSERT_TRUE(use(door));
+    EXPECT_FALSE(contDoor->isOpened);
+    EXPECT_NE(contDoor->interactText.find("no power"), std::string::npos) << contDoor->interactText;
+    EXPECT_FALSE(walkTo(0, 19.6f, 3)) << "through a shut door";
+    ASSERT_TRUE(walkTo(0, 17.2f));
+    ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
+    EXPECT_TRUE(contDoor->isOpened) << "unlocked by the bank's power, opened by hand";
+    EXPECT_EQ(contDoor->interactText, "Hold E to close containment");
     EXPECT_TRUE(shown("Containment lab/Alien tank/AlienObject"));
     EXPECT_TRUE(shown("Containment lab/Alien tank/Glass"));
     EXPECT_FALSE(logged("containment entry", "hidden") >= 0) << "nothing happens before the player walks in";
@@ -223,6 +266,7 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
 TEST_F(Level0Story, DoubleJumpsInTheLabAndTheContainmentLabStayInside) {
     intoTheLab();
     if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
     struct Spot {
         Vector2 at;
         float heading;
@@ -263,6 +307,7 @@ TEST_F(Level0Story, DoubleJumpsInTheLabAndTheContainmentLabStayInside) {
 TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
     intoTheLab();
     if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
     ASSERT_TRUE(route({{0, 19.6f}, {0.5f, 22}, {0.5f, 25.2f}, {3, 25.3f}}));  // round the tank
     ASSERT_TRUE(face(0));
     float top = 0;
@@ -278,4 +323,45 @@ TEST_F(Level0Story, TheJumpPadThrowsThePlayerUpTheShaftToTheLedge) {
     EXPECT_LT(body->position().y, 7.9f) << "under the shaft's roof";
 }
 
+}  // namespace
+
+// In the level the room plays by touch and by gamepad as in its own test scene: nothing of
+// Level0's interface keeps the taps or the sticks from the hand-cursor body.
+TEST_F(Level0Story, ThePowerRoomPlaysByTouchAndByGamepadInTheLevel) {
+    for (int way : {0, 1}) {
+        SCOPED_TRACE(way ? "gamepad" : "touch");
+        if (way) ASSERT_NO_FATAL_FAILURE(startIn("Level0"));
+        intoTheLab();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(route({{6.1f, 16.5f}, {6.1f, 5.5f}, {8.5f, 5.6f}, {11.f, 5.6f}}));
+        ASSERT_TRUE(face(0));
+        e2e::HandPlay hp(tw, dt, Vector3(11, 0, 7));
+        if (way) {
+            InputEvent e;
+            e.type = InputEvent::Type::GamepadAdded;
+            hp.feed(e);
+            hp.pad = true;
+        } else {
+            hp.touch = true;
+        }
+        hp.playPuzzle();
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(tw.get<DoorInteractable>("Containment lab/Containment door/Pivot/Leaf")->isLocked);
+    }
+}
+
+namespace {
+// The whole day shift by input, from the lift to the night: the keypad's code, the lab, the
+// power room (the hand-cursor body carries the crate aside and plugs the cables), out through
+// its north door into containment, door 5, and the meal, at 30, 60 and 120 frames a second.
+class DayShift : public e2e::PlayerWalk, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DayShift, PlaysThroughThePowerRoomToTheNight) {
+    dt = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startIn("Level0"));
+    ASSERT_NO_FATAL_FAILURE(playTheDayShift());
+    EXPECT_EQ(scene(), "Level1");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DayShift, ::testing::Values(0.0333f, 0.0167f, 0.0083f));
 }  // namespace

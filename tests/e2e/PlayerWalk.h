@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/interaction/InteractManager.h"
@@ -20,6 +21,7 @@
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStats.h"
+#include "tests/e2e/HandPlay.h"
 #include "tests/support/TestWorld.h"
 
 namespace e2e {
@@ -249,10 +251,60 @@ protected:
         key(engine::Key::E, false);
         ASSERT_TRUE(im->alreadyInteracted) << panel << " was not used";
     }
+    // Holds the interact input on what the crosshair is on until the prompt's hold bar fills
+    // and the thing is used (false if it never is): E, or with `touch` a finger on the
+    // on-screen USE button.
+    bool holdUse(float seconds = 2, bool touch = false) {
+        engine::SceneObject* p = tw.world().findWithTag("Player");
+        auto* im = p ? p->getComponent<holvane::InteractManager>() : nullptr;
+        if (!im) return false;
+        engine::Vector2 use;
+        if (touch) {
+            engine::SceneObject* b = tw.find("Player/PlayerTouchUI/Controls/Interact");
+            if (!b) return false;
+            use = b->getComponent<engine::RectTransform>()->rect().center();
+            feed(engine::InputEvent::Type::TouchDown, use, engine::Key::None, 4);
+        } else {
+            key(engine::Key::E, true);
+        }
+        bool used = false;
+        for (float t = 0; t < seconds && !used; t += dt) {
+            tw.step(dt);
+            used = im->alreadyInteracted;
+        }
+        if (touch) feed(engine::InputEvent::Type::TouchUp, use, engine::Key::None, 4);
+        else key(engine::Key::E, false);
+        tw.advance(0.5f, dt);  // the prompt's cool-down
+        return used;
+    }
+    // Looks at the door, key or terminal at `path` and uses it through its prompt.
+    bool use(const char* path) { return aimAt(path) && holdUse(); }
+
+    // Level0's power room from the lab: east through the passage, in through its south gap
+    // (the hand-cursor body carries the crate aside and plugs the three cables), and back
+    // as the kit player once the bank is on. `north`: out through the room's north door and
+    // the service corridor into the containment lab; otherwise back through the passage to
+    // the containment door, which the power has unlocked, and open it.
+    void throughThePowerRoom(bool north) {
+        ASSERT_TRUE(route({{6.1f, 16.5f}, {6.1f, 5.5f}, {8.5f, 5.6f}, {11.f, 5.6f}}));
+        ASSERT_TRUE(face(0));
+        HandPlay hp(tw, dt, engine::Vector3(11, 0, 7));
+        hp.playPuzzle();
+        if (::testing::Test::HasFatalFailure()) return;
+        attach();
+        tw.advance(2.f, dt);  // the north door slides open
+        if (north) {
+            ASSERT_TRUE(route({{11.f, 14.f}, {11.f, 16.5f}, {11.f, 21.2f}, {6.f, 21.2f}, {2.6f, 21.2f}}));
+        } else {
+            ASSERT_TRUE(route({{11.f, 9.5f}, {11.f, 7.4f}, {11.f, 5.6f}, {8.5f, 5.6f}, {6.1f, 5.5f}, {6.1f, 16.5f}, {0.f, 17.2f}}));
+            ASSERT_TRUE(use("Containment lab/Containment door/Pivot/Leaf")) << "the door, unlocked by the power";
+            tw.advance(1.f, dt);  // it swings away from the player
+        }
+    }
 
     // Level0 from the lift to the night: past the steam, the code on the keypad (the note in
-    // the locker room has it), the lab, the containment lab and its door 5 (open 24 s after
-    // the player walks in), the back corridor and the meal in the canteen.
+    // the locker room has it), the lab, the power room, the containment lab and its door 5
+    // (open 24 s after the player walks in), the back corridor and the meal in the canteen.
     void playTheDayShift() {
         ASSERT_TRUE(route({{0, -6.5f}, {0.7f, -2.f}, {0.7f, 0.f}, {0.4f, 3.1f}}));
         // A new touch presses what the crosshair is on: the finger goes down short of the
@@ -263,15 +315,17 @@ protected:
             clickCentre();
         }
         lift();
-        tw.advance(3.f, kDt);  // the security door slides open
-        ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}, {0, 19.6f}}));
-        tw.advance(25.f, kDt);
+        tw.advance(3.f, dt);  // the security door slides open
+        ASSERT_TRUE(route({{0, 5.5f}, {-3, 10}, {-3, 16.5f}, {0, 17.2f}}));
+        ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(true));
+        ASSERT_TRUE(route({{2.6f, 19.5f}, {0, 19.6f}}));
+        tw.advance(25.f, dt);
         ASSERT_TRUE(route({{-3.f, 23.f}, {-6.f, 23.f}, {-9.3f, 23.f}, {-9.3f, 15.6f}, {-11.f, 15.4f}}));
-        for (float t = 0; t < 6 && scene() == "Level0"; t += kDt) tw.step(kDt);
+        for (float t = 0; t < 6 && scene() == "Level0"; t += dt) tw.step(dt);
         ASSERT_EQ(scene(), "Level1");
-        tw.step(kDt);
+        tw.step(dt);
         attach();
-        tw.advance(0.3f, kDt);
+        tw.advance(0.3f, dt);
     }
 
     bool route(std::initializer_list<engine::Vector2> points) {

@@ -1,8 +1,5 @@
-// The power room played by input alone: the kit player walks in and becomes the hand-cursor
-// body, carries the crate off the pallet, plugs the three cables into their sockets by
-// looking and pressing, and the lamps come on, the north door opens and the kit player is
-// back. Played with W, mouse motion and clicks; with the on-screen stick, a dragged finger
-// and taps; and with a gamepad's sticks and right trigger.
+// The power room played by input alone (tests/e2e/HandPlay.h plays it), in its own small
+// test scene and where Level0 puts it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,18 +22,16 @@
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStats.h"
+#include "tests/e2e/HandPlay.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
-class PowerRoom : public ::testing::TestWithParam<float> {
+class PowerRoom : public ::testing::TestWithParam<float>, public e2e::HandPlay {
 protected:
-    test::TestWorld tw;
-    const float kDt = GetParam();
-    SceneObject* hand = nullptr;
-    PlayerController* pc = nullptr;
-    PlayerInteractions* pi = nullptr;
+    test::TestWorld world;
+    PowerRoom() : e2e::HandPlay(world, GetParam()) {}
 
     void SetUp() override {
         holvane::InputManager::resetClassValues();
@@ -50,245 +45,7 @@ protected:
         holvane::InputManager::resetClassValues();
         holvane::UIEvents::clearAll();
     }
-    SceneObject* any(const std::string& path) {
-        for (auto& o : tw.world().objects())
-            if (!o->destroyRequested() && o->path() == path) return o.get();
-        return nullptr;
-    }
-    template <class T> T* comp(const std::string& path) {
-        SceneObject* o = any(path);
-        return o ? o->getComponent<T>() : nullptr;
-    }
-    void feed(InputEvent e) { InputSystem::of(tw.world()).feed(e); }
-    void key(Key k, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = k;
-        feed(e);
-    }
-    // On touch: finger 1 on the body's stick walks, finger 2 dragged on the right half looks,
-    // finger 3 taps. Otherwise W, mouse motion and clicks.
-    bool touch = false, pad = false;
-    bool lookDown = false, walking = false;
-    void axis(GamepadAxis a, float v) {
-        InputEvent e;
-        e.type = InputEvent::Type::GamepadAxisMoved;
-        e.gamepadAxis = a;
-        e.value = v;
-        feed(e);
-    }
-    // The right stick held for a frame so that the view turns by `d` pointer pixels' worth
-    // (0.8 degrees each); the stick's dead zone is taken out of what is sent.
-    void stickLook(Vector2 d) {
-        Vector2 deg = d * 0.8f;
-        Vector2 v = deg * (1 / (pc->gamepadLookSpeed * kDt));
-        float m = v.magnitude();
-        if (m < 1e-4f) {
-            axis(GamepadAxis::RightX, 0);
-            axis(GamepadAxis::RightY, 0);
-            return;
-        }
-        if (m > 1) v = v * (1 / m), m = 1;
-        float raw = 0.125f + m * 0.8f;
-        axis(GamepadAxis::RightX, v.x / m * raw);
-        axis(GamepadAxis::RightY, v.y / m * raw);  // the device reports y down
-    }
-    Vector2 lookAt_{900, 300};
-    void finger(InputEvent::Type type, int id, Vector2 at) {
-        InputEvent e;
-        e.type = type;
-        e.finger = id;
-        e.position = at;
-        feed(e);
-    }
-    void look(Vector2 d) {
-        if (pad) {
-            stickLook(d);
-            return;
-        }
-        if (!touch) {
-            InputEvent e;
-            e.type = InputEvent::Type::MouseMove;
-            e.delta = d;
-            feed(e);
-            return;
-        }
-        if (lookDown && (lookAt_.x < 700 || lookAt_.x > 1230 || lookAt_.y < 80 || lookAt_.y > 420)) {
-            finger(InputEvent::Type::TouchUp, 2, lookAt_);
-            lookDown = false;
-            tw.step(kDt);
-        }
-        if (!lookDown) {
-            lookAt_ = {960, 250};
-            finger(InputEvent::Type::TouchDown, 2, lookAt_);
-            lookDown = true;
-            tw.step(kDt);
-        }
-        lookAt_ += d;
-        finger(InputEvent::Type::TouchMove, 2, lookAt_);
-    }
-    void walk(bool on) {
-        if (pad && pc) {
-            axis(GamepadAxis::LeftY, on ? -1.f : 0.f);
-            return;
-        }
-        if (!touch) {
-            key(Key::W, on);
-            return;
-        }
-        if (on == walking) return;
-        walking = on;
-        if (on) {
-            finger(InputEvent::Type::TouchDown, 1, {170, 550});
-            tw.step(kDt);
-            finger(InputEvent::Type::TouchMove, 1, {170, 440});
-        } else {
-            finger(InputEvent::Type::TouchUp, 1, {170, 440});
-        }
-    }
-    void click() {
-        if (pad) {
-            stickLook({});
-            axis(GamepadAxis::RightTrigger, 1);
-            tw.step(kDt);
-            axis(GamepadAxis::RightTrigger, 0);
-            tw.step(kDt);
-            return;
-        }
-        if (touch) {
-            if (lookDown) {
-                finger(InputEvent::Type::TouchUp, 2, lookAt_);
-                lookDown = false;
-                tw.step(kDt);
-            }
-            finger(InputEvent::Type::TouchDown, 3, {640, 260});
-            tw.step(kDt);
-            finger(InputEvent::Type::TouchUp, 3, {640, 260});
-            tw.step(kDt);
-            tw.step(kDt);
-            return;
-        }
-        InputEvent e;
-        e.type = InputEvent::Type::MouseDown;
-        feed(e);
-        tw.step(kDt);
-        e.type = InputEvent::Type::MouseUp;
-        feed(e);
-        tw.step(kDt);
-    }
-    Vector3 eye() const { return pc->playerCamera->transform().position(); }
-    // Turns the view onto a point by mouse motion, a few pixels a frame.
-    bool lookAt(Vector3 p, float seconds = 4, float maxPixels = 12) {
-        maxPixels *= kDt / 0.02f;  // the same turning speed at any frame rate
-        for (float t = 0; t < seconds; t += kDt) {
-            Vector3 d = p - eye();
-            float yaw = std::atan2(d.x, d.z) * mathf::Rad2Deg;
-            float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * mathf::Rad2Deg;
-            float dy = mathf::deltaAngle(pc->yaw, yaw), dp = pitch - pc->pitch;
-            if (std::fabs(dy) < 0.6f && std::fabs(dp) < 0.6f) {
-                if (pad) stickLook({});
-                return true;
-            }
-            // Pointer motion to degrees: the axis' 0.1 per pixel times the sensitivity.
-            float k = 0.1f * pc->mouseSensitivity;
-            Vector2 px(mathf::clamp(dy / k, -maxPixels, maxPixels), mathf::clamp(dp / k, -maxPixels, maxPixels));
-            look(px);
-            tw.step(kDt);
-        }
-        return false;
-    }
-    void playPuzzle();
-    Vector2 flat() const { return {hand->transform().position().x, hand->transform().position().z}; }
-    // Faces (x, z) at eye height and walks until there.
-    bool walkTo(float x, float z, float seconds = 10) {
-        for (float t = 0; t < seconds; t += kDt) {
-            Vector2 d = Vector2(x, z) - flat();
-            if (d.magnitude() < 0.4f) {
-                walk(false);
-                tw.advance(0.3f, kDt);
-                return true;
-            }
-            lookAt(Vector3(x, eye().y, z), 0.001f, 20);
-            // Turn on the spot first, then walk while keeping it ahead.
-            float off = mathf::deltaAngle(pc->yaw, std::atan2(d.x, d.y) * mathf::Rad2Deg);
-            walk(std::fabs(off) < 30);
-            tw.step(kDt);
-        }
-        walk(false);
-        return false;
-    }
 };
-
-void PowerRoom::playPuzzle() {
-    SceneObject* kit = any("Player");
-    ASSERT_TRUE(kit);
-    auto* swap = comp<HandPlayerSwap>("Power room/Hand swap");
-    ASSERT_TRUE(swap);
-    // Walk in: the kit player goes, the hand body comes where it stood. (The kit's own stick
-    // stands where the body's does.)
-    walk(true);
-    for (float t = 0; t < 6 && !swap->handActive(); t += kDt) tw.step(kDt);
-    walk(false);
-    ASSERT_TRUE(swap->handActive()) << "the kit player never reached the entrance";
-    hand = swap->handPlayer.get();
-    pc = hand->getComponent<PlayerController>();
-    pi = hand->getComponent<PlayerInteractions>();
-    EXPECT_FALSE(kit->activeSelf());
-    tw.advance(1.2f, kDt);  // the fade blocks the screen's widgets until it clears
-
-    // The crate off the pallet, set down out of the way.
-    ASSERT_TRUE(walkTo(1.6f, 4.5f));
-    SceneObject* crate = any("Power room/Crate");
-    ASSERT_TRUE(crate);
-    ASSERT_TRUE(lookAt(crate->transform().position()));
-    tw.step(kDt);
-    click();
-    ASSERT_EQ(pi->HeldObject.get(), crate->getComponent<Liftable>()) << "selected: " << (pi->SelectedObject() ? pi->SelectedObject()->sceneObject().path() : "nothing");
-    // Carried south, out of the cables' way, and set down.
-    ASSERT_TRUE(walkTo(1.6f, 2.6f));
-    ASSERT_TRUE(pi->HeldObject) << "carried across the room";
-    ASSERT_TRUE(lookAt(eye() + Vector3(0, -0.4f, -1)));
-    tw.advance(0.6f, kDt);
-    click();
-    EXPECT_FALSE(pi->HeldObject);
-    tw.advance(1.0f, kDt);
-    // Set down off the pallet, away from the sockets.
-    EXPECT_LT(crate->transform().position().z, 2.5f);
-    EXPECT_LT(crate->transform().position().y, 0.4f);
-
-    struct Job { const char* colour; const char* socket; };
-    for (Job j : {Job{"Red", "Breaker socket red"}, Job{"Green", "Breaker socket green"}, Job{"Blue", "Breaker socket blue"}}) {
-        std::string cable = std::string("Power room/") + j.colour + " cable";
-        SceneObject* plug = any(cable + "/End plug");
-        ASSERT_TRUE(plug) << cable;
-        Vector3 p = plug->transform().position();
-        ASSERT_TRUE(walkTo(p.x + 1.0f, p.z)) << j.colour;
-        ASSERT_TRUE(lookAt(plug->transform().position())) << j.colour;
-        tw.step(kDt);
-        click();
-        ASSERT_TRUE(pi->HeldObject) << j.colour << ": selected " << (pi->SelectedObject() ? pi->SelectedObject()->sceneObject().path() : "nothing");
-        SceneObject* socket = any(std::string("Power room/") + j.socket);
-        Vector3 s = socket->transform().position();
-        ASSERT_TRUE(walkTo(2.2f, s.z)) << j.colour;
-        ASSERT_TRUE(lookAt(s)) << j.colour;
-        tw.advance(0.3f, kDt);
-        EXPECT_TRUE(pi->HeldObject) << j.colour << " still carried";
-        EXPECT_EQ(pi->SelectedObject(), socket->getComponent<Interactable>()) << j.colour << ": looking at " << (pi->SelectedObject() ? pi->SelectedObject()->sceneObject().path() : "nothing");
-        click();
-        tw.advance(0.5f, kDt);
-        auto* c = socket->getComponent<Connector>();
-        EXPECT_TRUE(c->IsConnectedRight()) << j.colour;
-    }
-    tw.advance(3.5f, kDt);
-    auto* board = comp<CablePuzzle>("Power room/Power board");
-    EXPECT_TRUE(board->solved);
-    auto* lamp = comp<Light>("Power room/Bank lamp 0/Light");
-    ASSERT_TRUE(lamp);
-    EXPECT_NEAR(lamp->intensity, 1.3f, 0.01f);
-    EXPECT_TRUE(kit->activeSelf()) << "the kit player is back";
-    EXPECT_FALSE(hand->activeSelf());
-    EXPECT_EQ(comp<Animator>("Power room/North door")->currentStateName(), "Opening") << "the way on is open";
-}
 
 TEST_P(PowerRoom, WalkInCarryTheCrateAsidePlugThreeCablesAndTheLightsComeOn) { playPuzzle(); }
 
@@ -315,9 +72,7 @@ TEST_P(PowerRoom, WalkingOutGivesTheKitPlayerBack) {
     for (float t = 0; t < 6 && !swap->handActive(); t += kDt) tw.step(kDt);
     key(Key::W, false);
     ASSERT_TRUE(swap->handActive());
-    hand = swap->handPlayer.get();
-    pc = hand->getComponent<PlayerController>();
-    pi = hand->getComponent<PlayerInteractions>();
+    attachHand(*swap);
     tw.advance(0.5f, kDt);
     // Pick up the small crate on the way out.
     SceneObject* crate = any("Power room/Crate small");

@@ -1,7 +1,7 @@
 # Turns a level's usable panels into kit interactables: the player looks at one within
 # reach, the HUD shows its prompt, and holding the interact input fills the hold bar and
-# uses it. The walk-in volumes and on-screen buttons that stood in for the prompt go.
-import copy
+# uses it. The on-screen buttons that stood in for the prompt go.
+import re
 
 
 def kit_interactables(scene, prompts, also=None):
@@ -10,33 +10,29 @@ def kit_interactables(scene, prompts, also=None):
     is looked at, not only its key)."""
     stand_ins = {p for _, p in prompts.values()}
     also = also or {}
-    calls = {}
+    panels = {}  # panel name: the id of the object whose ClickAction the prompt uses
 
-    def find_calls(o):
-        if o.get("name") in prompts:
-            for c in o.get("components") or []:
-                if c.get("type") == "ClickAction":
-                    calls[o["name"]] = c.get("onClick", [])
+    def find_panels(o):
+        if o.get("name") in prompts and any(c.get("type") == "ClickAction" for c in o.get("components") or []):
+            o.setdefault("id", "kitPanel_" + re.sub(r"\W+", "_", o["name"]))
+            panels[o["name"]] = o["id"]
         for k in o.get("children") or []:
-            find_calls(k)
+            find_panels(k)
 
-    def stand_in_volume(o):
-        return any(c.get("type") == "NightLevelPrompt" and c.get("prompt", {}).get("ref") in stand_ins
-                   for c in o.get("components") or [])
+    def use(panel):
+        # Through ClickAction.Use, not a copy of its calls: a slow click that is also the
+        # prompt's hold must not use the panel twice.
+        return {"type": "holvane::Interactable", "interactText": prompts[panel][0],
+                "onInteract": [{"target": {"ref": panels[panel]}, "component": "ClickAction", "op": "Use"}]}
 
     def walk(o):
         panel = also.get(o.get("name"))
-        if panel in calls:
-            o["components"].append({"type": "holvane::Interactable", "interactText": prompts[panel][0],
-                                    "onInteract": copy.deepcopy(calls[panel])})
-        if o.get("name") in prompts:
-            for c in o.get("components") or []:
-                if c.get("type") == "ClickAction":
-                    o["components"].append({"type": "holvane::Interactable", "interactText": prompts[o["name"]][0],
-                                            "onInteract": copy.deepcopy(c.get("onClick", []))})
-                    break
+        if panel in panels:
+            o["components"].append(use(panel))
+        if o.get("name") in panels:
+            o["components"].append(use(o["name"]))
         kids = o.get("children") or []
-        kids[:] = [k for k in kids if not stand_in_volume(k) and k.get("id") not in stand_ins]
+        kids[:] = [k for k in kids if k.get("id") not in stand_ins]
         for k in kids:
             walk(k)
         if o.get("name") == "Prompts" and not kids:
@@ -44,9 +40,8 @@ def kit_interactables(scene, prompts, also=None):
         if kids:
             kids[:] = [k for k in kids if not k.get("drop")]
 
-    scene["objects"] = [o for o in scene["objects"] if not stand_in_volume(o)]
     for o in scene["objects"]:
-        find_calls(o)
+        find_panels(o)
     for o in scene["objects"]:
         walk(o)
     return scene

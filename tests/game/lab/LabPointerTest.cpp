@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/lab/InventoryList.h"
 #include "game/lab/KeypadController.h"
+#include "game/lab/KeypadKey.h"
 #include "game/lab/KeypadSignal.h"
 #include "game/lab/RotateObject.h"
 #include "tests/game/lab/LabTestSupport.h"
@@ -93,6 +94,26 @@ TEST_F(Pointing, TouchesThatLookOrHoldTheControlsPressNothing) {
     }
     tap(screenOf("Key 3"));
     EXPECT_EQ(typed(), "3") << "a tap still types";
+}
+
+// The kit's prompt takes a held left button as its hold: a key a slow click has pressed
+// takes the prompt's use only once that button is up, so one click types one digit.
+TEST_F(Pointing, AKeyPressedByAHeldClickTakesThePromptsUseOnlyOnceTheButtonIsUp) {
+    Vector2 at = screenOf("Key 3");
+    auto* key = tw.get<KeypadKey>("Key 3");
+    tw.mouse(true, at);
+    tw.step(0.02f);
+    EXPECT_EQ(typed(), "3");
+    tw.advance(0.6f, 0.02f);
+    key->Use();  // the prompt's hold bar filled under the held click
+    EXPECT_EQ(typed(), "3");
+    tw.mouse(false, at);
+    tw.step(0.02f);
+    key->Use();  // E held on it afterwards
+    key->Use();
+    EXPECT_EQ(typed(), "333");
+    tw.get<KeypadKey>("Key 1")->Use();
+    EXPECT_EQ(typed(), "3331") << "a key no click pressed takes the prompt at once";
 }
 
 TEST_F(Pointing, AFreeCursorClicksWhatItIsOverAndStaysFree) {

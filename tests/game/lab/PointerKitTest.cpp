@@ -113,6 +113,26 @@ TEST(ClickAction, HighlightsUnderThePointerAndClicksOnAPress) {
     EXPECT_TRUE(tw.log().contains("点击时间"));
 }
 
+// As the keys do: a slow click runs `onClick` once, and the prompt's use after it is let go.
+TEST(ClickAction, APromptsUseUnderTheClickThatUsedItWaitsForTheButton) {
+    LabWorld tw;
+    ASSERT_TRUE(tw.build(R"({"objects": [{"name": "Cam", "id": "cam", "components": [{"type": "Camera"}]},
+        {"name": "Button", "position": [0, 0, 4], "components": [{"type": "BoxCollider"}, {"type": "ClickAction",
+          "raycastCamera": {"ref": "cam"}}]}]})"));
+    auto* button = tw.get<ClickAction>("Button");
+    int clicks = 0;
+    button->onClick.addListener([&] { ++clicks; });
+    tw.mouse(true);
+    tw.step(0.02f);
+    EXPECT_EQ(clicks, 1);
+    button->Use();
+    EXPECT_EQ(clicks, 1) << "still the same click";
+    tw.mouse(false);
+    tw.step(0.02f);
+    button->Use();
+    EXPECT_EQ(clicks, 2);
+}
+
 namespace {
 std::string gazeLog;
 // Hears the gaze messages and notes them as "<object>:<message> ".

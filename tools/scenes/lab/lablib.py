@@ -107,10 +107,21 @@ def hover_button(key, name, label, pos, on_click, color=(0.15, 0.6, 0.35), size=
         looks.append(display("Text", text, (0, h * 0.5 + ch * 0.5 + 0.02, -0.02), (cw, ch), res=(320, int(320 * ch / cw)),
                              font=int(320 * ch / cw * 0.42), color=(1, 0.85, 0.45), bg=(0.05, 0.04, 0.02), active=False, id=key + "_text"))
         hover["TextObject"] = ref(key + "_text")
-    comps = [{"type": "BoxCollider", "size": [w, h, 0.04]}, hover]
+    # The kit's prompt presses it as a click does (the shared cool-down keeps a slow click
+    # from pressing it twice).
+    kit = {"type": "holvane::Interactable", "interactText": "Press the button",
+           "onInteract": [call(ref(key), "OnClick", "HoverObject")]}
+    comps = [{"type": "BoxCollider", "size": [w, h, 0.04]}, hover, kit]
     return O(name, pos=pos, comps=comps, children=looks, layer="Interactable", id=key, active=active)
 
 # What a right code does: the sound, the display turns green, the step resets; then `more`.
 def keypad_right(*more):
     return [call(ref("ok"), "PlayOneShot", "AudioSource"), call(ref("keypad"), "Right", "KeypadSignal"),
             call(ref("keypad"), "WaitAndClearTwo", "KeypadController")] + list(more)
+
+def prop(name, pos, mesh, material, size, center=(0, 0, 0), rot=None, scale=None, collider=True, layer=None, **kw):
+    """Furniture from tools/meshes/make_lab_props.py: its mesh, and a box collider of `size`
+    around `center` (in the prop's own frame) where the old block stood."""
+    comps = [mr(mesh="meshes/lab/props/%s.obj" % mesh, material=material)]
+    if collider: comps.append({"type": "BoxCollider", "size": list(size), "center": list(center)})
+    return O(name, pos=pos, rot=rot, scale=scale, layer=layer, comps=comps, **kw)

@@ -16,6 +16,9 @@ save(M + "glass.json", {"shader": "Lit", "color": [0.75, 0.92, 1.0, 0.22], "blen
 save(M + "plant.json", {"shader": "Lit", "color": "#4f9a3c", "smoothness": 0.3, "doubleSided": True})
 save(M + "belt.json", {"shader": "Lit", "texture": "textures/lab/belt.png", "tiling": [8, 1], "smoothness": 0.15})
 save(M + "display.json", {"shader": "Unlit", "color": [1, 1, 1, 1]})
+# Furniture paints: the lockers' old green enamel, the canteen's laminate.
+save(M + "locker.json", {"shader": "Lit", "color": "#7f9c94", "texture": "textures/metal.png", "smoothness": 0.5})
+save(M + "laminate.json", {"shader": "Lit", "color": "#8c7a62", "smoothness": 0.45})
 save(M + "paper.json", {"shader": "Lit", "color": "#d8d3c4", "smoothness": 0.05})
 for s in ("leaf", "blood", "organism7"):
     save(M + "slide_%s.json" % s, {"shader": "Unlit", "texture": "textures/lab/slide_%s.png" % s, "color": [1.1, 1.1, 1.1, 1]})
@@ -42,9 +45,14 @@ def keypad():
         x, y = (col - 1) * 0.09, 0.075 - row * 0.075
         tint = (0.32, 0.36, 0.38) if k not in ("Clear", "Enter") else ((0.55, 0.18, 0.16) if k == "Clear" else (0.16, 0.48, 0.26))
         label = {"Clear": "CLR", "Enter": "ENT"}.get(k, k)
-        children.append(O("Key " + k, pos=(x, y, -0.012), layer="Interactable", comps=[
+        kid = "key_" + k.lower()
+        # A tap or a click presses the key where it lands; the kit's prompt takes the interact
+        # input (E, USE) on the key under the crosshair.
+        prompt = {"Clear": "Clear the code", "Enter": "Enter the code"}.get(k, "Press the key")
+        children.append(O("Key " + k, id=kid, pos=(x, y, -0.012), layer="Interactable", comps=[
             {"type": "BoxCollider", "size": [0.075, 0.06, 0.03]},
-            {"type": "KeypadKey", "key": k, "pressSound": ref("beep")}], children=[
+            {"type": "KeypadKey", "key": k, "pressSound": ref("beep")},
+            {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(kid), "Use", "KeypadKey")]}], children=[
             O("Cap", scale=[0.075, 0.06, 0.025], comps=[mr(mesh="meshes/lab/keycap.obj", color=tint, material=M + "body_dark.json")]),
             display("Label", label, (0, 0, -0.0135), (0.06, 0.044), res=(64, 48), font=32 if len(label) == 1 else 24,
                     color=(0.9, 0.95, 0.95), bg=tint)]))
@@ -117,7 +125,7 @@ save("templates/Conveyor.json", O("Conveyor", id="belt", comps=[
     {"type": "Animator", "controller": A + "Conveyor.controller.json"},
     {"type": "ConveyerBelt", "ButtonPressed": ref("btn_pressed_look"), "ButtonReady": ref("btn_ready_look"), "ButtonCollider": ref("start")},
     {"type": "AnimationEventRelay"}], children=[
-    box("Frame", (0, 0.4, 0), (3.6, 0.8, 0.7), material=M + "body.json", collider=True),
+    prop("Frame", (0, 0, 0), "conveyor_frame", M + "body.json", (3.6, 0.8, 0.7), (0, 0.4, 0)),
     O("Belt", pos=(0, 0.81, 0), children=[
         box("Surface", (0, 0, 0), (3.5, 0.02, 0.5), material=M + "belt.json"),
         box("Roller A", (-1.7, 0, 0), (0.12, 0.27, 0.12), prim="Cylinder", rot=(90, 0, 0), material=M + "body_dark.json"),
@@ -275,11 +283,13 @@ page_objs.append(O("Page memo", id="page3", active=False, children=[
             "If the scanner disagrees, report it.\nDo NOT open containment B.", (0, 0, 0), (0.54, 0.32), res=(432, 256), font=22,
             color=(0.75, 0.95, 0.85), align="UpperLeft")]))
 
-def click_button(key, name, label, pos, on_click, size=(0.15, 0.07), color=(0.2, 0.45, 0.5), active=None):
+def click_button(key, name, label, pos, on_click, size=(0.15, 0.07), color=(0.2, 0.45, 0.5), active=None, prompt=None):
     w, h = size
+    # Clicked or tapped, or used through the kit's prompt: the same calls.
+    kit = [{"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(key), "Use", "ClickAction")]}] if prompt else []
     return O(name, id=key, pos=pos, active=active, layer="Interactable", comps=[
         {"type": "BoxCollider", "size": [w, h, 0.03]},
-        {"type": "ClickAction", "raycastCamera": None, "hoverOverObject": ref(key + "_glow"), "onClick": on_click}], children=[
+        {"type": "ClickAction", "raycastCamera": None, "hoverOverObject": ref(key + "_glow"), "onClick": on_click}] + kit, children=[
         box("Cap", (0, 0, 0), (w, h, 0.02), color=[c * 0.6 for c in color], emission=[c * 0.3 for c in color]),
         box("Glow", (0, 0, 0.004), (w + 0.02, h + 0.02, 0.012), color=color, emission=[c * 2 for c in color], active=False, id=key + "_glow"),
         display("Label", label, (0, 0, -0.011), (w * 0.92, h * 0.8), res=label_res(w, h),
@@ -303,15 +313,18 @@ save("templates/Computer.json", O("Computer", id="computer", comps=[
     # In front of the keyboard, tilted up towards the player.
     O("Buttons", pos=(0, 0.05, -0.33), rot=(55, 0, 0), children=[
         O("On buttons", id="on_btns", active=False, children=[
-            click_button("next", "Next", "NEXT", (0.1, 0, 0), [call(ref("computer"), "ActivateNextObject", "ComputerObjects")]),
+            click_button("next", "Next", "NEXT", (0.1, 0, 0), [call(ref("computer"), "ActivateNextObject", "ComputerObjects")],
+                         prompt="Next page"),
             click_button("off", "Off", "OFF", (-0.1, 0, 0), [call(ref("computer"), "Off", "ComputerButtons"),
                                                              call(ref("on_btns"), "SetActive", arg=False),
-                                                             call(ref("off_btns"), "SetActive", arg=True)], color=(0.5, 0.2, 0.2))]),
+                                                             call(ref("off_btns"), "SetActive", arg=True)], color=(0.5, 0.2, 0.2),
+                         prompt="Switch the computer off")]),
         O("Off buttons", id="off_btns", children=[
             click_button("on", "On", "POWER", (0, 0, 0), [call(ref("computer"), "On", "ComputerButtons"),
                                                           call(ref("on_btns"), "SetActive", arg=True),
                                                           call(ref("off_btns"), "SetActive", arg=False),
-                                                          call(ref("computer"), "ActivateNextObject", "ComputerObjects")], color=(0.2, 0.5, 0.3))])])]))
+                                                          call(ref("computer"), "ActivateNextObject", "ComputerObjects")], color=(0.2, 0.5, 0.3),
+                         prompt="Switch the computer on")])])]))
 
 # ---------------------------------------------------------------- sorting station (organism 7)
 save(A + "Sorting.controller.json", trig_controller(["Reset"], "Idle", [
@@ -324,8 +337,8 @@ save(A + "SortingReset.clip.json", {"length": 1.2, "curves": [
 save("templates/SortingStation.json", O("SortingStation", id="sorting", comps=[
     {"type": "Animator", "controller": A + "Sorting.controller.json"},
     {"type": "WrongOrRightManager", "CorrectButtonObj": ref("right"), "WrongButtonObj": ref("wrong"), "animator": ref("sorting")}], children=[
-    box("Desk", (0, 0.45, 0), (1.3, 0.9, 0.7), material=M + "body.json", collider=True),
-    box("Top", (0, 0.91, 0), (1.34, 0.03, 0.74), material=M + "bench.json"),
+    prop("Desk", (0, 0, 0), "desk", M + "body.json", (1.3, 0.9, 0.7), (0, 0.45, 0)),
+    prop("Top", (0, 0, 0), "desk_top", M + "bench.json", None, collider=False),
     box("Board", (0, 1.35, 0.3), (1.3, 0.8, 0.05), material=M + "body_dark.json"),
     display("Question", "ORGANISM 7\nFiled as: Plantae, inert.\nDoes the sample match its file?", (0, 1.5, 0.27),
             (1.1, 0.36), res=(440, 144), font=24, color=(0.75, 0.95, 0.85), align="MiddleCenter"),
@@ -547,7 +560,5 @@ save("templates/InventoryKnifePickup.json", O("InventoryKnifePickup", id="pickup
     display("Label", "UTILITY KNIFE  (click)", (0, 0.12, 0), (0.3, 0.05), res=(240, 40), font=20, color=(1, 0.85, 0.4), active=False, id="label")]))
 
 save("templates/LabBench.json", O("LabBench", children=[
-    box("Top", (0, 0.88, 0), (2.0, 0.05, 0.8), material=M + "bench.json", collider=True),
-    box("Cabinet", (-0.6, 0.43, 0.05), (0.7, 0.86, 0.66), material=M + "body.json", collider=True),
-    box("Leg", (0.92, 0.43, -0.34), (0.05, 0.86, 0.05), material=M + "body_dark.json"),
-    box("Leg B", (0.92, 0.43, 0.34), (0.05, 0.86, 0.05), material=M + "body_dark.json")]))
+    prop("Top", (0, 0, 0), "bench_top", M + "bench.json", (2.0, 0.05, 0.8), (0, 0.88, 0)),
+    prop("Cabinet", (0, 0, 0), "bench_frame", M + "body.json", (0.7, 0.86, 0.66), (-0.6, 0.43, 0.05))]))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the device room "LabDevices" and the greybox "Level0" from the lab templates.
-Level0 keeps the shell's pieces (lift, stairs, the ending, the pause menu, the level UI)
-as they stand in the current file and rebuilds everything around them.
+"""Writes the device room "LabDevices" and the day shift "Level0" from the lab templates.
+Every piece of Level0 is built here (no generated scene is read back); the power room
+comes from power_room.py, the furniture's meshes from tools/meshes/make_lab_props.py.
 """
 import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -109,7 +109,7 @@ def hud(extra=None):
     ch = [O("Crosshair", comps=[{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [6, 6]},
                                 {"type": "Image", "color": [0.85, 1, 0.95, 0.7], "raycastTarget": False}]),
           O("Help", comps=[{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [900, 28], "anchoredPosition": [0, 64]},
-                           {"type": "Text", "text": "Click to look around (Esc frees the mouse). Click or tap a device to use it; hold E at the centrifuge.",
+                           {"type": "Text", "text": "Click to look around (Esc frees the mouse). Click or tap a device; at a door, key or terminal hold E (or USE).",
                             "fontSize": 16, "alignment": "MiddleCenter", "color": [0.6, 0.7, 0.7, 0.9]}])]
     return O("Lab UI", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1}],
              children=ch + (extra or []))
@@ -190,7 +190,7 @@ L0 = {
     "keypad": (1.33, 1.45, 3.1, 90), "keypad screen": (0, 2.78, 3.86), "security door": (0, 0, 4.0),
     "bench": (-5.2, 0, 8.2), "sorting": (-1.6, 0, 8.6), "centrifuge": (1.6, 0, 8.2),
     "conveyor": (0.4, 0, 12.5), "placing": (3.1, 0, 12.5), "scanner": (4.9, 0, 12.5),
-    "helmet": (-5.6, 0.93, -3.4), "knife": (-5.0, 0.92, -3.2, 40),
+    "helmet": (-7.02, 0.89, -1.9, 90), "knife": (-5.0, 0.92, -3.2, 40),
 }
 lab = devices(L0)
 
@@ -253,20 +253,62 @@ shell_parts = [
         "Weapons": ref("player", CAM + "/WeaponHolder/Weapons"), "disablePlayerUIWhilePaused": True, "disableWeapons": True}]),
 ]
 
+def lab_door(name, id, pos, yaw, prompt):
+    """The lab's hinged door (its controller swings it on "Open"): a click or tap on the leaf
+    opens or shuts it, and so does the interact input through the kit's prompt."""
+    grey = lambda c: {"type": "MeshRenderer", "primitive": "Cube", "colors": [{"name": "_Color", "value": list(c) + [1]}]}
+    return O(name, id=id, pos=pos, rot=(0, yaw, 0), comps=[
+        {"type": "Animator", "controller": "animations/Door.controller.json"},
+        {"type": "DoorController", "anim": {"ref": id, "component": "Animator"}, "lockedByPassword": False}], children=[
+        O("Frame", pos=(0, 1.1, 0), scale=[1.24, 2.3, 0.06], comps=[grey((0.18, 0.19, 0.21))]),
+        O("Hinge", pos=(-0.5, 0, 0), children=[
+            O("DoorMesh", id=id + "_mesh", pos=(0.5, 1.05, 0), scale=[1, 2.1, 0.08], layer="Interactable", comps=[
+                grey((0.42, 0.45, 0.47)), {"type": "BoxCollider"}, {"type": "DoorHandle"},
+                {"type": "holvane::Interactable", "interactText": prompt, "onInteract": [call(ref(id + "_mesh"), "Use", "DoorHandle")]}],
+              children=[O("Handle", pos=(0.4, 0, -0.9), scale=[0.1, 0.03, 1.5], comps=[grey((0.75, 0.76, 0.78))])])])])
+
+def kit_door(name, id, hinge, yaw, size, open_text, close_text, locked_text="", locked=False, swing=100, mat=None, trim=(), mesh=None):
+    """A door the player uses through the kit's prompt (hold E, or USE). Seen from the side it
+    opens away from, the leaf hangs from `hinge` along the frame's -x and its right axis is the
+    frame's +z, so a player pushing from -z swings it to +z and from +z to -z; a negative
+    `swing` pulls it towards the player instead (a locker)."""
+    w, h, t = size
+    door = {"type": "DoorInteractable", "openInteractionText": open_text, "closeInteractionText": close_text,
+            "lockedInteractionText": locked_text, "isLocked": locked, "doorPivot": ref(id + "_pivot"),
+            "openedDoorRotation": swing, "speed": 4, "openDoorSFX": "sounds/door_open.ogg",
+            "closeDoorSFX": "sounds/door_close.ogg", "lockedDoorSFX": "sounds/door_locked.ogg"}
+    leaf = O("Leaf", id=id, layer="Interactable", pos=(-w / 2, h / 2, 0), rot=(0, -90, 0),
+             comps=[{"type": "BoxCollider", "size": [t, h, w]}, door],
+             children=[O("Mesh", comps=[mr(mesh=mesh, material=mat or M + "body.json")]) if mesh else
+                       O("Mesh", scale=[t, h, w], comps=[mr("Cube", mat or M + "body.json")])] + list(trim))
+    return O(name, pos=hinge, rot=(0, yaw, 0), children=[O("Pivot", id=id + "_pivot", children=[leaf])])
+
 geometry = O("Greybox", children=
     slab("Elevator", 0, -9, 2.4, 2.4) + slab("Corridor", 0, -2, 3, 12) + slab("Locker room", -4.5, -3, 6, 6) + slab("Lab", -0.5, 11, 15, 14) +
     [wall("Elevator back", -1.2, -10.2, 1.2, -10.2), wall("Elevator left", -1.2, -10.2, -1.2, -7.8), wall("Elevator right", 1.2, -10.2, 1.2, -7.8),
-     wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.6), wall("Corridor west north", -1.5, -1.4, -1.5, 4),
+     wall("Corridor east", 1.5, -8, 1.5, 4), wall("Corridor west south", -1.5, -8, -1.5, -4.2), wall("Corridor west north", -1.5, -3.0, -1.5, 4),
+     wall("Locker room lintel", -1.5, -4.2, -1.5, -3.0, h=0.9) | {"position": [-1.5, 2.75, -3.6]},
      wall("Corridor south left", -1.5, -8, -0.75, -8), wall("Corridor south right", 0.75, -8, 1.5, -8),
      wall("Lift lintel", -0.75, -8, 0.75, -8, h=0.8) | {"position": [0, 2.8, -8]},
      wall("Locker north", -7.5, 0, -1.5, 0), wall("Locker south", -7.5, -6, -1.5, -6), wall("Locker west", -7.5, -6, -7.5, 0),
-     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -1.1, 18), wall("Lab north right", 1.1, 18, 7, 18),
+     wall("Lab south left", -8, 4, -1.1, 4), wall("Lab south right", 1.1, 4, 7, 4), wall("Lab north left", -8, 18, -0.7, 18), wall("Lab north right", 0.7, 18, 7, 18),
+     wall("Containment lintel", -0.7, 18, 0.7, 18, h=0.9) | {"position": [0, 2.75, 18]},
      wall("Lab west", -8, 4, -8, 18), wall("Lab east south", 6.85, 4, 6.85, 4.6), wall("Lab east north", 6.85, 6.4, 6.85, 18),
-     O("Lockers", pos=(-7.1, 0, -3), children=[box("Locker %d" % i, (0, 1.0, -2 + i * 0.62), (0.55, 2.0, 0.6), material=M + "body.json", collider=True)
-                                               for i in range(7)]),
+     O("Lockers", pos=(-7.1, 0, -3), children=[prop("Locker %d" % i, (0, 0, -2 + i * 0.62), "locker", M + "locker.json", (0.55, 2.0, 0.6), (0, 1.0, 0))
+                                               for i in range(7) if i != 5] + [
+        # Number 5 stands open behind its door: back, sides, roof and a shelf, so the hard hat can wait inside.
+        prop("Locker 5", (0, 0, 1.1), "locker_open", M + "locker.json", (0.03, 2.0, 0.6), (-0.26, 1.0, 0), children=[
+            O("Side a", comps=[{"type": "BoxCollider", "size": [0.55, 2.0, 0.02], "center": [0, 1.0, -0.29]}]),
+            O("Side b", comps=[{"type": "BoxCollider", "size": [0.55, 2.0, 0.02], "center": [0, 1.0, 0.29]}]),
+            O("Roof", comps=[{"type": "BoxCollider", "size": [0.55, 0.02, 0.6], "center": [0, 1.99, 0]}]),
+            O("Shelf", comps=[{"type": "BoxCollider", "size": [0.5, 0.02, 0.56], "center": [0, 0.85, 0]}])])]),
      O("Locker bench", template="LabBench", pos=(-5.2, 0, -3.4), rot=(0, 0, 0)),
      O("Code note", template="LabCodeNote", pos=(-4.6, 0.907, -3.5), rot=(0, 15, 0)),
-     O("Locker door", template="Door", pos=(-1.5, 0, -3.6), rot=(0, 90, 0))])
+     lab_door("Locker room door", "lockerRoomDoor", (-1.5, 0, -3.6), 90, "Hold E to open or close the locker room door"),
+     # The new assistant's locker: opened by hand; the hard hat waits inside.
+     kit_door("Your locker", "myLocker", (-6.8, 0, -2.2), 90, (0.58, 1.96, 0.03), "Hold E to open your locker",
+              "Hold E to close your locker", swing=-100, mesh="meshes/lab/props/locker_door.obj", mat=M + "locker.json",
+              trim=[box("Name tag", (-0.02, 0.55, 0), (0.005, 0.06, 0.2), color=(0.85, 0.85, 0.75), emission=(0.2, 0.2, 0.18))])])
 
 # Beat 7 and 8's rooms: the containment lab north of the lab (through an open doorway), and
 # behind its door 5 a back corridor to the canteen, west of the lab.
@@ -298,11 +340,24 @@ IGNORE = "Ignore Raycast"  # trigger volumes: rays (clicks, looks) pass through 
 def volume(name, pos, size, comps, id=None):
     return O(name, id=id, layer=IGNORE, pos=pos, comps=[{"type": "BoxCollider", "isTrigger": True, "size": list(size)}] + comps)
 
-def once(name, pos, size, calls, extra=()):
-    """A volume that runs `calls` the first time the player walks in, then switches itself off."""
+# A walk-in moment: the volume shows its "then" object, whose one-shot clip fires the calls
+# through a relay on its first frame. Shown once, it stays shown, so the calls never repeat.
+save("animations/level0/Once.clip.json", {"length": 0.1, "events": [{"time": 0, "op": "Fire", "arg": "then"}]})
+save("animations/level0/Once.controller.json", {"parameters": [], "layers": [{
+    "name": "Base Layer", "entry": "Then", "states": [{"name": "Then", "clip": "animations/level0/Once.clip.json"}], "transitions": []}]})
+
+def once(name, pos, size, calls, extra=(), more=()):
+    """A volume that runs `calls` the first time something walks in, then switches itself
+    off; `more` (name, pos, size) are other ways in to the same moment. Returns the volumes
+    and their "then" object (a sibling: hiding a volume must not hide it)."""
     key = name.lower().replace(" ", "_")
-    return volume(name, pos, size, [{"type": "NightLevelPrompt", "playerTag": "Player",
-                                     "onEnter": calls + [call(ref(key), "SetActive", arg=False)]}] + list(extra), id=key)
+    keys = [key] + [n.lower().replace(" ", "_") for n, _, _ in more]
+    then = O(name + " then", id=key + "_then", active=False, comps=[
+        {"type": "Animator", "controller": "animations/level0/Once.controller.json"},
+        {"type": "AnimationEventRelay", "hooks": [{"name": "then", "onEvent": calls + [call(ref(k), "SetActive", arg=False) for k in keys]}]}])
+    show = [{"type": "ActivateOnTrigger", "objectToActivate": ref(key + "_then")}]
+    vols = [volume(name, pos, size, show + list(extra), id=key)] + [volume(n, p, sz, show, id=k) for (n, p, sz), k in zip(more, keys[1:])]
+    return vols + [then]
 
 # Beat 2: a steam leak off the corridor's east wall (keep left and it misses you), and a first
 # aid case in the locker room that makes up for it.
@@ -318,14 +373,15 @@ steam = O("Steam leak", pos=(1.2, 0, -1.0), children=[
     volume("Hurt volume", (-0.2, 1.0, 0), (1.0, 2.0, 1.2), [{"type": "HurtTrigger", "damage": 15}])])
 
 health_pack = [
-    box("First aid shelf", (-3.0, 0.8, -5.75), (0.9, 0.05, 0.35), material=M + "body.json", collider=True),
+    prop("First aid shelf", (-3.0, 0.8, -5.75), "wall_shelf", M + "body.json", (0.35, 0.05, 1.6), rot=(0, -90, 0), scale=[1, 1, 0.5625]),
     # The case is the pick-up's own object: used, it is gone.
     volume("First aid case", (-3.0, 1.0, -5.4), (1.0, 2.0, 1.0), [{"type": "Healthpack", "healAmount": 25, "reappears": False}]),
 ]
 health_pack[1]["children"] = [O("Case", pos=(0, -0.07, -0.35), children=[
     box("Box", (0, 0, 0), (0.4, 0.22, 0.26), color=(0.85, 0.87, 0.85)),
-    box("Cross bar", (0, 0, -0.135), (0.2, 0.05, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3)),
-    box("Cross post", (0, 0, -0.135), (0.05, 0.17, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3))])]
+    # The cross on the face the room sees (the shelf is on the south wall).
+    box("Cross bar", (0, 0, 0.135), (0.2, 0.05, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3)),
+    box("Cross post", (0, 0, 0.135), (0.05, 0.17, 0.01), color=(0.1, 0.6, 0.25), emission=(0.1, 0.9, 0.3))])]
 
 # Beat 7: the containment lab. Walking in breaks the alien out of its tank and starts its crawl
 # through the room (power gone 14 s later, door 5 open 24 s later); a body by the west wall
@@ -337,7 +393,8 @@ containment = O("Containment lab", children=[
         {"path": "AlienWithoutGlassSound", "component": "AudioSource", "clip": "sounds/alien_screech.ogg"}]),
     O("Power", template="PowerDown", id="power", pos=(0, 0, 22), rot=(0, 180, 0), set=[
         {"component": "AlienCrawlingAround", "Door5": {"ref": "door5", "component": "Animator"}}]),
-    once("Entry", (0, 1.0, 18.7), (2.0, 2.0, 0.8), extra=[{"type": "ActivityLog", "label": "containment entry"}], calls=[
+    *once("Entry", (0, 1.0, 18.7), (2.0, 2.0, 0.8), more=[("Entry east", (3.4, 1.0, 21.2), (0.8, 2.0, 2.0))],
+          extra=[{"type": "ActivityLog", "label": "containment entry"}], calls=[
         call(ref("alien"), "AlienTriggerWithGlass", "AlienTrigger"), call(ref("power"), "AlienActivate", "AlienCrawlingAround"),
         # The day's slow darkening ends here: the emergency red that follows must not be undone by it.
         call(ref("mood"), "SetActive", arg=False),
@@ -346,10 +403,14 @@ containment = O("Containment lab", children=[
         call(ref("sparks"), "InstantiateParticleSystem", "ParticleSystemSpawner"), call(ref("klaxon"), "PlaySoundOne", "PlaySound"),
         call(ref("intercom"), "PlaySound1", "PlaySoundTwo"), call(ref("labHum"), "StartFadeOut", "AudioFadeOut")]),
     O("Lab tech", pos=(-2.7, 0, 20.5), children=[
-        box("Body", (0, 0.14, 0), (0.5, 0.28, 1.7), color=(0.7, 0.72, 0.7), collider=True, id="techBody"),
+        # The body is the level's own figure laid on its back, still; the box around it is what a look meets.
+        O("Body", id="techBody", pos=(0, 0.14, 0), comps=[{"type": "BoxCollider", "size": [0.5, 0.28, 1.7]}]),
+        O("Figure", template="PersonWorker", pos=(0, 0.16, 0.85), rot=(-90, 0, 0), set=[
+            {"component": "Animator", "enabled": False}, {"component": "CapsuleCollider", "enabled": False},
+            {"path": "Body/Torso", "component": "MeshRenderer", "colors": [{"name": "_Color", "value": [0.78, 0.8, 0.78, 1]}]}]),
         box("Stain", (0.2, 0.005, -0.3), (1.3, 0.01, 1.1), color=(0.25, 0.01, 0.01)),
         O("Wound", id="wound", pos=(0.1, 0.3, -0.55), rot=(-70, 60, 0), comps=[{"type": "BloodSpray", "bloodEffectTemplate": "BloodSpray"}]),
-        once("Close by", (0.8, 1.0, 0), (2.0, 2.0, 2.4), [call(ref("wound"), "StartBloodSpray", "BloodSpray")]),
+        *once("Close by", (0.8, 1.0, 0), (2.0, 2.0, 2.4), [call(ref("wound"), "StartBloodSpray", "BloodSpray")]),
         O("Look", comps=[{"type": "LookAtActivator", "playerCamera": cam_comp, "targetObject": ref("techBody"),
                           "objectToActivate": ref("scrawl"), "maxDistance": 8}]),
         O("Scrawl", id="scrawl", active=False, pos=(-1.18, 1.7, 0.1), rot=(0, -90, 0), comps=[{"type": "ActivityLog", "label": "the scrawl"}],
@@ -360,6 +421,16 @@ containment = O("Containment lab", children=[
         O("Panel", layer="Wall", pos=(0, 1.2, 0), comps=[{"type": "BoxCollider", "size": [1.3, 2.4, 0.12]}], children=[
             O("Mesh", scale=[1.3, 2.4, 0.12], comps=[mr("Cube", M + "body.json")]),
             box("Stripe", (0, 0.3, -0.065), (1.1, 0.08, 0.01), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))])]),
+    # Containment runs off the old generator: its door stays locked until the power room's
+    # bank is back, then opens as any door does (away from the player who pushes it).
+    kit_door("Containment door", "contDoor", (0.7, 0, 18), 0, (1.38, 2.28, 0.08), "Hold E to open containment",
+             "Hold E to close containment", locked_text="Containment B: no power. The power room is east of the lab.",
+             locked=True, trim=[box("Stripe", (-0.045, 0.35, 0), (0.01, 0.08, 1.2), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))]),
+    O("Containment sign", pos=(0, 2.55, 17.88), rot=(0, 180, 0), children=[
+        O("No power", id="contNoPower", children=[display("Words", "CONTAINMENT B - NO POWER", (0, 0, 0), (1.3, 0.18), res=(512, 72), font=34,
+                                                          color=(1, 0.25, 0.15), bg=(0.08, 0.01, 0.01))]),
+        O("Power", id="contPower", active=False, children=[display("Words", "CONTAINMENT B", (0, 0, 0), (1.3, 0.18), res=(512, 72), font=34,
+                                                                   color=(0.5, 1, 0.8), bg=(0.01, 0.05, 0.04))])]),
     O("Corridor glow", id="corridorGlow", pos=(-6, 2.6, 23), comps=[{"type": "Light", "intensity": 0.9, "range": 6, "color": [1, 0.25, 0.15, 1]}]),
 ])
 
@@ -367,22 +438,23 @@ containment = O("Containment lab", children=[
 # fades and the night begins ("Level1").
 canteen = O("Canteen", children=[
     steady_lamp("Canteen lamp north", (-11, 3.1, 21), 1.2, 8), steady_lamp("Canteen lamp south", (-11, 3.1, 15), 1.3, 8),
-    O("Counter", pos=(-13.4, 0, 18.5), children=[box("Top", (0, 0.5, 0), (0.8, 1.0, 4.0), material=M + "body.json", collider=True)]),
-    O("Table", pos=(-11, 0, 19.5), children=[box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True)]),
+    O("Counter", pos=(-13.4, 0, 18.5), children=[prop("Top", (0, 0, 0), "counter", M + "body.json", (0.8, 1.0, 4.0), (0, 0.5, 0))]),
+    O("Table", pos=(-11, 0, 19.5), children=[prop("Top", (0, 0, 0), "table", M + "laminate.json", (1.6, 0.76, 0.9), (0, 0.38, 0)),
+                                             prop("Bench", (0, 0, 0.85), "bench_seat", M + "body.json", (1.6, 0.44, 0.35), (0, 0.22, 0))]),
     O("Meal table", pos=(-11, 0, 14), children=[
-        box("Top", (0, 0.38, 0), (1.6, 0.76, 0.9), material=M + "body_dark.json", collider=True),
+        prop("Top", (0, 0, 0), "table", M + "laminate.json", (1.6, 0.76, 0.9), (0, 0.38, 0)),
         box("Bowl", (0, 0.8, 0.15), (0.22, 0.05, 0.22), prim="Cylinder", color=(0.8, 0.78, 0.7)),
         box("Soup", (0, 0.83, 0.15), (0.18, 0.01, 0.18), prim="Cylinder", color=(0.5, 0.35, 0.15), emission=(0.06, 0.04, 0.01)),
         box("Spoon on table", (0.22, 0.775, 0.2), (0.03, 0.012, 0.16), color=(0.75, 0.76, 0.78), id="spoonTable"),
         box("Spoon in bowl", (0.06, 0.85, 0.12), (0.03, 0.012, 0.16), rot=(25, 30, 0), color=(0.75, 0.76, 0.78), id="spoonTwo",
             active=False),
         O("Seat", id="seat", pos=(0, 1.02, 0.95)),
-        box("Bench", (0, 0.22, 1.0), (1.6, 0.44, 0.35), material=M + "body.json"),
+        prop("Bench", (0, 0, 1.0), "bench_seat", M + "body.json", None, collider=False),
         O("Spoon scene", id="meal", comps=[{"type": "ChangePositionAfterDelay", "objectToMove": ref("player", "Player"),
                                             "newPositionTransform": {"ref": "seat", "component": "Transform"}, "delay": 1,
                                             "Spoon": ref("spoonHand"), "SpoonOnTable": ref("spoonTable"),
                                             "SpoonOnTableTwo": ref("spoonTwo"), "ani": {"ref": "fade", "path": "Fade", "component": "Animator"}}]),
-        once("Sit down", (0, 1.0, 1.1), (1.4, 2.0, 0.8), [call(ref("meal"), "Eat", "ChangePositionAfterDelay"),
+        *once("Sit down", (0, 1.0, 1.1), (1.4, 2.0, 0.8), [call(ref("meal"), "Eat", "ChangePositionAfterDelay"),
                                                          call(ref("meal"), "StopEat", "ChangePositionAfterDelay")])]),
 ])
 spoon_in_hand = O("Spoon in hand", id="spoonHand", active=False, pos=(-0.1, 0.12, -0.05), rot=(-30, 20, 0),
@@ -397,13 +469,14 @@ anchors = O("Story anchors", children=[
 lamps = [steady_lamp("Corridor lamp %d" % i, (0, 3.1, z), 1.2, 7) for i, z in enumerate((-6, -1.5, 2.5))] + \
         [steady_lamp("Locker lamp", (-4.5, 3.1, -3), 1.2, 7)] + \
         [steady_lamp("Lab lamp %d" % i, (x, 3.1, z), 1.5, 8) for i, (x, z) in enumerate(((-4, 8), (0, 8), (4, 8), (-3, 13), (2, 13), (5, 14)))] + \
-        [steady_lamp("Passage lamp", (9.5, 3.1, 5.6), 1.0, 6), steady_lamp("Service lamp", (8, 3.1, 21.2), 0.9, 6)]
+        [steady_lamp("Passage lamp", (9.5, 3.1, 5.6), 1.0, 6), steady_lamp("Service lamp", (8, 3.1, 21.2), 0.9, 6),
+         steady_lamp("Power exit lamp", (11, 3.1, 18.2), 0.8, 6)]
 
 # The day shift's mood: humming lamps, two that flicker, an ambience that slowly darkens, the
 # scientist's first words a few seconds after the lift, and machine sounds at random.
 story_beats = [
     # Beat 1: the shift starts in the lift; its doors open and the scientist steps in 8 s later.
-    once("Lift arrival", (0, 1.0, -9.0), (2.4, 2.0, 2.4), [call(ref("elevator"), "StartElevator", "StartScript")]),
+    *once("Lift arrival", (0, 1.0, -9.0), (2.4, 2.0, 2.4), [call(ref("elevator"), "StartElevator", "StartScript")]),
     O("Flickering lamp A", template="LabLamp", pos=(-2, 2.95, -4)),
     O("Flickering lamp B", template="LabLamp", pos=(2, 2.95, 6)),
     O("Mood", id="mood", comps=[{"type": "AmbientLightFader", "targetColor": [0.03, 0.035, 0.045, 1], "fadeDuration": 30,
@@ -412,6 +485,7 @@ story_beats = [
         "Morning. You must be the new day assistant.", "I'm Doctor Veyl. I run containment on this floor.",
         "Samples first: microscope bench, then the sample line. Log what you see, nothing more.",
         "If the lights act up, ignore them. The generators are older than both of us.",
+        "Containment runs off the old one. If its door is dead, the power room is east of the lab: plug the bank back in.",
         "And whatever you hear from the containment lab... it's just the pumps."]}]),
     O("Talk timer", comps=[{"type": "ActivateAfterTime", "objectToActivate": {"ref": "talk"}, "activateTime": 9}]),
     O("Drip", id="drip", pos=(-3, 2.8, 6), comps=[{"type": "AudioSource", "clip": "sounds/insect_chitter.ogg",
@@ -423,6 +497,16 @@ story_beats = [
                                  "minDelay": 20, "maxDelay": 60}]),
 ]
 
+# The specimens on the shelf breathe, each at its own pace (the template turns them slowly).
+save("animations/level0/SpecimenIdle.clip.json", {"length": 2.4, "loop": True, "curves": [
+    {"path": "Body", "property": "scale.y", "interpolation": "smooth", "keys": [[0, 1], [1.2, 1.08], [2.4, 1]]},
+    {"path": "Body", "property": "scale.x", "interpolation": "smooth", "keys": [[0, 1], [1.2, 0.96], [2.4, 1]]},
+    {"path": "Body", "property": "scale.z", "interpolation": "smooth", "keys": [[0, 1], [1.2, 0.96], [2.4, 1]]}]})
+for i, pace in enumerate((0.8, 1.0, 1.3)):
+    save("animations/level0/SpecimenIdle%d.controller.json" % i, {"parameters": [], "layers": [{
+        "name": "Base Layer", "entry": "Idle", "states": [{"name": "Idle", "clip": "animations/level0/SpecimenIdle.clip.json", "speed": pace}],
+        "transitions": []}]})
+
 # ---------------------------------------------------------------- Level0's set pieces
 # The scripting kits run the small moments around the story: hints at the start, the lid, the
 # vent cover and the alarm as the alien breaks out, a shaft the alien climbed (a jump pad up
@@ -433,12 +517,14 @@ save("animations/level0/Swing.controller.json", {"parameters": [{"name": "PlayAn
     "name": "Base Layer", "entry": "Shut", "states": [{"name": "Shut"}, {"name": "Open", "clip": "animations/level0/Swing.clip.json"}],
     "transitions": [{"from": "Shut", "to": "Open", "conditions": [{"param": "PlayAnimation", "mode": "If"}]}]}]})
 
-def swing(name, id, pos, size, rot=(0, 0, 0), mat=M + "body.json"):
-    """A panel hung at its left edge that swings open on "PlayAnimation"."""
+def swing(name, id, pos, size, rot=(0, 0, 0), mat=M + "body.json", mesh=None):
+    """A panel hung at its left edge that swings open on "PlayAnimation"; `mesh`: (file, yaw)
+    drawn in place of the plain panel."""
     w, h, t = size
     return O(name, id=id, pos=pos, rot=rot, comps=[{"type": "Animator", "controller": "animations/level0/Swing.controller.json"}], children=[
         O("Panel", children=[O("Leaf", layer="Wall", pos=(w / 2, h / 2, 0), comps=[{"type": "BoxCollider", "size": [w, h, t]}],
-                               children=[O("Mesh", scale=[w, h, t], comps=[mr("Cube", mat)])])])])
+                               children=[O("Mesh", rot=(0, mesh[1], 0), comps=[mr(mesh=mesh[0], material=mat)]) if mesh else
+                                         O("Mesh", scale=[w, h, t], comps=[mr("Cube", mat)])])])])
 
 def hint(name, id, text, comps, active=True):
     return O(name, id=id, active=active, comps=[
@@ -467,7 +553,8 @@ set_pieces = O("Set pieces", children=[
     swing("Service hatch", "hatch", (-0.6, 3.15, -4.2), (1.2, 0.05, 0.8), rot=(0, 0, 90)),
     O("Hatch timer", comps=[{"type": "TriggerAnimationThree", "animator": ref("hatch"), "triggerName": "PlayAnimation"}]),
     # The locker room's tall locker swings open whenever the player walks in.
-    swing("Open locker", "locker", (-6.8, 0, -5.3), (0.6, 2.0, 0.05), rot=(0, 90, 0)),
+    swing("Open locker", "locker", (-6.8, 0, -5.3), (0.6, 2.0, 0.05), rot=(0, 90, 0), mesh=("meshes/lab/props/locker_door.obj", -90),
+          mat=M + "locker.json"),
     volume("Locker room entry", (-2.6, 1.0, -3.2), (1.2, 2.0, 3.0), [{"type": "TriggerAnimation", "animator": ref("locker"), "triggerName": "PlayAnimation"}]),
     # Hovering over the code note lights it up.
     O("Note glow", id="noteGlow", active=False, pos=(-4.6, 0.93, -3.5), comps=[{"type": "Light", "intensity": 0.6, "range": 1.5, "color": [1, 0.9, 0.6, 1]}]),
@@ -486,8 +573,11 @@ set_pieces = O("Set pieces", children=[
     O("Mote", pos=(0, 2.2, 24), scale=0.04, comps=[mr("Sphere", emission=(0.8, 1, 0.7)),
                                                  {"type": "MoveAwayAndCloser", "player": player_t, "moveSpeed": 0.25, "distanceThreshold": 2.5}]),
     O("Specimen shelf", pos=(-3.6, 1.4, 19.2), children=[
-        box("Shelf", (0, 0, 0), (0.4, 0.04, 1.6), material=M + "body.json", collider=True),
-        O("Specimens", pos=(0, 0.02, 0), children=[O("Specimen %d" % i, template="Specimen", pos=(0, 0, -0.5 + i * 0.5), scale=0.4) for i in range(3)]),
+        prop("Shelf", (0, 0, 0), "wall_shelf", M + "body.json", (0.35, 0.04, 1.6)),
+        O("Specimens", pos=(0, 0.02, 0), children=[
+            O("Specimen %d" % i, pos=(0, 0, -0.5 + i * 0.5), scale=0.4, comps=[
+                {"type": "Animator", "controller": "animations/level0/SpecimenIdle%d.controller.json" % i}],
+              children=[O("Body", template="Specimen")]) for i in range(3)]),
         O("Jar cover", id="jarCover", pos=(0, 0.2, 0), scale=[0.42, 0.4, 1.62], comps=[mr("Cube", M + "glass.json")]),
         O("Jar label", id="jarLabel", active=False, children=[display("Words", "ORGANISM 7 - LIVE CULTURE", (0.22, 0.45, 0), (1.2, 0.2), res=(512, 86),
                                                                        font=40, color=(0.9, 0.25, 0.2), rot=(0, -90, 0))]),
@@ -559,5 +649,7 @@ level0 = {"objects": [
     geometry, anchors, O("Lighting", children=lamps),
 ] + story_beats + [steam] + health_pack + [containment, canteen, set_pieces] + shell_parts + [
     level0_player((0, 1.02, -9.0)),
-] + lab + power_room((11, 0, 7))}
+] + lab + power_room((11, 0, 7), on_solved=[
+    call(ref("contDoor"), "UnLock", "DoorInteractable"),
+    call(ref("contNoPower"), "SetActive", arg=False), call(ref("contPower"), "SetActive", arg=True)])}
 save("scenes/Level0.scene.json", level0)

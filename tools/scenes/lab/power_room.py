@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lablib import O, ref, call, mr, box, save  # noqa: E402
+from lablib import O, ref, call, mr, box, prop, display, save  # noqa: E402
 
 M = "materials/lab/"
 H = 3.2  # room height
@@ -200,9 +200,10 @@ def wall(name, x0, z0, x1, z1, h=H, t=0.2):
              children=[O("Mesh", scale=[sx, h, sz], comps=[mr("Cube", "materials/demo/wall.json")])])
 
 
-def power_room(origin, kit="player", fade="fade"):
+def power_room(origin, kit="player", fade="fade", on_solved=()):
     """The room's objects, placed at `origin`. `kit` is the id of the kit player's root in
-    the scene, `fade` the id of the level's LabFade (None: no fade)."""
+    the scene, `fade` the id of the level's LabFade (None: no fade); `on_solved`: the level's
+    own calls when the bank comes back (the doors the power opens)."""
     ox, oy, oz = origin
     shell = [
         O("Floor", layer="Ground", pos=(0, -0.05, 4), comps=[{"type": "BoxCollider", "size": [8.2, 0.1, 8.2]}],
@@ -219,9 +220,12 @@ def power_room(origin, kit="player", fade="fade"):
     for lintel, h in ((shell[6], 0.9), (shell[7], 0.8)):
         lintel["children"][0]["scale"][1] = h
         lintel["components"][0]["size"][1] = h
-    door = O("North door", template="LabSecurityDoor", id="pr_door", pos=(0, 0, 8))
+    door = O("North door", template="LabSecurityDoor", id="pr_door", pos=(0, 0, 8), set=[
+        {"path": "Sign", "component": "Text", "text": "TO CONTAINMENT B"}])
     sign = O("Sign", pos=(0, 2.6, 7.85), rot=(0, 180, 0), children=[
-        box("Plate", (0, 0, 0), (1.2, 0.22, 0.02), color=(0.1, 0.1, 0.1), emission=(0.25, 0.05, 0.03))])
+        box("Plate", (0, 0, 0), (1.2, 0.22, 0.02), color=(0.1, 0.1, 0.1), emission=(0.25, 0.05, 0.03)),
+        display("Words", "BANK B - RESTORE POWER", (0, 0, 0.012), (1.16, 0.2), res=(464, 80), font=34, color=(1, 0.35, 0.2),
+                bg=(0.08, 0.015, 0.01), rot=(0, 180, 0))])
 
     # The generator (west wall): each cable's start in its own socket; the breaker (east
     # wall): a socket per colour, the lowest one worn enough to take any plug (it sparks).
@@ -231,8 +235,7 @@ def power_room(origin, kit="player", fade="fade"):
            for c, z in gen_z.items()]
     breaker = [socket("pr_brk_" + c.lower(), "Breaker socket " + c.lower(), c, (3.9, 1.2, z), 180, any_colour=anyc) for c, z, anyc in brk]
     cabinets = [
-        box("Generator", (-3.75, 0.6, 4.3), (0.3, 1.2, 4.0), material=M + "body.json", collider=True, layer="Wall"),
-        box("Generator top", (-3.75, 1.25, 4.3), (0.32, 0.1, 4.1), material=M + "body_dark.json"),
+        prop("Generator", (-3.75, 0, 4.3), "generator", M + "body.json", (0.3, 1.2, 4.0), (0, 0.6, 0), layer="Wall"),
         box("Breaker", (3.95, 1.2, 4.5), (0.04, 1.0, 3.0), material=M + "body_dark.json"),
         box("Breaker label", (3.92, 1.8, 4.5), (0.01, 0.12, 1.6), color=(0.12, 0.1, 0.02), emission=(0.5, 0.35, 0.05)),
     ]
@@ -246,7 +249,7 @@ def power_room(origin, kit="player", fade="fade"):
         path = [start, (-3.25, 0.04, z), (-0.2, 0.04, z), (-0.2, 0.04, z - 0.55), (-3.1, 0.04, z - 0.55)]
         cables.append(cable(k, colour + " cable", colour, path, space=0.35, start_yaw=180, end_yaw=0, mult=1.2))
     # A crate on a pallet in front of the red socket: it has to be carried aside first.
-    cabinets.append(box("Pallet", (3.35, 0.35, 4.5), (0.7, 0.7, 0.9), material=M + "body_dark.json", collider=True, layer="Wall"))
+    cabinets.append(prop("Pallet", (3.35, 0, 4.5), "pallets", "materials/handling/crate.json", (0.7, 0.7, 0.9), (0, 0.35, 0), layer="Wall"))
     crates = [crate("pr_crate", "Crate", (3.35, 0.98, 4.5), size=0.55, mass=5), crate("pr_crate2", "Crate small", (2.9, 0.2, 1.4), size=0.4, yaw=20, mass=3),
               crate("pr_crate3", "Crate stack", (-2.9, 0.3, 7.3), yaw=-10)]
 
@@ -277,7 +280,7 @@ def power_room(origin, kit="player", fade="fade"):
     puzzle = O("Power board", id="pr_board", comps=[{"type": "CablePuzzle", "sockets": [{"ref": b["id"], "component": "Connector"} for b in breaker],
                                                      "onSolved": lit + [call(ref("pr_emergency"), "SetActive", arg=False),
                                                                         call(ref("pr_door"), "OpenClose", "DoorController"),
-                                                                        call(ref("pr_swap"), "Finish", "HandPlayerSwap")]}])
+                                                                        call(ref("pr_swap"), "Finish", "HandPlayerSwap")] + list(on_solved)}])
     room = O("Power room", pos=(ox, oy, oz), children=shell + [door, sign] + cabinets + gen + breaker + cables + crates + lamps +
              [emergency, breaker_glow, swap] + volumes + [hand, puzzle])
     return [room]
