@@ -88,5 +88,15 @@ else
     fail "scripts/pack-assets could not pack the assets"
 fi
 
+# The lifecycle in a scripted headless run: to the background (the game pauses and commits
+# the settings and the level save) and back (under the pause menu).
+echo '[{"at": 2, "app": "background"}, {"at": 3, "app": "foreground"}]' >"$tmp/life.json"
+rm -rf "$tmp/d"
+"$bin" --headless --scene Level0 --seconds 5 --fixed-dt 0.02 --seed 1 --script "$tmp/life.json" --data-dir "$tmp/d" \
+    --log "$tmp/life.log" >/dev/null 2>&1 || fail "the lifecycle run exited $?"
+grep -q "^Application: in the background; settings and progress committed" "$tmp/life.log" &&
+    grep -A3 "in the background" "$tmp/life.log" | grep -q "^Application: back in the foreground" ||
+    fail "the lifecycle run logged: $(grep Application "$tmp/life.log")"
+
 [ "$failures" = 0 ] && echo "app: all passed"
 exit "$failures"
