@@ -1100,11 +1100,115 @@ SceneObject* instantiateTemplate(const Template& t, Transform* parent, const Vec
     return snap ? copyOf(*snap, World::current(), t.data->file, parent, pos, rot) : nullptr;
 }
 
+// A live tree is copied straight from object to object, field by field: nothing in between.
+struct Clone {
+    std::unordered_map<const Object*, Object*> copyOf;  // objects, transforms and components
+    std::vector<std::pair<const Component*, Component*>> pairs;
+
+    Object* mapped(Object* o) const {
+        if (!o) return nullptr;
+        auto it = copyOf.find(o);
+        return it == copyOf.end() ? o : it->second;  // outside the tree: as it was
+    }
+
+    SceneObject* tree(World& w, const SceneObject& o, SceneObject* parent) {
+        SceneObject& c = w.createDetached(o.name());
+        if (parent) c.transform().setParent(&parent->transform(), false);
+        c.setTag(o.tag());
+        c.setLayer(o.layer());
+        c.setActiveSelfDetached(o.activeSelf());
+        c.transform().setLocalPosition(o.transform().localPosition());
+        c.transform().setLocalRotation(o.transform().localRotation());
+        c.transform().setLocalScale(o.transform().localScale());
+        copyOf[&o] = &c;
+        copyOf[&o.transform()] = &c.transform();
+        for (auto& comp : o.components()) {
+            if (!Capture::copied(*comp, o)) continue;
+            Component* added = c.addComponent(comp->classInfo());
+            if (auto* b = objectCast<Behaviour>(comp.get())) static_cast<Behaviour*>(added)->setEnabled(b->enabled());
+            copyOf[comp.get()] = added;
+            pairs.emplace_back(comp.get(), added);
+        }
+        for (Transform* ch : o.transform().children())
+            if (!ch->sceneObject().destroyRequested()) tree(w, ch->sceneObject(), &c);
+        return &c;
+    }
+
+    void value(const TypeInfo& t, void* dst, void* src) const {
+        switch (t.kind) {
+            case TypeKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); return;
+            case TypeKind::Int: *static_cast<int*>(dst) = *static_cast<int*>(src); return;
+            case TypeKind::Enum: t.setEnum(dst, t.getEnum(src)); return;
+            case TypeKind::Float: *static_cast<float*>(dst) = *static_cast<float*>(src); return;
+            case TypeKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); return;
+            case TypeKind::Vector2: *static_cast<Vector2*>(dst) = *static_cast<Vector2*>(src); return;
+            case TypeKind::Vector3: *static_cast<Vector3*>(dst) = *static_cast<Vector3*>(src); return;
+            case TypeKind::Vector4: *static_cast<Vector4*>(dst) = *static_cast<Vector4*>(src); return;
+            case TypeKind::Quaternion: *static_cast<Quaternion*>(dst) = *static_cast<Quaternion*>(src); return;
+            case TypeKind::Color: *static_cast<Color*>(dst) = *static_cast<Color*>(src); return;
+            case TypeKind::Curve:
+                static_cast<AnimationCurve*>(dst)->keys = static_cast<AnimationCurve*>(src)->keys;
+                return;
+            case TypeKind::List: {
+                std::size_t n = t.listSize(src);
+                t.listResize(dst, n);
+                for (std::size_t i = 0; i < n; ++i) value(*t.element, t.listAt(dst, i), t.listAt(src, i));
+                return;
+            }
+            case TypeKind::Record: {
+                std::vector<const FieldInfo*> fs;
+                t.record()->allFields(fs);
+                for (auto* f : fs) value(*f->type, f->ptr(dst), f->ptr(src));
+                return;
+            }
+            case TypeKind::ObjectRef:
+            case TypeKind::TransformRef:
+            case TypeKind::ComponentRef: t.setRef(dst, mapped(t.getRef(src))); return;
+            case TypeKind::Asset: t.setAsset(dst, t.getAsset(src)); return;
+            case TypeKind::Event: {
+                EventBase* to = t.event(dst);
+                to->calls = t.event(src)->calls;
+                for (auto& pc : to->calls) {
+                    pc.target = Ref<Object>(mapped(pc.target.get()));
+                    if (argKind(pc.arg) == ArgKind::Object) pc.arg = Ref<Object>(mapped(std::get<Ref<Object>>(pc.arg).get()));
+                }
+                return;
+            }
+        }
+    }
+};
+
+// A class a live object holds that cannot be made (one added in code that registers no
+// way to create it) would leave a copy short of it: such a tree is not copied.
+bool copyable(const SceneObject& o, std::string& error) {
+    for (auto& c : o.components())
+        if (Capture::copied(*c, o) && !c->classInfo().create) {
+            error = "copy of " + o.path() + ": " + c->classInfo().name + ": cannot be added from data";
+            return false;
+        }
+    for (Transform* ch : o.transform().children())
+        if (!ch->sceneObject().destroyRequested() && !copyable(ch->sceneObject(), error)) return false;
+    return true;
+}
+
 SceneObject* instantiateCopy(const SceneObject& original, Transform* parent, const Vector3* pos, const Quaternion* rot) {
-    Snapshot snap;
-    Capture c{snap, {}, nullptr, nullptr};
-    c.run(original);
-    return copyOf(snap, original.world(), "copy of " + original.path(), parent, pos, rot);
+    std::string error;
+    if (!copyable(original, error)) {
+        log::error(error);
+        return nullptr;
+    }
+    World& w = original.world();
+    Clone c;
+    SceneObject* o = c.tree(w, original, nullptr);
+    // Fields last, once every object a reference may name exists.
+    std::vector<const FieldInfo*> fs;
+    for (auto& [from, to] : c.pairs) {
+        fs.clear();
+        from->classInfo().allFields(fs);
+        for (auto* f : fs)
+            c.value(*f->type, f->ptr(static_cast<Object*>(to)), f->ptr(static_cast<Object*>(const_cast<Component*>(from))));
+    }
+    return goLiveAt(w, o, parent, pos, rot);
 }
 
 }  // namespace
