@@ -1,10 +1,8 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>

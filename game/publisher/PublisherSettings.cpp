@@ -1,9 +1,7 @@
 #include "game/publisher/PublisherSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"

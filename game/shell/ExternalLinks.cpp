@@ -1,8 +1,6 @@
 #include "game/shell/ExternalLinks.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
