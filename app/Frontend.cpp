@@ -64,6 +64,7 @@ std::unique_ptr<Frontend> Frontend::create(World& world, const Options& opt, std
     d.width = opt.width;
     d.height = opt.height;
     d.fullscreen = opt.fullscreen;
+    d.keepSize = opt.sizeGiven;
     // A scripted or timed run with a fixed clock renders every frame it is given.
     if (opt.fixedDt) d.vsync = false;
     // A benchmark run measures what the machine can do: no vertical sync, no frame cap.

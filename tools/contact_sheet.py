@@ -30,6 +30,7 @@ VIEWS = [
     ("Level0", "Lab: microscope bench and sorting", (2.0, 5.5), -55, 3),
     ("Level0", "Lab: the sample line", (-2.0, 10.5), 90, 3),
     ("Level0", "Power room passage", (7.8, 5.6), 90, 3),
+    ("Level0", "Power room", (11, 8.2), 0, 3),
     ("Level0", "Service corridor to containment", (11, 16), 0, 3),
     ("Level0", "Containment lab", (0, 18.8), 15, 3),
     ("Level0", "The shaft and its jump pad", (3, 25.4), 0, 3),
@@ -46,6 +47,12 @@ VIEWS = [
     ("Level1", "Vent crawlspace", (-2.2, 24), -90, 3),
     ("Level1", "Containment core", (2.2, 28.25), 90, 3),
     ("Level1", "West wing doorway", (0.6, 32), -90, 3),
+    ("Level1", "Wing hall, the knife locker", (-4.5, 32.5), -100, 3),
+    ("Level1", "Security post, the pistol", (-5.5, 40.2), 20, 3),
+    ("Level1", "Wing spine, the insects", (-10.5, 28.5), 0, 3),
+    ("Level1", "Nursery, the doll spider", (-13.2, 33), -100, 3),
+    ("Level1", "Store room, the mannequins wake", (-12.8, 45), -90, 1.2),
+    ("Level1", "Ward", (-10.5, 53.2), -70, 3),
     ("Level1", "Freight elevator", (0, 37.5), 0, 3),
 ]
 
@@ -64,17 +71,21 @@ def main():
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "bin", "nightlab"))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "contact_sheet.jpg"))
     ap.add_argument("--size", default="960x540")
+    ap.add_argument("--only", help="only the views whose level or caption contains this text; shots kept in --keep")
+    ap.add_argument("--keep", help="a folder to keep the single shots in")
     args = ap.parse_args()
     if not shutil.which("montage"):
         raise SystemExit("contact sheet: ImageMagick's montage is missing (scripts/setup installs it)")
 
     scratch = tempfile.mkdtemp(prefix="nightlab-sheet-")
     assets = os.path.join(scratch, "assets")
-    # The asset tree as links, with the scenes as real files to rewrite.
-    shutil.copytree(os.path.join(ROOT, "assets"), assets, copy_function=os.symlink)
+    # A copy of the asset tree (small; the game refuses links that lead out of its folder).
+    shutil.copytree(os.path.join(ROOT, "assets"), assets)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
     shots = []
     for i, (level, caption, pos, heading, seconds) in enumerate(VIEWS):
+        if args.only and args.only not in level + ": " + caption:
+            continue
         src = os.path.join(ROOT, "assets", "scenes", level + ".scene.json")
         with open(src) as f:
             scene = json.load(f)
@@ -91,6 +102,9 @@ def main():
             sys.stderr.write(r.stderr)
             raise SystemExit("contact sheet: the run for \"%s\" failed" % caption)
         shots += ["-label", "%s: %s" % (level, caption), shot]
+        if args.keep:
+            os.makedirs(args.keep, exist_ok=True)
+            shutil.copy(shot, os.path.join(args.keep, "%02d.png" % i))
         print("shot %s: %s" % (level, caption))
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     font = subprocess.run(["fc-match", "-f", "%{file}", "sans"], stdout=subprocess.PIPE, text=True).stdout.strip()

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Captions.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ NL_REGISTER(AudioSource) {
         .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
         .field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
         .field("outputAudioMixer", &AudioSource::outputAudioMixer)
+        .field("caption", &AudioSource::caption)
         .op("Play", &AudioSource::play)
         .op("PlayDelayed", &AudioSource::playDelayed)
         .op("PlayOneShot", &AudioSource::PlayOneShot)
@@ -56,21 +58,21 @@ void AudioSource::stopVoices(bool keepOneShots) {
     }
 }
 
-void AudioSource::play() {
+void AudioSource::start(float delay) {
     if (!usable("Play")) return;
     stopVoices(true);
     paused_ = false;
     if (!clip) return;  // nothing to play; like a player with no disc
     Voice v;
     v.clip = clip;
+    v.delay = std::max(0.f, delay);
     voices_.push_back(std::move(v));
+    captions::soundStarted(*this, clip, caption, std::max(0.f, delay));
 }
 
-void AudioSource::playDelayed(float seconds) {
-    play();
-    for (auto& v : voices_)
-        if (!v.oneShot) v.delay = std::max(0.f, seconds);
-}
+void AudioSource::play() { start(0); }
+
+void AudioSource::playDelayed(float seconds) { start(seconds); }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
     if (!usable("PlayOneShot")) return;
@@ -83,6 +85,8 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
     v.oneShot = true;
     v.volumeScale = std::max(0.f, volumeScale);
     voices_.push_back(std::move(v));
+    // A one-shot of the source's own clip carries the source's caption; another clip its own.
+    captions::soundStarted(*this, c, c == clip ? caption : std::string());
 }
 
 void AudioSource::stop() {

@@ -34,6 +34,9 @@ public:
     // (audio/Main.mixer.json). Empty: straight to the listener.
     std::string outputAudioMixerGroup;
     std::shared_ptr<AudioMixer> outputAudioMixer;
+    // The caption shown while it plays (a string key, or words): empty takes the one
+    // assets/strings/captions.json names for the clip, if any (engine/ui/Captions.h).
+    std::string caption;
 
     void play();
     void playDelayed(float seconds);
@@ -76,6 +79,7 @@ private:
     friend class AudioSystem;
     bool usable(const char* what);
     void stopVoices(bool keepOneShots);
+    void start(float delay);
     void resolveOutput();
 
     std::vector<Voice> voices_;

@@ -66,7 +66,8 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     int siblingIndex() const;
     void setSiblingIndex(int index);
-    void setAsLastSibling() { setSiblingIndex(childCount()); }
+    // Past the end clamps to last among the parent's children.
+    void setAsLastSibling() { setSiblingIndex(parent_ ? parent_->childCount() : 0); }
     Transform& root();
     bool isChildOf(const Transform& other) const;  // itself counts
     // A descendant by "Child/Grandchild" path of names.

@@ -63,6 +63,48 @@ bool parseNamedButton(std::string_view text, NamedButton& out) {
     return true;
 }
 
+// The same button as an action binding's control path, and back ("mouse 0" is
+// "<Mouse>/leftButton"); false for what has no such path.
+const char* const kPadControls[] = {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder",
+                                    "rightShoulder", "select", "start", "leftStickPress", "rightStickPress",
+                                    "dpad/up", "dpad/down", "dpad/left", "dpad/right"};
+const char* const kMouseControls[] = {"leftButton", "rightButton", "middleButton"};
+
+std::string controlPathOf(const NamedButton& b) {
+    switch (b.kind) {
+        case NamedButton::Kind::Key: return "<Keyboard>/" + keyControlName(static_cast<Key>(b.code));
+        case NamedButton::Kind::Mouse: return std::string("<Mouse>/") + kMouseControls[b.code];
+        case NamedButton::Kind::Pad: return std::string("<Gamepad>/") + kPadControls[b.code];
+        case NamedButton::Kind::Trigger: return b.code == 0 ? "<Gamepad>/leftTrigger" : "<Gamepad>/rightTrigger";
+        default: return {};
+    }
+}
+
+bool namedButtonOfPath(std::string_view path, NamedButton& out) {
+    auto after = [&](std::string_view prefix, std::string_view& rest) {
+        if (!path.starts_with(prefix)) return false;
+        rest = path.substr(prefix.size());
+        return true;
+    };
+    std::string_view rest;
+    if (after("<Keyboard>/", rest)) {
+        Key k = keyFromName(rest);
+        out = {NamedButton::Kind::Key, static_cast<int>(k)};
+        return k != Key::None;
+    }
+    if (after("<Mouse>/", rest)) {
+        for (int i = 0; i < 3; ++i)
+            if (rest == kMouseControls[i]) return out = {NamedButton::Kind::Mouse, i}, true;
+        return false;
+    }
+    if (after("<Gamepad>/", rest)) {
+        for (int i = 0; i < static_cast<int>(std::size(kPadControls)); ++i)
+            if (rest == kPadControls[i]) return out = {NamedButton::Kind::Pad, i}, true;
+        if (rest == "leftTrigger" || rest == "rightTrigger") return out = {NamedButton::Kind::Trigger, rest == "leftTrigger" ? 0 : 1}, true;
+    }
+    return false;
+}
+
 int joystickAxisFromName(std::string_view n) {
     static const std::pair<const char*, int> names[] = {
         {"leftX", 0}, {"leftY", 1}, {"rightX", 2}, {"rightY", 3}, {"leftTrigger", 4}, {"rightTrigger", 5},
@@ -78,6 +120,10 @@ struct InputSystem::AxisState {
     std::string name;
     AxisType type = AxisType::Button;
     NamedButton negative, positive, altNegative, altPositive;
+    // "action": the buttons that are the action's shipped controls follow the player's
+    // rebinding of it; shipped* keep the table's own.
+    std::string action;
+    NamedButton shippedPositive, shippedAltPositive, shippedNegative, shippedAltNegative;
     float gravity = 0, dead = 0, sensitivity = 1;
     bool snap = false, invert = false;
     int axis = 0;  // Mouse: 0 x, 1 y, 2 wheel; Joystick: see joystickAxisFromName
@@ -87,6 +133,7 @@ struct InputSystem::AxisState {
 void InputSystem::loadAxes() {
     axesLoaded_ = true;
     axes_.clear();
+    followedVersion_ = 0;
     const std::string rel = "input/InputAxes.json";
     auto file = assets::resolve(rel);
     std::string text, why;
@@ -113,7 +160,7 @@ void InputSystem::loadAxes() {
         bool ok = true;
         static const char* known[] = {"name", "type", "negativeButton", "positiveButton", "altNegativeButton",
                                       "altPositiveButton", "gravity", "dead", "sensitivity", "snap", "invert",
-                                      "axis", "descriptiveName", "comment"};
+                                      "axis", "descriptiveName", "comment", "action"};
         for (auto& item : a.items()) {
             const std::string& key = item.key();
             if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
@@ -158,6 +205,15 @@ void InputSystem::loadAxes() {
         button("positiveButton", st.positive);
         button("altNegativeButton", st.altNegative);
         button("altPositiveButton", st.altPositive);
+        if (a.contains("action")) {
+            if (a["action"].is_string()) st.action = a["action"].get<std::string>();
+            else {
+                log::error(where + ": \"action\" must be an action name (\"GameControls/Firing\")");
+                ok = false;
+            }
+        }
+        st.shippedPositive = st.positive, st.shippedAltPositive = st.altPositive;
+        st.shippedNegative = st.negative, st.shippedAltNegative = st.altNegative;
         num("gravity", st.gravity);
         num("dead", st.dead);
         num("sensitivity", st.sensitivity);
@@ -214,8 +270,30 @@ bool namedEdge(const InputSystem& s, const NamedButton& b, bool downEdge) {
 }
 }  // namespace
 
+void InputSystem::followRebinding() {
+    std::uint64_t version = bindingOverridesVersion();
+    if (version == followedVersion_) return;
+    followedVersion_ = version;
+    for (auto& a : axes_) {
+        if (a.action.empty()) continue;
+        auto follow = [&](const NamedButton& shipped, NamedButton& live) {
+            live = shipped;
+            std::string path = controlPathOf(shipped);
+            if (path.empty()) return;
+            std::string chosen = reboundControl(a.action, path);
+            NamedButton b;
+            if (!chosen.empty() && namedButtonOfPath(chosen, b)) live = b;
+        };
+        follow(a.shippedPositive, a.positive);
+        follow(a.shippedAltPositive, a.altPositive);
+        follow(a.shippedNegative, a.negative);
+        follow(a.shippedAltNegative, a.altNegative);
+    }
+}
+
 void InputSystem::updateAxes(float dt) {
     if (!axesLoaded_) loadAxes();
+    followRebinding();
     int p = currentPad();
     for (auto& a : axes_) {
         switch (a.type) {
@@ -288,6 +366,7 @@ float InputSystem::axis(std::string_view name, bool raw) {
 
 bool InputSystem::namedButton(std::string_view name, int which) {
     if (!axesLoaded_) loadAxes();
+    followRebinding();
     bool found = false;
     for (auto& a : axes_) {
         if (a.name != name) continue;

@@ -248,6 +248,8 @@ private:
     struct AxisState;
     std::vector<AxisState> axes_;
     void loadAxes();
+    void followRebinding();
+    std::uint64_t followedVersion_ = 0;
     bool axesLoaded_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Project.h"
 
 namespace engine {
@@ -266,6 +267,8 @@ std::string deviceOf(std::string_view path) {
     return close == std::string_view::npos ? std::string() : std::string(path.substr(0, close + 1));
 }
 
+std::uint64_t g_overridesVersion = 1;
+
 std::vector<InputActionMap*>& registry() {
     static std::vector<InputActionMap*> r;
     return r;
@@ -335,7 +338,7 @@ struct InputActionRuntime {
                     for (auto& p : e.parts) {
                         if (p.name != name) continue;
                         const InputBinding& pb = m.bindings_[p.binding];
-                        if (!inGroup(pb.groups, mask) || !deviceAllowed(pb.path)) continue;
+                        if (!inGroup(pb.groups, mask) || !deviceAllowed(pb.effectivePath())) continue;
                         bool pv = false;
                         float x = std::fabs(readControl(p.control, pv).x);
                         sum = std::max(sum, x);
@@ -355,7 +358,7 @@ struct InputActionRuntime {
                     isVec = true;
                 }
             } else {
-                if (!inGroup(b.groups, mask) || !deviceAllowed(b.path)) continue;
+                if (!inGroup(b.groups, mask) || !deviceAllowed(b.effectivePath())) continue;
                 v = readControl(e.control, isVec);
             }
             v = process(e.processors, v);
@@ -365,7 +368,7 @@ struct InputActionRuntime {
                 value = v;
                 vector = vector || isVec;
                 magnitude = mag;
-                control = e.composite ? b.name : b.path;
+                control = e.composite ? b.name : b.effectivePath();
             }
         }
     }
@@ -415,6 +418,7 @@ void InputAction::enable() {
     if (!map_->registered_) {
         registry().push_back(map_);
         map_->registered_ = true;
+        ++g_overridesVersion;
     }
 }
 
@@ -544,7 +548,10 @@ void disableAllInputActions() {
 
 // ------------------------------------------------------------------ maps
 
-InputActionMap::~InputActionMap() { std::erase(registry(), this); }
+InputActionMap::~InputActionMap() {
+    if (registered_) ++g_overridesVersion;
+    std::erase(registry(), this);
+}
 
 void InputActionMap::enable() {
     for (auto& a : actions_) a->enable();
@@ -615,6 +622,383 @@ int InputActionAsset::findControlSchemeIndex(std::string_view name) const {
     for (std::size_t i = 0; i < schemes_.size(); ++i)
         if (schemes_[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+// ------------------------------------------------------------------ overrides
+
+InputDeviceKind deviceKindOf(std::string_view path) {
+    if (path.starts_with("<Keyboard>") || path.starts_with("<Mouse>")) return InputDeviceKind::KeyboardMouse;
+    if (path.starts_with("<Gamepad>")) return InputDeviceKind::Gamepad;
+    return InputDeviceKind::Other;
+}
+
+bool isControlPath(std::string_view path) {
+    Control c;
+    return parseControl(path, c);
+}
+
+std::string controlDisplayName(std::string_view path) {
+    Control c;
+    if (!parseControl(path, c)) return std::string(path);
+    static const char* parts[] = {"", " x", " y", " up", " down", " left", " right"};
+    std::string part = parts[static_cast<int>(c.part)];
+    switch (c.dev) {
+        case Dev::Keyboard: return c.ctl == Ctl::AnyKey ? "Any key" : keyDisplayName(static_cast<Key>(c.code));
+        case Dev::Mouse: {
+            static const char* buttons[] = {"Left mouse", "Right mouse", "Middle mouse"};
+            if (c.ctl == Ctl::MouseButton) return buttons[c.code];
+            if (c.ctl == Ctl::Scroll) return "Mouse wheel" + part;
+            return "Mouse";
+        }
+        case Dev::Gamepad: {
+            static const char* buttons[] = {"A / south",      "B / east",      "X / west",         "Y / north",
+                                            "Left bumper",    "Right bumper",  "Select",           "Start",
+                                            "Left stick press", "Right stick press"};
+            if (c.ctl == Ctl::PadButton) return buttons[c.code];
+            if (c.ctl == Ctl::Trigger) return c.code == 0 ? "Left trigger" : "Right trigger";
+            if (c.ctl == Ctl::Stick) return (c.code == 0 ? "Left stick" : "Right stick") + part;
+            if (c.ctl == Ctl::Dpad) return "D-pad" + part;
+            return "Gamepad";
+        }
+        case Dev::Touch:
+        case Dev::Pointer: return "Touch";
+    }
+    return std::string(path);
+}
+
+bool InputActionMap::applyBindingOverride(int binding, std::string_view path, std::string& error) {
+    if (binding < 0 || binding >= static_cast<int>(bindings_.size())) {
+        error = "no binding " + std::to_string(binding) + " in map \"" + name_ + "\"";
+        return false;
+    }
+    InputBinding& b = bindings_[static_cast<std::size_t>(binding)];
+    if (b.isComposite) {
+        error = "binding " + std::to_string(binding) + " of \"" + b.action + "\" is a composite, not a control";
+        return false;
+    }
+    Control c;
+    if (!parseControl(path, c)) {
+        error = "unknown control \"" + std::string(path) + "\"";
+        return false;
+    }
+    b.overridePath = path == b.path ? std::string() : std::string(path);
+    ++g_overridesVersion;
+    for (auto& entries : compiled_->perAction)
+        for (auto& e : entries) {
+            if (!e.composite && e.binding == binding) e.control = c;
+            for (auto& part : e.parts)
+                if (part.binding == binding) part.control = c;
+        }
+    return true;
+}
+
+void InputActionMap::removeBindingOverride(int binding) {
+    if (binding < 0 || binding >= static_cast<int>(bindings_.size())) return;
+    InputBinding& b = bindings_[static_cast<std::size_t>(binding)];
+    if (b.overridePath.empty()) return;
+    std::string error;
+    applyBindingOverride(binding, b.path, error);  // the shipped path parsed when the asset loaded
+}
+
+int InputActionMap::findBinding(const InputAction& action, std::string_view group, InputDeviceKind kind,
+                                std::string_view part) const {
+    for (int i : action.bindingIndexes()) {
+        const InputBinding& b = bindings_[static_cast<std::size_t>(i)];
+        if (b.isComposite || b.isPartOfComposite != !part.empty()) continue;
+        if (!part.empty() && b.name != part) continue;
+        if (!b.groups.empty() && !inGroup(b.groups, std::string(group))) continue;
+        if (deviceKindOf(b.effectivePath()) != kind) continue;
+        return i;
+    }
+    return -1;
+}
+
+InputAction* InputActionMap::actionOfBinding(int binding) const {
+    for (auto& a : actions_)
+        for (int i : a->bindingIndexes())
+            if (i == binding) return a.get();
+    return nullptr;
+}
+
+void InputActionAsset::removeAllBindingOverrides() {
+    for (auto& m : maps_)
+        for (int i = 0; i < static_cast<int>(m->bindings().size()); ++i) m->removeBindingOverride(i);
+}
+
+bool InputActionAsset::hasBindingOverrides() const {
+    for (auto& m : maps_)
+        for (auto& b : m->bindings())
+            if (!b.overridePath.empty()) return true;
+    return false;
+}
+
+std::string InputActionAsset::saveBindingOverridesAsJson() const {
+    json out = json::array();
+    for (auto& m : maps_)
+        for (std::size_t i = 0; i < m->bindings().size(); ++i) {
+            const InputBinding& b = m->bindings()[i];
+            if (b.overridePath.empty()) continue;
+            json e = {{"action", m->name() + "/" + b.action}, {"path", b.overridePath}};
+            if (!b.id.empty()) e["id"] = b.id;
+            else e["index"] = i;
+            out.push_back(std::move(e));
+        }
+    return out.dump();
+}
+
+int InputActionAsset::loadBindingOverridesFromJson(std::string_view text, std::string_view label) {
+    std::string where = std::string(label) + ": binding overrides of \"" + name_ + "\"";
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        log::error(where + ": expected a list of {\"action\", \"id\", \"path\"}; the shipped bindings are used");
+        return 0;
+    }
+    int applied = 0;
+    for (std::size_t n = 0; n < doc.size(); ++n) {
+        const json& e = doc[n];
+        std::string at = where + "[" + std::to_string(n) + "]";
+        auto field = [&](const char* k) { return e.is_object() && e.contains(k) && e[k].is_string() ? e[k].get<std::string>() : ""; };
+        std::string actionName = field("action"), id = field("id"), path = field("path");
+        InputAction* action = e.is_object() ? findAction(actionName) : nullptr;
+        if (!action) {
+            log::error(at + ": \"action\": no action \"" + actionName + "\"; skipped");
+            continue;
+        }
+        InputActionMap& map = action->actionMap();
+        int binding = -1;
+        for (int i : action->bindingIndexes()) {
+            const InputBinding& b = map.bindings()[static_cast<std::size_t>(i)];
+            if (!id.empty() ? b.id == id : (e.contains("index") && e["index"].is_number_integer() && e["index"].get<int>() == i))
+                binding = i;
+        }
+        if (binding < 0) {
+            log::error(at + " (\"" + actionName + "\"): no such binding (\"id\" \"" + id + "\"); skipped");
+            continue;
+        }
+        std::string error;
+        if (!map.applyBindingOverride(binding, path, error)) {
+            log::error(at + " (\"" + actionName + "\"): \"path\": " + error + "; the shipped \"" +
+                       map.bindings()[static_cast<std::size_t>(binding)].path + "\" is used");
+            continue;
+        }
+        ++applied;
+    }
+    return applied;
+}
+
+namespace {
+bool groupsShare(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return true;  // a binding of no group is in every scheme
+    std::size_t i = 0;
+    while (i <= a.size()) {
+        std::size_t end = a.find(';', i);
+        if (end == std::string::npos) end = a.size();
+        if (end > i && inGroup(b, a.substr(i, end - i))) return true;
+        i = end + 1;
+    }
+    return false;
+}
+}  // namespace
+
+InputRebindResult rebindWithSwap(InputActionMap& map, int binding, std::string_view path) {
+    InputRebindResult r;
+    r.binding = binding;
+    r.path = std::string(path);
+    if (binding < 0 || binding >= static_cast<int>(map.bindings().size()) ||
+        map.bindings()[static_cast<std::size_t>(binding)].isComposite || !isControlPath(path))
+        return r;
+    const InputBinding& b = map.bindings()[static_cast<std::size_t>(binding)];
+    std::string old = b.effectivePath();
+    if (old == path) {
+        r.outcome = InputRebindResult::Outcome::Unchanged;
+        return r;
+    }
+    std::pair<InputActionMap*, int> same{nullptr, -1}, reserved{nullptr, -1};
+    for (auto& m : map.asset().actionMaps()) {
+        const auto& bs = m->bindings();
+        for (int i = 0; i < static_cast<int>(bs.size()); ++i) {
+            const InputBinding& o = bs[static_cast<std::size_t>(i)];
+            if ((m.get() == &map && i == binding) || o.isComposite || o.effectivePath() != path) continue;
+            auto& slot = groupsShare(o.groups, b.groups) ? same : reserved;
+            if (!slot.first) slot = {m.get(), i};
+        }
+    }
+    if (reserved.first && !same.first) {
+        r.outcome = InputRebindResult::Outcome::Reserved;
+        r.otherBinding = reserved.second;
+        r.other = reserved.first->actionOfBinding(reserved.second);
+        return r;
+    }
+    std::string error;
+    map.applyBindingOverride(binding, path, error);
+    r.outcome = InputRebindResult::Outcome::Bound;
+    if (same.first) {
+        same.first->applyBindingOverride(same.second, old, error);
+        r.outcome = InputRebindResult::Outcome::Swapped;
+        r.otherBinding = same.second;
+        r.other = same.first->actionOfBinding(same.second);
+    }
+    return r;
+}
+
+std::uint64_t bindingOverridesVersion() { return g_overridesVersion; }
+
+std::string reboundControl(std::string_view action, std::string_view shippedPath) {
+    std::string_view mapName, actionName = action;
+    if (auto slash = action.find('/'); slash != std::string_view::npos) {
+        mapName = action.substr(0, slash);
+        actionName = action.substr(slash + 1);
+    }
+    for (InputActionMap* m : registry()) {
+        if (!mapName.empty() && m->name() != mapName) continue;
+        InputAction* a = m->findAction(actionName);
+        if (!a) continue;
+        for (int i : a->bindingIndexes()) {
+            const InputBinding& b = m->bindings()[static_cast<std::size_t>(i)];
+            if (b.path == shippedPath && !b.overridePath.empty()) return b.overridePath;
+        }
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ listening
+
+InputRebindOperation::~InputRebindOperation() {
+    done_ = nullptr;
+    cancel();
+    release();
+}
+
+bool InputRebindOperation::start(InputActionMap& map, int binding, Done done) {
+    cancel();
+    release();
+    InputSystem* sys = InputSystem::current();
+    if (!sys || binding < 0 || binding >= static_cast<int>(map.bindings().size()) ||
+        map.bindings()[static_cast<std::size_t>(binding)].isComposite)
+        return false;
+    map_ = &map;
+    binding_ = binding;
+    kind_ = deviceKindOf(map.bindings()[static_cast<std::size_t>(binding)].effectivePath());
+    done_ = std::move(done);
+    sys_ = sys;
+    alive_ = std::make_shared<int>(0);
+    listening_ = true;
+    assetWasEnabled_ = map.asset().enabled();
+    map.asset().disable();
+    sys->applied.add([this](const InputEvent& e) { seen(e); }, this);
+    sys->published.add([this](World&) { frame(); }, this);
+    return true;
+}
+
+void InputRebindOperation::cancel() {
+    if (!listening_) return;
+    InputRebindResult r;
+    r.outcome = InputRebindResult::Outcome::Canceled;
+    r.binding = binding_;
+    finish(std::move(r));
+}
+
+void InputRebindOperation::seen(const InputEvent& e) {
+    if (!listening_) return;
+    using T = InputEvent::Type;
+    std::string path;
+    if (kind_ == InputDeviceKind::KeyboardMouse) {
+        if (e.type == T::KeyDown && !e.fromTouchControls) {
+            if (e.key == Key::Escape) {
+                pressed_ = "<Keyboard>/escape";
+                cancel();
+                return;
+            }
+            path = "<Keyboard>/" + keyControlName(e.key);
+        } else if (e.type == T::MouseDown) {
+            static const char* buttons[] = {"leftButton", "rightButton", "middleButton"};
+            path = std::string("<Mouse>/") + buttons[static_cast<int>(e.mouseButton)];
+        }
+    } else if (kind_ == InputDeviceKind::Gamepad) {
+        if (e.type == T::KeyDown && e.key == Key::Escape && !e.fromTouchControls) {
+            pressed_ = "<Keyboard>/escape";
+            cancel();
+            return;
+        }
+        static const char* buttons[] = {"buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder",
+                                        "rightShoulder", "select", "start", "leftStickPress", "rightStickPress",
+                                        "dpad/up", "dpad/down", "dpad/left", "dpad/right"};
+        if (e.type == T::GamepadDown && e.gamepadButton < GamepadButton::Count)
+            path = std::string("<Gamepad>/") + buttons[static_cast<int>(e.gamepadButton)];
+        else if (e.type == T::GamepadAxisMoved && e.value > kPressPoint &&
+                 (e.gamepadAxis == GamepadAxis::LeftTrigger || e.gamepadAxis == GamepadAxis::RightTrigger))
+            path = e.gamepadAxis == GamepadAxis::LeftTrigger ? "<Gamepad>/leftTrigger" : "<Gamepad>/rightTrigger";
+    }
+    if (path.empty()) return;
+    pressed_ = path;
+    finish(rebindWithSwap(*map_, binding_, path));
+}
+
+void InputRebindOperation::finish(InputRebindResult r) {
+    listening_ = false;
+    // The press is let go in a later frame; the actions come back then (frame()).
+    Done done = std::move(done_);
+    done_ = nullptr;
+    std::weak_ptr<int> alive = alive_;
+    if (done) done(r);
+    if (alive.expired()) return;  // the callback destroyed us
+    frame();
+}
+
+void InputRebindOperation::frame() {
+    if (!sys_ || listening_) return;
+    if (!InputSystem::alive(sys_)) {
+        sys_ = nullptr;
+        return;
+    }
+    if (!pressed_.empty()) {
+        Control c;
+        InputSystem* previous = g_input;
+        g_input = sys_;
+        bool vec = false;
+        bool held = parseControl(pressed_, c) && std::fabs(readControl(c, vec).x) > 0;
+        g_input = previous;
+        if (held) return;
+    }
+    release();
+}
+
+void InputRebindOperation::release() {
+    if (!sys_) return;
+    if (InputSystem::alive(sys_)) {
+        sys_->applied.removeOwner(this);
+        sys_->published.removeOwner(this);
+    }
+    sys_ = nullptr;
+    pressed_.clear();
+    if (assetWasEnabled_ && map_) map_->asset().enable();
+    assetWasEnabled_ = false;
+}
+
+// ------------------------------------------------------------------ the preference store
+
+int loadStoredBindingOverrides(InputActionAsset& asset) {
+    std::string stored = prefs().getString(kBindingOverridesKey);
+    if (stored.empty()) return 0;
+    json doc = json::parse(stored, nullptr, false);
+    std::string label = std::string("preference \"") + kBindingOverridesKey + "\"";
+    if (doc.is_discarded() || !doc.is_object()) {
+        log::error(label + ": expected an object {\"<asset>\": [...]}; the shipped bindings are used");
+        return 0;
+    }
+    auto it = doc.find(asset.name());
+    if (it == doc.end()) return 0;
+    return asset.loadBindingOverridesFromJson(it->dump(), label);
+}
+
+void storeBindingOverrides(const InputActionAsset& asset) {
+    json doc = json::parse(prefs().getString(kBindingOverridesKey), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) doc = json::object();
+    if (asset.hasBindingOverrides()) doc[asset.name()] = json::parse(asset.saveBindingOverridesAsJson());
+    else doc.erase(asset.name());
+    if (doc.empty()) prefs().deleteKey(kBindingOverridesKey);
+    else prefs().setString(kBindingOverridesKey, doc.dump());
+    prefs().save();
 }
 
 std::shared_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view text, std::string_view label, std::string& error) {

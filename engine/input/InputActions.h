@@ -24,6 +24,7 @@
 // Values are refreshed at the start of each frame by the input system, event by event, so
 // callbacks arrive in the order things happened: a press and a release fed before the
 // same frame raise started, performed and canceled in that frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class InputAction;
 class InputActionMap;
 class InputActionAsset;
 class InputSystem;
+struct InputEvent;
 
 enum class InputActionType { Value, Button, PassThrough };
 enum class InputActionPhase { Disabled, Waiting, Started, Performed, Canceled };
@@ -48,7 +50,18 @@ enum class InputActionPhase { Disabled, Waiting, Started, Performed, Canceled };
 struct InputBinding {
     std::string name, id, path, interactions, processors, groups, action;
     bool isComposite = false, isPartOfComposite = false;
+    // A player's rebinding: read in place of `path`, which stays as shipped. Empty: none.
+    std::string overridePath;
+    const std::string& effectivePath() const { return overridePath.empty() ? path : overridePath; }
 };
+
+// The devices a player's rebinding listens to: keys and mouse buttons, or a gamepad.
+enum class InputDeviceKind { KeyboardMouse, Gamepad, Other };
+InputDeviceKind deviceKindOf(std::string_view path);
+// Whether a control path names a control we have ("<Keyboard>/space"; not a composite).
+bool isControlPath(std::string_view path);
+// For the player: "Space", "Left mouse", "A / south", "Right trigger".
+std::string controlDisplayName(std::string_view path);
 
 struct InputControlScheme {
     std::string name, bindingGroup;
@@ -151,6 +164,18 @@ public:
     // Throws std::runtime_error naming the map and the action when missing.
     InputAction& action(std::string_view name) const;
 
+    // The binding reads `path` from now on. False with `error` (the binding is left as it
+    // was) when the index is out of range, names a composite, or the path no control.
+    bool applyBindingOverride(int binding, std::string_view path, std::string& error);
+    void removeBindingOverride(int binding);
+    // The first binding of `action` for a scheme: in `group` (or in no group) with a
+    // control of `kind`; `part` picks a composite's part ("up"), empty a plain binding.
+    // -1 when there is none.
+    int findBinding(const InputAction& action, std::string_view group, InputDeviceKind kind,
+                    std::string_view part = {}) const;
+    // The action that owns a binding.
+    InputAction* actionOfBinding(int binding) const;
+
 private:
     friend class InputActionAsset;
     friend class InputAction;
@@ -192,6 +217,17 @@ public:
     // Device paths that may drive the actions ("<Keyboard>", "<Gamepad>"); empty: any.
     std::vector<std::string> devices;
 
+    // Every map's bindings back to their shipped paths.
+    void removeAllBindingOverrides();
+    bool hasBindingOverrides() const;
+    // [{"action": "GameControls/Jumping", "id": "<binding id>", "path": "<Keyboard>/k"}];
+    // a binding without an id is named by "index" (its place in the map).
+    std::string saveBindingOverridesAsJson() const;
+    // Applies the overrides it can. Each entry it cannot (unknown action, binding or
+    // control) logs one line naming `label` and the entry; that binding keeps its
+    // shipped path. Returns the number applied.
+    int loadBindingOverridesFromJson(std::string_view text, std::string_view label);
+
     // A fresh asset (its own action state) from text or from a file under assets/.
     // Null with `error` naming the label, the map, the binding and the field on a problem.
     static std::shared_ptr<InputActionAsset> fromJson(std::string_view text, std::string_view label, std::string& error);
@@ -214,6 +250,81 @@ template <> bool InputAction::readValue<bool>() const;
 template <> float InputActionContext::readValue<float>() const;
 template <> Vector2 InputActionContext::readValue<Vector2>() const;
 template <> bool InputActionContext::readValue<bool>() const;
+
+// ------------------------------------------------------------------ a player's rebinding
+
+struct InputRebindResult {
+    enum class Outcome {
+        Bound,     // the binding reads the new control
+        Swapped,   // ... and `other`, which had it in the same scheme, took the old one
+        Unchanged, // the binding had that control already
+        Reserved,  // another scheme's binding (the on-screen buttons) holds it; nothing changed
+        Canceled,  // Escape, or the operation was stopped
+        Invalid    // no such binding, or a control the binding cannot take
+    };
+    Outcome outcome = Outcome::Invalid;
+    int binding = -1;
+    std::string path;              // the control pressed
+    InputAction* other = nullptr;  // Swapped, Reserved: the action that had the control
+    int otherBinding = -1;         // ... and its binding, in other->actionMap()
+};
+
+// Binds `path` to a binding. Another binding of the same scheme (a shared group, or no
+// group) in any map of the asset that reads that control takes this binding's old one, so
+// no control ever drives two actions of a scheme and none is lost. A path equal to the
+// shipped one drops the override rather than storing it.
+InputRebindResult rebindWithSwap(InputActionMap& map, int binding, std::string_view path);
+
+// Listens for the next control a player presses and binds it with rebindWithSwap: a key
+// or mouse button for a keyboard/mouse binding, a gamepad button or trigger for a gamepad
+// one. Escape cancels. While it listens, and until the pressed control is let go, the
+// asset's actions are off, so the press neither acts in the game nor leaks into it after.
+class InputRebindOperation {
+public:
+    using Done = std::function<void(const InputRebindResult&)>;
+    InputRebindOperation() = default;
+    ~InputRebindOperation();
+    InputRebindOperation(const InputRebindOperation&) = delete;
+    InputRebindOperation& operator=(const InputRebindOperation&) = delete;
+
+    // False (and `done` not called) when there is no input system or no such binding. A
+    // listen already running is canceled first.
+    bool start(InputActionMap& map, int binding, Done done);
+    void cancel();
+    bool listening() const { return listening_; }
+    // Still holding the asset's actions off (listening, or waiting for the release).
+    bool holding() const { return sys_ != nullptr; }
+
+private:
+    void seen(const InputEvent& e);
+    void frame();
+    void finish(InputRebindResult r);
+    void release();
+    InputSystem* sys_ = nullptr;
+    std::shared_ptr<int> alive_;
+    InputActionMap* map_ = nullptr;
+    int binding_ = -1;
+    InputDeviceKind kind_ = InputDeviceKind::Other;
+    bool listening_ = false;
+    bool assetWasEnabled_ = false;
+    std::string pressed_;  // the control to be let go before the actions come back
+    Done done_;
+};
+
+// The player's overrides in the preference store: one key, "InputBindingOverrides",
+// holding {"<asset name>": <saveBindingOverridesAsJson>}.
+inline constexpr const char* kBindingOverridesKey = "InputBindingOverrides";
+// Applies the stored overrides for this asset (bad entries are logged and skipped).
+int loadStoredBindingOverrides(InputActionAsset& asset);
+// Writes this asset's overrides (none: its entry goes) and saves the store.
+void storeBindingOverrides(const InputActionAsset& asset);
+
+// For the named buttons that follow an action ("Fire1" follows "GameControls/Firing"):
+// the control a player chose in place of one of the action's shipped controls, in the
+// live actions (those enabled in this run); empty when it is not rebound.
+std::string reboundControl(std::string_view action, std::string_view shippedPath);
+// Changes whenever a binding override or the set of live actions changes.
+std::uint64_t bindingOverridesVersion();
 
 // Called by the input system: re-reads every enabled action's controls.
 void refreshInputActions(InputSystem& input);

@@ -25,6 +25,11 @@ enum class Key : std::uint16_t {
 // "a", "escape", "left shift", "up", "1", "f5"...; Key::None when unknown.
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key k);
+// The key's name in a control path of an action binding ("leftShift", "pageDown", "1",
+// "slash"): keyFromName reads it back.
+std::string keyControlName(Key k);
+// For the player: "Space", "Left Shift", "W", "Page Down".
+std::string keyDisplayName(Key k);
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 

@@ -117,4 +117,47 @@ std::string_view keyName(Key k) {
     return i < kKeyCount ? canonicalNames()[i] : std::string_view("none");
 }
 
+std::string keyControlName(Key k) {
+    // Symbols have word names so a path never holds a second '/'.
+    static const std::pair<Key, const char*> words[] = {
+        {Key::Minus, "minus"},       {Key::Equals, "equals"},     {Key::LeftBracket, "leftBracket"},
+        {Key::RightBracket, "rightBracket"}, {Key::Semicolon, "semicolon"}, {Key::Quote, "quote"},
+        {Key::Comma, "comma"},       {Key::Period, "period"},     {Key::Slash, "slash"},
+        {Key::Backslash, "backslash"}, {Key::BackQuote, "backquote"}, {Key::UpArrow, "upArrow"},
+        {Key::DownArrow, "downArrow"}, {Key::LeftArrow, "leftArrow"}, {Key::RightArrow, "rightArrow"},
+        {Key::KeypadEnter, "numpadEnter"}};
+    for (auto& [key, w] : words)
+        if (key == k) return w;
+    auto i = static_cast<int>(k);
+    if (k >= Key::Keypad0 && k <= Key::Keypad9) return "numpad" + std::to_string(i - static_cast<int>(Key::Keypad0));
+    std::string out;
+    bool upper = false;
+    for (char c : keyName(k)) {
+        if (c == ' ') {
+            upper = true;
+            continue;
+        }
+        out.push_back(upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c);
+        upper = false;
+    }
+    return out;
+}
+
+std::string keyDisplayName(Key k) {
+    static const std::pair<Key, const char*> words[] = {
+        {Key::UpArrow, "Up arrow"}, {Key::DownArrow, "Down arrow"}, {Key::LeftArrow, "Left arrow"},
+        {Key::RightArrow, "Right arrow"}, {Key::Escape, "Esc"}, {Key::Return, "Enter"}};
+    for (auto& [key, w] : words)
+        if (key == k) return w;
+    if (k >= Key::Keypad0 && k <= Key::Keypad9)
+        return "Numpad " + std::to_string(static_cast<int>(k) - static_cast<int>(Key::Keypad0));
+    std::string out(keyName(k));
+    bool start = true;
+    for (char& c : out) {
+        if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return out;
+}
+
 }  // namespace engine

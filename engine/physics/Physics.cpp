@@ -332,6 +332,8 @@ Vector3 gravity() { return fromBt(PhysicsSystem::of(World::current()).impl().set
 void setGravity(const Vector3& g) { PhysicsSystem::of(World::current()).impl().setGravity(toBt(g)); }
 bool queriesHitTriggers() { return PhysicsSystem::of(World::current()).impl().settings.queriesHitTriggers; }
 void setQueriesHitTriggers(bool on) { PhysicsSystem::of(World::current()).impl().settings.queriesHitTriggers = on; }
+bool smoothMotion() { return PhysicsSystem::of(World::current()).impl().smoothMotion; }
+void setSmoothMotion(bool on) { PhysicsSystem::of(World::current()).impl().smoothMotion = on; }
 
 void syncTransforms() {
     auto& impl = PhysicsSystem::of(World::current()).impl();

@@ -92,6 +92,10 @@ Vector3 gravity();
 void setGravity(const Vector3& g);
 bool queriesHitTriggers();
 void setQueriesHitTriggers(bool on);
+// Moving bodies drawn between their last two steps, so motion looks smooth at frame rates
+// above the step rate (on by default). Drawing only: the simulation is the same either way.
+bool smoothMotion();
+void setSmoothMotion(bool on);
 
 // Pushes transform changes made since the last step into the physics world now, so
 // queries in the same frame see them.

@@ -18,8 +18,9 @@ public:
     // Null when the world has no physics yet.
     static PhysicsSystem* find(World& world);
 
-    void frameBegin(World&) override;
     void physicsStep(World&, float dt) override;
+    // Hands the renderer the drawn poses of moving bodies (see physics::setSmoothMotion).
+    void afterFrame(World&) override;
 
     struct Impl;
     Impl& impl() { return *impl_; }

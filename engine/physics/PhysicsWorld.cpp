@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/detail/BulletWorld.h"
+#include "engine/render/RenderScene.h"
 #include "engine/scene/Project.h"
 
 namespace engine {
@@ -177,21 +178,33 @@ PhysicsSystem* PhysicsSystem::find(World& world) {
     return world.system<PhysicsSystem>();
 }
 
-void PhysicsSystem::frameBegin(World& w) {
-    // A frame too short for a step still moves interpolated bodies along.
-    const Clock& c = w.clock();
-    if (c.fixedDeltaTime <= 0) return;
-    double acc = c.accumulator + c.deltaTime;
-    if (acc + 1e-9 < c.fixedDeltaTime) impl_->writeInterpolated(static_cast<float>(acc / c.fixedDeltaTime));
+void PhysicsSystem::physicsStep(World&, float dt) { impl_->step(dt); }
+
+void PhysicsSystem::afterFrame(World& w) {
+    // Last thing before drawing: every frame step has placed what it moves, so a body moved
+    // by hand this frame is seen as moved and drawn where it was put.
+    if (!impl_->smoothMotion || impl_->bodies.empty()) return;
+    RenderScene* scene = nullptr;
+    for (auto& bp : impl_->bodies) {
+        btTransform pose;
+        if (!impl_->drawnPose(*bp, pose)) continue;
+        if (!scene) scene = &RenderScene::of(w);
+        scene->setDrawPose(bp->rb->transform(), fromBt(pose.getOrigin()), fromBt(pose.getRotation()));
+    }
 }
 
-void PhysicsSystem::physicsStep(World& w, float dt) {
-    impl_->step(dt);
-    const Clock& c = w.clock();
-    // The world steps again while the accumulator holds a whole step; the last step of a
-    // frame leaves interpolated bodies between their last two poses.
-    if (c.fixedDeltaTime > 0 && c.accumulator + 1e-9 < c.fixedDeltaTime)
-        impl_->writeInterpolated(static_cast<float>(c.accumulator / c.fixedDeltaTime));
+bool PhysicsSystem::Impl::drawnPose(const BodyRec& b, btTransform& out) const {
+    if (!smoothMotion || !b.body || b.kinematic || b.previous == b.current) return false;
+    const Clock& c = world.clock();
+    if (c.fixedDeltaTime <= 0) return false;
+    const Transform& t = b.rb->transform();
+    if (!same(t.position(), b.seenPosition) || !same(t.rotation(), b.seenRotation)) return false;
+    // Interpolated, not extrapolated: drawn at most one step behind, never somewhere the
+    // simulation did not go (through a wall, past a stop).
+    float alpha = std::clamp(static_cast<float>(c.accumulator / c.fixedDeltaTime), 0.f, 1.f);
+    out.setOrigin(b.previous.getOrigin().lerp(b.current.getOrigin(), alpha));
+    out.setRotation(b.previous.getRotation().slerp(b.current.getRotation(), alpha));
+    return true;
 }
 
 PhysicsSystem::Impl::Impl(World& w) : world(w) {
@@ -676,6 +689,9 @@ void PhysicsSystem::Impl::updateMass(BodyRec& b) {
     b.massDirty = false;
 }
 
+// Metres in one step: a move further than this is a reset or a respawn, not motion.
+constexpr float kTeleport = 10;
+
 void PhysicsSystem::Impl::syncBodyPose(BodyRec& b) {
     Transform& t = b.rb->transform();
     Vector3 p = t.position();
@@ -687,7 +703,6 @@ void PhysicsSystem::Impl::syncBodyPose(BodyRec& b) {
         // A kinematic body keeps its old pose as the start of this step's motion, which is
         // what gives it a velocity to push with; a dynamic one is simply put there, and so
         // is a kinematic one sent further than anything moves in a step (a reset, a respawn).
-        constexpr float kTeleport = 10;  // metres in one step
         if (!b.kinematic || (w.getOrigin() - body.getInterpolationWorldTransform().getOrigin()).length2() > kTeleport * kTeleport) {
             body.setInterpolationWorldTransform(w);
             body.activate(true);
@@ -700,8 +715,11 @@ void PhysicsSystem::Impl::syncBodyPose(BodyRec& b) {
         b.hasTarget = false;
         body.setWorldTransform(b.target);
         if (!b.kinematic) {
+            // Drawn as a move from its last pose, unlike setPosition; a jump further than
+            // anything moves in a step still jumps.
             body.setInterpolationWorldTransform(b.target);
-            b.previous = b.current = b.target;
+            if ((b.target.getOrigin() - b.current.getOrigin()).length2() > kTeleport * kTeleport)
+                b.previous = b.current = b.target;
         }
         body.activate(true);
         t.setPositionAndRotation(fromBt(b.target.getOrigin()), fromBt(b.target.getRotation()));
@@ -844,10 +862,10 @@ void PhysicsSystem::Impl::step(float dt) {
         BodyRec& b = *bp;
         if (b.kinematic) continue;
         const btTransform& w = b.body->getWorldTransform();
-        if (w == b.current) continue;
+        // A body at rest is drawn at rest, not between its last two moves.
         b.previous = b.current;
+        if (w == b.current) continue;
         b.current = w;
-        if (b.rb->interpolate) continue;  // written once per frame by writeInterpolated
         Transform& t = b.rb->transform();
         t.setPositionAndRotation(fromBt(w.getOrigin()), fromBt(w.getRotation()));
         b.seenPosition = t.position();
@@ -856,20 +874,6 @@ void PhysicsSystem::Impl::step(float dt) {
     inStep = false;
     checkBreaks(dt);
     notify();
-}
-
-void PhysicsSystem::Impl::writeInterpolated(float alpha) {
-    alpha = std::clamp(alpha, 0.f, 1.f);
-    for (auto& bp : bodies) {
-        BodyRec& b = *bp;
-        if (!b.body || b.kinematic || !b.rb->interpolate) continue;
-        btVector3 p = b.previous.getOrigin().lerp(b.current.getOrigin(), alpha);
-        btQuaternion q = b.previous.getRotation().slerp(b.current.getRotation(), alpha);
-        Transform& t = b.rb->transform();
-        t.setPositionAndRotation(fromBt(p), fromBt(q));
-        b.seenPosition = t.position();
-        b.seenRotation = t.rotation();
-    }
 }
 
 }  // namespace engine

@@ -95,6 +95,18 @@ Quaternion Rigidbody::rotation() const {
     return b ? fromBt(b->getWorldTransform().getRotation()) : transform().rotation();
 }
 
+Vector3 Rigidbody::drawnPosition() const {
+    btTransform pose;
+    if (live(*this) && PhysicsSystem::of(world()).impl().drawnPose(*rec, pose)) return fromBt(pose.getOrigin());
+    return transform().position();
+}
+
+Quaternion Rigidbody::drawnRotation() const {
+    btTransform pose;
+    if (live(*this) && PhysicsSystem::of(world()).impl().drawnPose(*rec, pose)) return fromBt(pose.getRotation());
+    return transform().rotation();
+}
+
 void Rigidbody::setPosition(const Vector3& p) {
     btRigidBody* b = live(*this);
     if (!b) {

@@ -37,7 +37,9 @@ public:
     bool freezeRotationX = false;
     bool freezeRotationY = false;
     bool freezeRotationZ = false;
-    // The transform shows a blend of the last two steps instead of the last step alone.
+    // Asks for smooth drawing. Every moving dynamic body is drawn between its last two
+    // steps while smooth motion is on (physics::setSmoothMotion), so this only records the
+    // wish; the transform always holds the simulated pose.
     bool interpolate = false;
 
     void setFreezeRotation(bool all) { freezeRotationX = freezeRotationY = freezeRotationZ = all; }
@@ -49,14 +51,20 @@ public:
     void setAngularVelocity(const Vector3& w);
     Vector3 pointVelocity(const Vector3& worldPoint) const;
 
-    // Pose of the body in the simulation (with interpolation the transform lags it).
+    // Pose of the body in the simulation.
     Vector3 position() const;
     Quaternion rotation() const;
+    // Pose it is drawn at this frame: with smooth motion, a blend of its last two steps by
+    // the time since the last one (at most one step behind); otherwise, and when it was
+    // moved by hand since the last step, its transform's pose.
+    Vector3 drawnPosition() const;
+    Quaternion drawnRotation() const;
     // Teleports (no sweep, no push).
     void setPosition(const Vector3& p);
     void setRotation(const Quaternion& q);
     // Kinematic: reaches the pose over the next step, pushing what is in the way.
-    // Dynamic: teleports on the next step.
+    // Dynamic: put there on the next step, drawn as a move from where it was (setPosition
+    // and setRotation jump, and so does a move of more than 10 m).
     void movePosition(const Vector3& p);
     void moveRotation(const Quaternion& q);
 

@@ -110,6 +110,7 @@ struct Display::Impl {
     bool es = false;
     bool quit = false;
     bool mouseAsTouch = false;
+    bool keepSize = false;
     bool mouseFingerDown = false;
     Uint32 subsystems = 0;
     std::string description;
@@ -151,6 +152,12 @@ void applyResolution(int w, int h, bool fs) {
     if (!d) return;
     SDL_Window* win = SDL_GL_GetCurrentWindow();
     if (!win) return;
+    if (d->keepsSize()) {
+        static bool said = false;
+        if (!said) log::info("display: the window keeps the size it was started with");
+        said = true;
+        return;
+    }
     if (fs) {
         SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, got{};
         int idx = std::max(0, SDL_GetWindowDisplayIndex(win));
@@ -288,6 +295,7 @@ std::unique_ptr<Display> openDisplay(const DisplayOptions& options, std::string&
     }
     s.safeInsets = options.safeInsets;
     d->impl_->mouseAsTouch = options.mouseAsTouch;
+    d->impl_->keepSize = options.keepSize;
     platform::screenHooks() = {&applyResolution, &applyVSync, &displayModes};
     std::string insets;
     if (s.safeInsets != SafeInsets{})
@@ -321,6 +329,7 @@ Display::~Display() {
 Display* Display::current() { return g_current; }
 bool Display::offscreen() const { return impl_->offscreen; }
 bool Display::gles() const { return impl_->es; }
+bool Display::keepsSize() const { return impl_->keepSize; }
 const std::string& Display::glDescription() const { return impl_->description; }
 
 Display::Size Display::size() const {

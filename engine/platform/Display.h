@@ -31,6 +31,9 @@ struct DisplayOptions {
     // When no window can be opened (no X server), open an offscreen display instead.
     bool offscreenFallback = true;
     bool resizable = true;
+    // A size asked for at start (the command line's --size) holds for the session: the
+    // game's stored resolution does not resize the window.
+    bool keepSize = false;
     // Ask for OpenGL ES 3.0 first (what phones have); desktop GL 3.3 is the fallback.
     bool gles = false;
     std::string icon = "textures/icon.png";  // under the assets folder; empty: none
@@ -73,6 +76,7 @@ public:
 
     bool offscreen() const;
     bool gles() const;             // an OpenGL ES context (shaders get "#version 300 es")
+    bool keepsSize() const;        // the window ignores resolution changes (a size given at start)
     const std::string& glDescription() const;  // version and renderer, for the log
 
     struct Impl;

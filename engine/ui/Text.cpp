@@ -2,13 +2,28 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Strings.h"
 
 namespace engine {
 
 Font& Text::usedFont() const { return font ? *font : *Font::defaultFont(); }
+
+const std::string& Text::shownText() const {
+    std::uint64_t gen = strings::generation();
+    if (shown_.generation != gen || shown_.text != text || shown_.key != key) {
+        shown_.value = key.empty() ? strings::display(text) : strings::trOr(key, text);
+        if (!key.empty() && !strings::hasKey(key))
+            log::warning("Text on " + sceneObject().path() + ": no string \"" + key + "\"; its text is shown");
+        shown_.generation = gen;
+        shown_.text = text;
+        shown_.key = key;
+    }
+    return shown_.value;
+}
 
 TextLayout Text::layoutForWidth(float width) const {
     TextSettings s;
@@ -32,14 +47,15 @@ TextLayout Text::layoutForWidth(float width) const {
 const TextLayout& Text::cached(const TextSettings& s) const {
     // Long texts (the consent text) are measured several times a frame: keep the last result.
     Font* f = &usedFont();
-    bool same = cache_.valid && cache_.font == f && cache_.text == text && cache_.s.fontSize == s.fontSize &&
+    const std::string& words = shownText();
+    bool same = cache_.valid && cache_.font == f && cache_.text == words && cache_.s.fontSize == s.fontSize &&
                 std::fabs(cache_.s.width - s.width) < 1e-3f && std::fabs(cache_.s.height - s.height) < 1e-3f && cache_.s.alignment == s.alignment &&
                 cache_.s.wrap == s.wrap && cache_.s.truncate == s.truncate && cache_.s.lineSpacing == s.lineSpacing &&
                 cache_.s.richText == s.richText && cache_.s.color == s.color;
     if (!same) {
-        cache_.layout = layoutText(*f, text, s);
+        cache_.layout = layoutText(*f, words, s);
         cache_.s = s;
-        cache_.text = text;
+        cache_.text = words;
         cache_.font = f;
         cache_.valid = true;
     }
@@ -72,7 +88,7 @@ float Text::preferredHeight() const {
 }
 
 void Text::paint(ui::Painter& p, const Rect& px) {
-    if (text.empty() || p.pixelScale <= 0) return;
+    if ((text.empty() && key.empty()) || p.pixelScale <= 0) return;
     float k = p.pixelScale;
     TextSettings s;
     s.fontSize = static_cast<float>(fontSize);
@@ -111,6 +127,7 @@ NL_REGISTER(Text) {
     registerEnum<Text::HorizontalOverflow>("HorizontalOverflow", {{"Wrap", 0}, {"Overflow", 1}});
     registerEnum<Text::VerticalOverflow>("VerticalOverflow", {{"Truncate", 0}, {"Overflow", 1}});
     c.field("text", &Text::text)
+        .field("key", &Text::key)
         .field("font", &Text::font)
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)

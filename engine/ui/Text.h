@@ -1,6 +1,10 @@
 #pragma once
 // A text label: wraps to its rectangle, aligns, and takes rich-text colour tags
 // (<color=#RRGGBB>red</color>). Chinese and Latin come from one font chain.
+// What it shows is in the player's language: the string table's text for `key`, or for
+// `text` when that is an English text of the table (engine/ui/Strings.h); `text` stays as
+// authored or set, so code that reads it back sees what it wrote.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +20,7 @@ public:
     enum class VerticalOverflow { Truncate, Overflow };
 
     std::string text;
+    std::string key;  // a string-table key; empty: `text` is looked up by its English
     std::shared_ptr<Font> font;  // null: the default chain
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -29,6 +34,8 @@ public:
     Text() { raycastTarget = false; }
     void setText(std::string t) { text = std::move(t); }
     const std::string& getText() const { return text; }
+    // The words drawn: `text` or `key` in the current language.
+    const std::string& shownText() const;
 
     Font& usedFont() const;
     // Laid out for the current rectangle, in canvas units.
@@ -45,10 +52,16 @@ private:
         bool valid = false;
         TextSettings s;
         std::string text;
+    std::string key;  // a string-table key; empty: `text` is looked up by its English
         const Font* font = nullptr;
         TextLayout layout;
     };
     mutable Cache cache_;
+    struct Shown {
+        std::uint64_t generation = 0;
+        std::string text, key, value;
+    };
+    mutable Shown shown_;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -735,7 +736,7 @@ void UiSystem::Impl::paint(UiSystem& sys) {
                 p.quad(r.min(), r.max(), {0, 0}, {1, 1}, i == d->highlighted() ? d->itemHighlightColor : d->itemHighlightColor * 0.7f, nullptr);
             float pad = 8 * scale;
             ui::drawText(Rect(r.x + pad, r.y + (r.height - size * 1.25f * scale) * 0.5f, r.width - 2 * pad, r.height),
-                         d->options[i], size * scale, caption ? caption->color : d->itemTextColor);
+                         strings::display(d->options[i]), size * scale, caption ? caption->color : d->itemTextColor);
         }
     }
 }

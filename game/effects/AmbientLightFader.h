@@ -29,7 +29,16 @@ public:
 };
 
 namespace effects {
+// The ambient light is one colour for the whole scene, so the fade asked for last owns it:
+// an earlier fade still waiting out its delay or still running gives up (a mood fade due
+// late must not undo the alarm red that came first). A fade takes its ticket when it is
+// asked for, before any delay.
+unsigned claimAmbient();
+bool ownsAmbient(unsigned ticket);
+
 // The linear ambient blend both faders share: set every frame from clamp(elapsed ÷
 // duration), the frame time added after each frame, the end colour set exactly at the end.
+// Stops where it is once a later fade has claimed the light.
+engine::Routine blendAmbient(engine::Color endColor, float duration, unsigned ticket);
 engine::Routine blendAmbient(engine::Color endColor, float duration);
 }  // namespace effects

@@ -11,13 +11,17 @@ NL_REGISTER(FlashlightMask) {
         .field("isFlashlightOn", &FlashlightMask::isFlashlightOn)
         .op("TurnOnFlashlight", &FlashlightMask::TurnOnFlashlight)
         .op("TurnOffFlashlight", &FlashlightMask::TurnOffFlashlight)
-        .op("PlaySpund", &FlashlightMask::PlaySpund);
+        .op("PlaySpund", &FlashlightMask::PlaySpund)
+        .op("Toggle", &FlashlightMask::Toggle);
 }
 
 void FlashlightMask::onFrame() {
     // Read straight from the keyboard, not through the player's input actions.
     Keyboard* kb = Keyboard::current();
-    if (!kb || !kb->key(Key::F).wasPressedThisFrame) return;
+    if (kb && kb->key(Key::F).wasPressedThisFrame) Toggle();
+}
+
+void FlashlightMask::Toggle() {
     if (isFlashlightOn) TurnOffFlashlight();
     else TurnOnFlashlight();
 }

@@ -5,7 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 
-// The F key turns a light object on and off with a click.
+// The F key turns a light object on and off with a click. `Toggle()` does the same for an
+// on-screen button, so a button and the key never disagree about the light.
 class FlashlightMask : public engine::Behaviour {
     NL_CLASS(FlashlightMask, engine::Behaviour)
 public:
@@ -18,4 +19,5 @@ public:
     void TurnOnFlashlight();
     void TurnOffFlashlight();
     void PlaySpund();
+    void Toggle();
 };

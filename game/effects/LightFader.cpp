@@ -1,10 +1,18 @@
 #include "game/effects/LightFader.h"
 
+#include <unordered_map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
 using namespace engine;
+
+namespace {
+// The newest fade per light; an entry lives only while that fade runs.
+std::unordered_map<const Light*, unsigned> latestFade;
+unsigned fadeCounter = 0;
+}  // namespace
 
 NL_REGISTER(LightFader) {
     c.field("pointLight", &LightFader::pointLight)
@@ -38,12 +46,28 @@ void LightFader::StartFadeBackToInitial() {
 }
 
 Routine LightFader::FadeToIntensity(float startIntensity, float endIntensity) {
+    const Light* light = pointLight.get();
+    const unsigned ticket = ++fadeCounter;
+    fadeTicket_ = ticket;
+    if (light) latestFade[light] = ticket;
+    auto owns = [&] {
+        auto it = latestFade.find(light);
+        return pointLight && pointLight.get() == light && it != latestFade.end() && it->second == ticket;
+    };
+    auto finish = [&] {
+        if (fadeTicket_ == ticket) isFading = false;
+        if (auto it = latestFade.find(light); it != latestFade.end() && it->second == ticket) latestFade.erase(it);
+    };
     float elapsed = 0;
     while (elapsed < fadeDuration) {
-        if (pointLight) pointLight->intensity = startIntensity + mathf::clamp01(elapsed / fadeDuration) * (endIntensity - startIntensity);
+        if (!owns()) {
+            finish();
+            co_return;
+        }
+        pointLight->intensity = startIntensity + mathf::clamp01(elapsed / fadeDuration) * (endIntensity - startIntensity);
         co_await nextFrame();
         elapsed += Time::deltaTime();
     }
-    if (pointLight) pointLight->intensity = endIntensity;
-    isFading = false;
+    if (owns()) pointLight->intensity = endIntensity;
+    finish();
 }

@@ -51,7 +51,8 @@ NL_REGISTER(VignetteAnimator) {
         .field("animationDuration", &VignetteAnimator::animationDuration)
         .field("elapsedTime", &VignetteAnimator::elapsedTime)
         .field("startIntensity", &VignetteAnimator::startIntensity)
-        .field("targetIntensity", &VignetteAnimator::targetIntensity);
+        .field("targetIntensity", &VignetteAnimator::targetIntensity)
+        .op("Pulse", &VignetteAnimator::Pulse);
 }
 
 void VignetteAnimator::onFirstFrame() {
@@ -67,4 +68,11 @@ void VignetteAnimator::onFrame() {
         vignetteMaterial->setFloat("_VignetteIntensity", targetIntensity);
         setEnabled(false);
     }
+}
+
+void VignetteAnimator::Pulse(float peak) {
+    startIntensity = peak;
+    elapsedTime = 0;
+    if (vignetteMaterial) vignetteMaterial->setFloat("_VignetteIntensity", peak);
+    setEnabled(true);
 }

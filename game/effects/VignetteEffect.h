@@ -20,7 +20,8 @@ public:
 };
 
 // Animates "_VignetteIntensity" of a shared material from `startIntensity` to
-// `targetIntensity` over `animationDuration`, then switches itself off.
+// `targetIntensity` over `animationDuration`, then switches itself off. `Pulse(peak)` runs
+// it again from `peak`: the player's camera flares its vignette that way when hurt.
 class VignetteAnimator : public engine::Behaviour {
     NL_CLASS(VignetteAnimator, engine::Behaviour)
 public:
@@ -32,4 +33,5 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
+    void Pulse(float peak);
 };

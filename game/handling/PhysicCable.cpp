@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Joints.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderScene.h"
 #include "engine/scene/Template.h"
 #include "game/handling/Connector.h"
 
@@ -128,6 +130,26 @@ void PhysicCable::onPhysicsStep() {
         }
         lastGood_[i] = p;
         if (float s = v.magnitude(); s > maxPointSpeed) b->setVelocity(v * (maxPointSpeed / s));
+    }
+}
+
+void PhysicCable::onAfterFrame() {
+    if (!usable_ || !physics::smoothMotion()) return;
+    RenderScene* rs = RenderScene::find(world());
+    if (!rs) return;
+    auto drawnAt = [](Transform& t) {
+        Rigidbody* b = t.sceneObject().getComponent<Rigidbody>();
+        return b ? b->drawnPosition() : t.position();
+    };
+    std::size_t pieces = std::min(connectors.size(), points.size() - 1);
+    for (std::size_t k = 0; k < pieces; ++k) {
+        Transform* piece = connectors[k].get();
+        Transform* ta = points[k].get();
+        Transform* tb = points[k + 1].get();
+        if (!piece || !ta || !tb) continue;
+        Vector3 a = drawnAt(*ta), b = drawnAt(*tb);
+        if ((a == ta->position() && b == tb->position()) || (b - a).sqrMagnitude() < 1e-10f) continue;
+        rs->setDrawPose(*piece, (a + b) * 0.5f, CountRoationOfCon(a, b));
     }
 }
 

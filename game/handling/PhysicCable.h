@@ -50,6 +50,9 @@ public:
     void onFirstFrame() override;
     void onPhysicsStep() override;
     void onFrame() override;
+    // The pieces are drawn between the points where the points are drawn, so a swinging
+    // cable shows no gaps at frame rates above the physics rate.
+    void onAfterFrame() override;
 
     void UpdatePoints();
     void AddPoint();

@@ -159,7 +159,8 @@ void PlayerInteractions::carry(float dt) {
     float x = e.x > 180 ? e.x - 360 : e.x;
     x = mathf::clamp(x, -heldClamXRotation, heldClamXRotation);
     Vector3 o = held->LiftDirectionOffset;
-    body->setRotation(Quaternion::euler(x + o.x, e.y + o.y, e.z + o.z));
+    // A turn, not a jump, so it is drawn turning smoothly between the steps.
+    body->moveRotation(Quaternion::euler(x + o.x, e.y + o.y, e.z + o.z));
 }
 
 void PlayerInteractions::ChangeHeldObject() {

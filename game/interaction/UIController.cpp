@@ -10,11 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/Crosshair.h"
 #include "game/interaction/ExperienceManager.h"
@@ -23,6 +25,7 @@
 #include "game/player/InputManager.h"
 #include "game/player/PlayerStates.h"
 #include "game/weapons/Attachment.h"
+#include "game/weapons/AttachmentMenu.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponIdentification.h"
 #include "game/weapons/WeaponStates.h"
@@ -64,6 +67,7 @@ NL_REGISTER(UIController) {
         .field("lasers_AttachmentsGroup", &U::lasers_AttachmentsGroup)
         .field("usingAttachmentColor", &U::usingAttachmentColor)
         .field("notUsingAttachmentColor", &U::notUsingAttachmentColor)
+        .field("inspectionSortingOrder", &U::inspectionSortingOrder)
         .field("dashUIContainer", &U::dashUIContainer)
         .field("dashUIElement", &U::dashUIElement)
         .field("bulletsUI", &U::bulletsUI)
@@ -144,6 +148,7 @@ void UIController::onEnable() {
 
 void UIController::onDisable() {
     using E = UIEvents;
+    menuOpened(false);  // the mouse and the canvas order go back as they were
     // These are emptied whole, other subscribers included.
     E::onHealthChanged.clear();
     E::basicHealthUISetUp.clear();
@@ -177,6 +182,7 @@ void UIController::onFirstFrame() {
         if (!intManager) intManager = p->getComponent<InteractManager>();
         if (auto* ws = p->getComponent<WeaponStates>(); ws && inspectionUI) ws->inspectionUI = inspectionUI;
     }
+    if (auto* c = getComponent<engine::Canvas>()) ownSortingOrder_ = c->sortingOrder;
     reportMissing();
 }
 
@@ -202,6 +208,38 @@ void UIController::reportMissing() {
     need(bool(dashUIContainer) && bool(dashUIElement), dashUIContainer ? "dashUIElement" : "dashUIContainer");
     need(bool(killfeedContainer) && bool(killfeedObject), killfeedContainer ? "killfeedObject" : "killfeedContainer");
     need(bool(coinsText), "coinsText");
+    // The attachment menu only matters where inspecting opens it.
+    if (intManager && intManager->realtimeAttachmentCustomization) {
+        need(bool(inspectionUI), "inspectionUI");
+        need(bool(attachmentDisplay_UIElement), "attachmentDisplay_UIElement");
+        const std::pair<bool, const char*> groups[] = {
+            {bool(barrels_AttachmentsGroup), "barrels_AttachmentsGroup"},
+            {bool(scopes_AttachmentsGroup), "scopes_AttachmentsGroup"},
+            {bool(stocks_AttachmentsGroup), "stocks_AttachmentsGroup"},
+            {bool(grips_AttachmentsGroup), "grips_AttachmentsGroup"},
+            {bool(magazines_AttachmentsGroup), "magazines_AttachmentsGroup"},
+            {bool(flashlights_AttachmentsGroup), "flashlights_AttachmentsGroup"},
+            {bool(lasers_AttachmentsGroup), "lasers_AttachmentsGroup"}};
+        for (auto& [set, field] : groups) need(set, field);
+    }
+}
+
+// The menu wants the pointer: a mouse that was turning the view is freed while it is open,
+// and the HUD goes above the touch controls so a tap on it reaches it.
+void UIController::menuOpened(bool open) {
+    if (open == menuOpen_) return;
+    menuOpen_ = open;
+    if (engine::InputSystem* in = engine::InputSystem::current()) {
+        if (open) {
+            recapture_ = in->pointerCaptured();
+            if (recapture_) in->setPointerCaptured(false);
+        } else if (recapture_) {
+            in->setPointerCaptured(true);
+            recapture_ = false;
+        }
+    }
+    if (inspectionSortingOrder != 0)
+        if (auto* c = getComponent<engine::Canvas>()) c->sortingOrder = open ? inspectionSortingOrder : ownSortingOrder_;
 }
 
 void UIController::onFrame() {
@@ -220,12 +258,20 @@ void UIController::onFrame() {
         if (!inspecting) {
             if (inspectionUI->sceneObject().activeSelf()) {
                 inspectionUI->alpha -= 2 * dt;
-                if (inspectionUI->alpha < 0.1f) inspectionUI->sceneObject().setActive(false);
+                // Hidden, it reads as fully faded: the weapon states open a new inspection
+                // only on a panel at alpha 0, and one left at 0.09 would never let them.
+                if (inspectionUI->alpha < 0.1f) {
+                    inspectionUI->alpha = 0;
+                    inspectionUI->sceneObject().setActive(false);
+                }
             }
         } else if (inspectionUI->alpha < 1) {
             show(&inspectionUI->sceneObject(), true);
             inspectionUI->alpha = std::min(1.f, inspectionUI->alpha + dt);
         }
+        menuOpened(inspecting);
+        // Weapon states that arrive after the HUD's first frame still get the panel.
+        if (WeaponStates* ws = WeaponStates::instance(); ws && !ws->inspectionUI) ws->inspectionUI = inspectionUI;
     }
     // 3. Inventory strip.
     if (inventoryContainer) {
@@ -311,7 +357,7 @@ void UIController::AddKillfeed(const std::string& name) {
                                                  &killfeedContainer->transform());
     if (!e || e->transform().childCount() == 0) return;
     engine::Transform* t = e->transform().child(0)->find("Text");
-    if (auto* label = t ? t->sceneObject().getComponent<engine::Text>() : nullptr) label->setText("You killed: " + name);
+    if (auto* label = t ? t->sceneObject().getComponent<engine::Text>() : nullptr) label->setText(engine::strings::format("hud.killed", {{"name", engine::strings::display(name)}}));
 }
 
 void UIController::Hitmarker() {
@@ -361,8 +407,6 @@ void UIController::CleanAttachmentGroup(engine::SceneObject* attachmentsGroup) {
     for (int i = 1; i < t.childCount(); ++i) world().destroy(t.child(i)->sceneObject());
 }
 
-// The entries' own behaviour (their icon, colours and selection) comes with the
-// attachment menu's entries; here they are laid out and hidden until the group opens.
 void UIController::GenerateAttachmentGroup(bool displayCurrentAttachments, const std::vector<Attachment*>& attachments,
                                            engine::SceneObject* attachmentsGroup, Attachment* atc,
                                            Attachment* defaultAttachment) {
@@ -373,17 +417,37 @@ void UIController::GenerateAttachmentGroup(bool displayCurrentAttachments, const
         return;
     }
     // 2.
+    auto* group = attachmentsGroup->getComponent<AttachmentGroupUI>();
+    if (group) {
+        Attachment* first = attachments.front();
+        group->target = atc ? &atc->transform() : (first ? &first->transform() : nullptr);
+        // A rebuild while a group was open leaves it closed, as its new entries are.
+        group->Disable(nullptr);
+    }
     show(attachmentsGroup, true);
     // 3.
+    if (!attachmentDisplay_UIElement) return;
     for (std::size_t i = 0; i < attachments.size(); ++i) {
         Attachment* a = attachments[i];
-        if (a == defaultAttachment) continue;
+        if (!a || a == defaultAttachment) continue;
         if (displayCurrentAttachments && a != atc) continue;
-        if (!attachmentDisplay_UIElement) continue;
-        engine::SceneObject* e = engine::instantiate(*attachmentDisplay_UIElement, &attachmentsGroup->transform());
-        if (!e) continue;
-        if (a) e->setName(a->sceneObject().name());
-        e->setActive(false);
+        engine::SceneObject* o = engine::instantiate(*attachmentDisplay_UIElement, &attachmentsGroup->transform());
+        if (!o) continue;
+        o->setName(a->sceneObject().name());
+        if (auto* e = o->getComponent<AttachmentUIElement>()) {
+            const AttachmentIdentifier_SO* ident = a->attachmentIdentifier.get();
+            if (ident && ident->attachmentIcon) e->SetIcon(ident->attachmentIcon);
+            // An icon alone is hard to tell apart at a glance: the entry also names it.
+            if (auto* label = o->getComponentInChildren<engine::Text>(true); label && ident)
+                label->setText(ident->attachmentName);
+            e->assignedColor = usingAttachmentColor;
+            e->unAssignedColor = notUsingAttachmentColor;
+            e->DeselectAll(atc, static_cast<int>(i));
+            if (a == atc) e->SelectAsAssigned();
+            e->id = static_cast<int>(i);
+            e->atc = a;
+        }
+        o->setActive(false);
     }
 }
 

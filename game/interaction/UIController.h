@@ -62,6 +62,10 @@ public:
     engine::Ref<engine::SceneObject> barrels_AttachmentsGroup, scopes_AttachmentsGroup, stocks_AttachmentsGroup,
         grips_AttachmentsGroup, magazines_AttachmentsGroup, flashlights_AttachmentsGroup, lasers_AttachmentsGroup;
     engine::Color usingAttachmentColor{1, 1, 1, 1}, notUsingAttachmentColor{0.5f, 0.5f, 0.5f, 1};
+    // While the menu is open the HUD draws, and takes pointers, above this canvas order (the
+    // touch controls' slide pad covers the half of the screen where the weapon is); 0 keeps
+    // the canvas's own order.
+    int inspectionSortingOrder = 0;
     // Dashes
     engine::Ref<engine::Transform> dashUIContainer;
     std::shared_ptr<engine::Template> dashUIElement;
@@ -113,7 +117,11 @@ public:
 private:
     void reportMissing();
     void spawnDash();
+    void menuOpened(bool open);
     bool reported_ = false;
+    bool menuOpen_ = false;
+    bool recapture_ = false;  // the mouse was looking when the menu opened
+    int ownSortingOrder_ = 0;
 };
 
 }  // namespace holvane

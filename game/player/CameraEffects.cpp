@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScene.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStats.h"
@@ -141,6 +142,23 @@ NL_REGISTER(MoveCamera) { c.field("head", &MoveCamera::head); }
 
 void MoveCamera::onFrame() {
     if (head) transform().setPosition(head->position());
+}
+
+void MoveCamera::onAfterFrame() {
+    // After every frame step, so the turn the look gave the holder this frame is drawn
+    // this frame: only the position follows the body's drawn pose, never the view.
+    if (!head) return;
+    if (!body_ || !head->isChildOf(body_->transform())) body_ = head->sceneObject().getComponentInParent<Rigidbody>();
+    Rigidbody* b = body_.get();
+    if (!b) return;
+    Transform& bt = b->transform();
+    Vector3 simPos = bt.position(), drawnPos = b->drawnPosition();
+    Quaternion simRot = bt.rotation(), drawnRot = b->drawnRotation();
+    if (drawnPos == simPos && drawnRot == simRot) return;
+    Vector3 headDrawn = drawnPos + drawnRot * (simRot.inverse() * (head->position() - simPos));
+    Transform& t = transform();
+    if (auto* rs = RenderScene::find(world()))
+        rs->setDrawPose(t, t.position() + (headDrawn - head->position()), t.rotation());
 }
 
 }  // namespace holvane

@@ -68,11 +68,18 @@ private:
     void setUp();
 };
 
+// Keeps the camera holder on the head point. The holder is not under the body, so it is
+// also drawn where the body's drawn head is: without that the view would step at the
+// physics rate while the world around it moves smoothly.
 class MoveCamera : public engine::Behaviour {
     NL_CLASS(MoveCamera, engine::Behaviour)
 public:
     engine::Ref<engine::Transform> head;
     void onFrame() override;
+    void onAfterFrame() override;
+
+private:
+    engine::Ref<engine::Rigidbody> body_;  // the body the head moves with
 };
 
 }  // namespace holvane

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/VirtualInput.h"
 #include "game/player/PauseLink.h"
 #include "game/player/PlayerActions.h"
@@ -59,6 +60,8 @@ void InputManager::onCreate() {
     // 2.
     if (!inputActions) {
         inputActions = std::make_shared<PlayerActions>();
+        // The player's rebindings, over the shipped asset.
+        if (inputActions->asset) loadStoredBindingOverrides(*inputActions->asset);
         inputActions->Enable();
     }
 }

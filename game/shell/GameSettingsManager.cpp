@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
@@ -30,6 +31,8 @@ NL_REGISTER(GameSettingsManager) {
         .field("fullScreenToggle", &GameSettingsManager::fullScreenToggle)
         .field("vsyncToggle", &GameSettingsManager::vsyncToggle)
         .field("masterVolumeSlider", &GameSettingsManager::masterVolumeSlider)
+        .field("smoothMotion", &GameSettingsManager::smoothMotion)
+        .field("smoothMotionToggle", &GameSettingsManager::smoothMotionToggle)
         .field("masterMixer", &GameSettingsManager::masterMixer)
         .field("width", &GameSettingsManager::width)
         .field("height", &GameSettingsManager::height)
@@ -37,7 +40,8 @@ NL_REGISTER(GameSettingsManager) {
         .op("ResetSettings", &GameSettingsManager::ResetSettings)
         .op("SetFullScreen", &GameSettingsManager::SetFullScreen)
         .op("SetWindowedScreen", &GameSettingsManager::SetWindowedScreen)
-        .op("LoadSettings", &GameSettingsManager::LoadSettings);
+        .op("LoadSettings", &GameSettingsManager::LoadSettings)
+        .op("SetSmoothMotion", &GameSettingsManager::SetSmoothMotion);
 }
 
 int GameSettingsManager::frameRateOption(int index) {
@@ -142,6 +146,10 @@ void GameSettingsManager::hook() {
                               masterVolume = OnDropDownChanged(masterVolumeSlider.get());
                               applyVolume();
                           })});
+    if (smoothMotionToggle)
+        hooks_.push_back({smoothMotionToggle.get(), smoothMotionToggle->onValueChanged.addListener([this](bool on) {
+                              if (on != (smoothMotion == 1)) SetSmoothMotion(on);
+                          })});
 }
 
 int GameSettingsManager::OnDropDownChanged(Dropdown* dropDown) { return dropDown ? dropDown->value : 0; }
@@ -229,6 +237,9 @@ void GameSettingsManager::LoadSettings() {
     QualitySettings::setQualityLevel(graphicsQuality);
     // 5.
     applyVolume();
+    // Anything but a stored 0 is the default, on.
+    smoothMotion = prefs().getInt("SmoothMotion", 1) == 0 ? 0 : 1;
+    physics::setSmoothMotion(smoothMotion == 1);
     // 6.
     if (frameRateDropdown) frameRateDropdown->setValue(maxFrameRate);
     if (resolutionRateDropdown) resolutionRateDropdown->setValue(res);
@@ -236,6 +247,7 @@ void GameSettingsManager::LoadSettings() {
     if (fullScreenToggle) fullScreenToggle->setIsOn(fullScreen == 1);
     if (vsyncToggle) vsyncToggle->setIsOn(vsync == 1);
     if (masterVolumeSlider) masterVolumeSlider->setValue(masterVolume);
+    if (smoothMotionToggle) smoothMotionToggle->setIsOn(smoothMotion == 1);
     if (firstStart && !warmedUp_ && Renderer::find(world()) && sceneObject().activeInHierarchy()) {
         warmedUp_ = true;
         startRoutine(warmUp());
@@ -250,6 +262,14 @@ void GameSettingsManager::SaveSettings() {
     prefs().setInt("graphicsQuality", graphicsQuality);
     prefs().setFloat("masterVolume", masterVolume);
     prefs().save();
+}
+
+void GameSettingsManager::SetSmoothMotion(bool on) {
+    smoothMotion = on ? 1 : 0;
+    prefs().setInt("SmoothMotion", smoothMotion);
+    prefs().save();
+    physics::setSmoothMotion(on);
+    if (smoothMotionToggle && smoothMotionToggle->isOn != on) smoothMotionToggle->setIsOn(on);
 }
 
 void GameSettingsManager::ResetSettings() {

@@ -22,6 +22,9 @@ public:
     int vsync = 0;
     int graphicsQuality = 0;
     float masterVolume = 0;
+    // Bodies and the view drawn between physics steps (1) or at the steps only (0): kept
+    // under "SmoothMotion", applied at once when changed.
+    int smoothMotion = 1;
 
     engine::Ref<engine::Dropdown> frameRateDropdown;
     engine::Ref<engine::Dropdown> resolutionRateDropdown;
@@ -29,6 +32,7 @@ public:
     engine::Ref<engine::Toggle> fullScreenToggle;
     engine::Ref<engine::Toggle> vsyncToggle;
     engine::Ref<engine::Slider> masterVolumeSlider;
+    engine::Ref<engine::Toggle> smoothMotionToggle;  // optional: shows and sets smoothMotion
     std::shared_ptr<engine::AudioMixer> masterMixer;  // exposes "Volume" in decibels
 
     int width = 1920;
@@ -46,6 +50,8 @@ public:
     void SetFullScreen();
     void SetWindowedScreen();
     void LoadSettings();
+    // Stores the choice, saves the store and applies it at once.
+    void SetSmoothMotion(bool on);
 
     int OnDropDownChanged(engine::Dropdown* dropDown);
     bool OnDropDownChanged(engine::Toggle* toggle);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -47,8 +48,8 @@ void GetGameInformation::onFrame() {
     minFps = std::min(minFps, fps);
     maxFps = std::max(maxFps, fps);
     fpsTimer = fpsRefreshRate;
-    text = "Current FPS: " + coloured(fps) + "\n";
-    if (showMinimumFrameRate) text += "Min FPS: " + coloured(minFps) + "\n";
-    if (showMaximumFrameRate) text += "Max FPS: " + coloured(maxFps);
+    text = strings::format("hud.fps.current", {{"value", coloured(fps)}}) + "\n";
+    if (showMinimumFrameRate) text += strings::format("hud.fps.min", {{"value", coloured(minFps)}}) + "\n";
+    if (showMaximumFrameRate) text += strings::format("hud.fps.max", {{"value", coloured(maxFps)}});
     if (fpsObject) fpsObject->setText(text);
 }

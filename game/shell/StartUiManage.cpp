@@ -1,6 +1,7 @@
 #include "game/shell/StartUiManage.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/sdk/GameEntry.h"
 #include "game/shell/ConstantData.h"
@@ -19,9 +20,8 @@ NL_REGISTER(StartUiManage) {
 }
 
 void StartUiManage::onEnable() {
-    // 1.
-    english_ = false;
-    if (AgreeContent) AgreeContent->setText(ConstantData::AgreeString);
+    // 1. the policy in the game's language: the publisher's Chinese text, or its translation
+    if (AgreeContent) showPolicy();
     else shell::missingReference(*this, "AgreeContent");
     // 2. Agreed before on this device: splash only.
     if (GameEntry::Setting->GetBool("Agree", false)) {
@@ -48,8 +48,11 @@ void StartUiManage::OnClickRefuse() {}
 // 5.
 void StartUiManage::EnterGame() { world().loadScene(2); }
 
+void StartUiManage::showPolicy() {
+    AgreeContent->setText(strings::language() == "zh" ? ConstantData::AgreeString : ConstantData::AgreeStringEnglish);
+}
+
 void StartUiManage::OnClickLanguage() {
-    if (!AgreeContent) return;
-    english_ = !english_;
-    AgreeContent->setText(english_ ? ConstantData::AgreeStringEnglish : ConstantData::AgreeString);
+    strings::setLanguage(strings::language() == "zh" ? "en" : "zh");
+    if (AgreeContent) showPolicy();
 }

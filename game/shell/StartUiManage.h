@@ -20,9 +20,9 @@ public:
     void OnClickAgree();
     void OnClickRefuse();
     void EnterGame();
-    // Switches the consent text between Chinese and its English translation.
+    // Switches the game's language between Chinese and English; the policy follows it.
     void OnClickLanguage();
 
 private:
-    bool english_ = false;
+    void showPolicy();
 };

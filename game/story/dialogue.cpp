@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Captions.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Strings.h"
 
 using namespace engine;
 
@@ -56,14 +60,27 @@ void dialogue::NextLine() {
     }
 }
 
+// The box the line is typed in: the nearest backdrop around the label (captions stand over it).
+RectTransform* dialogue::panelBox() const {
+    if (!textComponent) return nullptr;
+    for (Transform* t = &textComponent->transform(); t; t = t->parent())
+        if (t->sceneObject().getComponent<Image>()) return t->sceneObject().getComponent<RectTransform>();
+    return textComponent->getComponent<RectTransform>();
+}
+
 Routine dialogue::TypeLine() {
     if (index < 0 || index >= static_cast<int>(lines.size())) {
         log::warning("dialogue on " + sceneObject().path() + ": no line " + std::to_string(index) + " to show.");
         co_return;
     }
     // 1. this line, as it is now: a later NextLine() does not change what this copy types
-    const std::string line = lines[static_cast<std::size_t>(index)];
+    //    (in the player's language when the string tables have it)
+    const std::string line = strings::display(lines[static_cast<std::size_t>(index)]);
     const std::vector<Glyph> glyphs = splitUtf8(line);
+    // Read along: the caption stays while the line is typed and a little after.
+    int units = 0;
+    for (const Glyph& g : glyphs) units += g.units;
+    captions::line(lines[static_cast<std::size_t>(index)], units * textSpeed + 2.f, panelBox());
     // 2. one character, then the pause
     for (const Glyph& g : glyphs) {
         if (textComponent) textComponent->setText(textComponent->text + g.bytes);

@@ -23,4 +23,7 @@ public:
     void NextLine();
     engine::Routine TypeLine();
     engine::Routine ExitDialogue();
+
+private:
+    engine::RectTransform* panelBox() const;
 };

@@ -18,6 +18,7 @@ NL_REGISTER(AttachmentGroupUI) {
     c.field("target", &AttachmentGroupUI::target)
         .field("active", &AttachmentGroupUI::active)
         .field("screenOffset", &AttachmentGroupUI::screenOffset)
+        .field("bounds", &AttachmentGroupUI::bounds)
         .op("Enable", &AttachmentGroupUI::Enable);
 }
 
@@ -53,9 +54,20 @@ void AttachmentGroupUI::onFrame() {
     if (!cam || !rt) return;
     Vector3 p = cam->worldToScreenPoint(target->position());
     if (p.z <= 0) return;  // behind the camera
-    // The offset (canvas units) keeps groups of parts that sit close together apart.
+    // The offset keeps groups of parts that sit close together apart. It is in units of a
+    // 720-high screen and grows with the screen's height, as the view's projection does, so
+    // the groups keep their places about the weapon on every screen shape.
+    Rect r = rt->rect();
     float k = UiSystem::screenSize().y / 720.f;
-    rt->setScreenPosition(Vector2(p.x + screenOffset.x * k, p.y - screenOffset.y * k));
+    Vector2 at(p.x + screenOffset.x * k, p.y - screenOffset.y * k);
+    if (bounds) {
+        Rect b = bounds->rect();
+        float x0 = b.x + r.width * rt->pivot.x, x1 = b.x + b.width - r.width * (1 - rt->pivot.x);
+        float y0 = b.y + r.height * (1 - rt->pivot.y), y1 = b.y + b.height - r.height * rt->pivot.y;
+        if (x0 <= x1) at.x = mathf::clamp(at.x, x0, x1);
+        if (y0 <= y1) at.y = mathf::clamp(at.y, y0, y1);
+    }
+    rt->setScreenPosition(at);
 }
 
 void AttachmentGroupUI::onPointerClick(const PointerEventData&) { onSubmit(); }
@@ -69,6 +81,8 @@ void AttachmentGroupUI::onSubmit() {
 void AttachmentGroupUI::Enable() {
     active = true;
     Transform& t = transform();
+    // An open group's list hangs over its neighbours: drawn last, it is the one a tap meets.
+    t.setSiblingIndex(1 << 30);  // clamped to the end
     for (int i = 0; i < t.childCount(); ++i) t.child(i)->sceneObject().setActive(true);
 }
 

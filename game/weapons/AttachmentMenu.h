@@ -10,6 +10,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Sprite;
 }  // namespace engine
 
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::Transform> target;  // the weapon part the group points at
     bool active = false;                    // expanded
     engine::Vector2 screenOffset;           // from the target's screen point, canvas units, y up
+    // The group stays inside this area, clear of the touch controls and the HUD's panels.
+    engine::Ref<engine::RectTransform> bounds;
 
     void onEnable() override;
     void onDisable() override;

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/UIEvents.h"
 #include "game/weapons/Weapon_SO.h"
@@ -25,7 +26,7 @@ NL_REGISTER(RangeReadout) {
 void RangeReadout::onEnable() {
     UIEvents::setWeaponDisplay.add(
         [this](const Weapon_SO* w) {
-            name_ = w ? w->_name : "";
+            name_ = w ? strings::display(w->_name) : "";
             counter_.clear();
             show();
         },
@@ -33,14 +34,14 @@ void RangeReadout::onEnable() {
     UIEvents::onBulletsChanged.add(
         [this](int left, int magazine, bool reloadHint, bool lowHint) {
             counter_ = std::to_string(left) + " / " + std::to_string(magazine) +
-                       (reloadHint ? "  RELOAD" : lowHint ? "  LOW" : "");
+                       (reloadHint ? "  " + strings::tr("hud.range.reload") : lowHint ? "  " + strings::tr("hud.range.low") : "");
             show();
         },
         this);
     UIEvents::onHeatRatioChanged.add(
         [this](float heat) {
             int pct = static_cast<int>(std::lround(std::fmax(0.f, heat) * 100));
-            counter_ = "heat " + std::to_string(pct) + "%" + (heat >= 1 ? "  OVERHEATED" : "");
+            counter_ = strings::format("hud.range.heat", {{"value", std::to_string(pct)}}) + (heat >= 1 ? "  " + strings::tr("hud.range.overheated") : "");
             show();
         },
         this);

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/interaction/InteractManager.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -67,9 +68,10 @@ void WeaponDefaultState::UpdateState() {
 
 bool WeaponDefaultState::CheckSwitchState() {
     WeaponController& c = *controller;
-    // 1. Inspect. Without an interaction manager in the scene nothing forbids it.
+    // 1. Inspect. Without an interaction manager on the player nothing forbids it.
     CanvasGroup* panel = _ctx->inspectionUI.get();
-    if (IM::inspecting && (!panel || panel->alpha <= 0)) {
+    InteractManager* interact = _ctx->getComponent<InteractManager>();
+    if (IM::inspecting && (!panel || panel->alpha <= 0) && (!interact || interact->canInspect)) {
         SwitchState(_factory->Inspect());
         return true;
     }
@@ -245,12 +247,23 @@ void WeaponInspectState::EnterState() {
     player = _ctx->getComponent<PlayerMovement>();
     controller = _ctx->getComponent<WeaponController>();
     stats = _ctx->getComponent<PlayerStats>();
+    interact = _ctx->getComponent<InteractManager>();
     if (controller) controller->InitializeInspection();
     timer = 0;
-    // The attachment panel and customisation come with the interaction manager.
+    if (!interact) return;
+    interact->inspecting = true;
+    if (interact->realtimeAttachmentCustomization) {
+        if (CanvasGroup* panel = _ctx->inspectionUI.get()) {
+            panel->sceneObject().setActive(true);
+            panel->alpha = 0;
+        }
+        interact->GenerateInspectionUI();
+    }
 }
 
 void WeaponInspectState::UpdateState() {
+    // The player stands still while fitting attachments.
+    if (interact && interact->realtimeAttachmentCustomization && stats) stats->controllable = false;
     if (timer <= 1) timer += Time::deltaTime();
     if (controller) controller->StopAim();
     CheckSwitchState();
@@ -268,6 +281,7 @@ bool WeaponInspectState::CheckSwitchState() {
 }
 
 void WeaponInspectState::ExitState() {
+    if (interact) interact->inspecting = false;
     if (controller) controller->DisableInspection();
     if (stats) stats->CheckIfCanGrantControl();
     UIEvents::onEnableAttachmentUI(nullptr);

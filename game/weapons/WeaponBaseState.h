@@ -15,6 +15,7 @@ class WeaponStateFactory;
 class WeaponController;
 class PlayerStats;
 class PlayerMovement;
+class InteractManager;
 
 class WeaponBaseState {
 public:
@@ -113,6 +114,7 @@ public:
     engine::Ref<WeaponController> controller;
     engine::Ref<PlayerStats> stats;
     engine::Ref<PlayerMovement> player;
+    engine::Ref<InteractManager> interact;
     float timer = 0;  // s
 
     void EnterState() override;

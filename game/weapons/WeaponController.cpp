@@ -846,6 +846,11 @@ void WeaponController::ReleaseCurrentWeapon() {
     c = nullptr;
     weapon = nullptr;
     id = nullptr;
+    if (currentWeapon < static_cast<int>(slots.size()))
+        if (UISlot* slot = slots[static_cast<std::size_t>(currentWeapon)].get()) {
+            slot->weapon = nullptr;
+            slot->GetImage();
+        }
 }
 
 void WeaponController::ChangeWeapon(int offset) {

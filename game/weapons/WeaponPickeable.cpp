@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
+#include "game/interaction/UISlot.h"
 #include "game/weapons/Attachment.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponIdentification.h"
@@ -159,6 +160,17 @@ WeaponIdentification* WeaponPickeable::spawnCopy(WeaponController& wc) {
     return wid;
 }
 
+namespace {
+// The HUD's inventory strip shows what went into a slot.
+void showInSlot(WeaponController& wc, int i, const std::shared_ptr<Weapon_SO>& record) {
+    if (i < 0 || i >= static_cast<int>(wc.slots.size())) return;
+    if (UISlot* slot = wc.slots[static_cast<std::size_t>(i)].get()) {
+        slot->weapon = record;
+        slot->GetImage();
+    }
+}
+}  // namespace
+
 bool WeaponPickeable::CheckIfInventoryFull() {
     WeaponController* wc = playerController();
     if (!wc) return true;
@@ -181,6 +193,7 @@ bool WeaponPickeable::CheckIfInventoryFull() {
         // A weapon put into another slot keeps its template's attachments.
         copy->sceneObject().setActive(false);
     }
+    showInSlot(*wc, free, weapon);
     return false;
 }
 
@@ -221,6 +234,7 @@ void WeaponPickeable::Interact() {
     // 5.
     copy->bulletsLeftInMagazine = currentBullets;
     copy->totalBullets = totalBullets;
+    showInSlot(*wc, wc->currentWeapon, weapon);
     // 6.
     Barrel = fitted[0], Scope = fitted[1], Stock = fitted[2], Grip = fitted[3];
     Magazine = fitted[4], Flashlight = fitted[5], Laser = fitted[6];

@@ -36,7 +36,6 @@ const std::map<std::string, std::string> kExceptions = {
     {"LootArc", "put by a loot box on the item it throws, for the flight"},
     {"Pickeable", "the pick-ups' base: its kinds (weapon, attachment, ammunition) stand on the range's plinths"},
     {"WeaponAnimator", "added to the player by WeaponMotionMount when the range starts"},
-    {"RangePrompt", "the range's prompt before the HUD: the HUD's prompt stands in its place"},
 };
 
 std::string demangled(const std::type_info& t) {

@@ -1,20 +1,29 @@
 // The range's kit stations played by input only: the player walks to the plinths, takes
-// an attachment, ammunition and a weapon through the interaction prompt, fits an
-// attachment through the menu with taps, then fires a grenade at a barrel beside a crate.
+// an attachment, ammunition and a weapon through the interaction prompt, fits and takes
+// off attachments through the HUD's menu with taps, the mouse and a gamepad, then fires a
+// grenade at a barrel beside a crate.
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/FixedJoystick.h"
+#include "engine/ui/VirtualButton.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InteractManager.h"
 #include "game/weapons/Attachment.h"
 #include "game/weapons/AttachmentMenu.h"
 #include "game/weapons/AttachmentPickeable.h"
-#include "game/weapons/RangeAttachmentMenu.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponIdentification.h"
 #include "game/interaction/UIController.h"
+#include "game/interaction/UISlot.h"
+#include "game/weapons/WeaponPickeable.h"
+#include "engine/ui/Image.h"
 #include "tests/e2e/PlayerWalk.h"
 
 namespace {
@@ -59,6 +68,38 @@ protected:
         feed(InputEvent::Type::MouseUp, at);
         tw.step(dt);
     }
+    void padEvent(InputEvent::Type t, GamepadButton b = GamepadButton::South) {
+        InputEvent e;
+        e.type = t;
+        e.gamepadButton = b;
+        InputSystem::of(tw.world()).feed(e);
+    }
+    void padPress(GamepadButton b) {
+        padEvent(InputEvent::Type::GamepadDown, b);
+        tw.step(dt);
+        padEvent(InputEvent::Type::GamepadUp, b);
+        tw.step(dt);
+    }
+    // The left stick pushed (y down is +1) for a frame and let go.
+    void stick(float y) {
+        InputEvent e;
+        e.type = InputEvent::Type::GamepadAxisMoved;
+        e.gamepadAxis = GamepadAxis::LeftY;
+        e.value = y;
+        InputSystem::of(tw.world()).feed(e);
+        tw.step(dt);
+        e.value = 0;
+        InputSystem::of(tw.world()).feed(e);
+        tw.step(dt);
+    }
+    // Whether the attachment is what the weapon in hand has fitted in its kind.
+    bool fitted(Attachment& a) const {
+        WeaponIdentification& id = *wc->id;
+        for (Attachment* f : std::initializer_list<Attachment*>{id.barrel.get(), id.scope.get(), id.stock.get(), id.grip.get(), id.magazine.get(),
+                              id.flashlight.get(), id.laser.get()})
+            if (f == &a) return true;
+        return false;
+    }
     Vector2 centreOf(SceneObject* o) {
         Rect r = o->getComponent<RectTransform>()->rect();
         return {r.x + r.width / 2, r.y + r.height / 2};
@@ -81,10 +122,23 @@ TEST_F(KitRange, At120Fps) {
 
 void KitRange::play() {
     ASSERT_EQ(held(), "Carbine");
-    ASSERT_TRUE(tw.world().findWithTag("Player")->getComponent<InteractManager>()) << "the range gave it one";
+    auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
+    ASSERT_TRUE(im) << "the player carries one";
+    auto* hud = UIController::instance.get();
+    ASSERT_TRUE(hud && hud->inspectionUI);
     // The plinths stand along the right wall.
     ASSERT_TRUE(walkTo(2.6f, 3.0f));
-
+    // Each pick-up shows its icon over it from a few steps away; the far end of the row
+    // shows none yet.
+    tw.step(dt);
+    auto* suppPickup = tw.find("Kit stations/Pickup Suppressor")->getComponent<AttachmentPickeable>();
+    ASSERT_TRUE(suppPickup->image && suppPickup->attachmentIdentifier);
+    EXPECT_EQ(suppPickup->image->sprite, suppPickup->attachmentIdentifier->attachmentIcon);
+    EXPECT_TRUE(suppPickup->image->sceneObject().activeInHierarchy());
+    auto* ammo = tw.find("Kit stations/Pickup Ammunition")->getComponent<Pickeable>();
+    EXPECT_TRUE(ammo->image && ammo->image->sprite) << "the ammunition's icon";
+    auto* far = tw.find("Kit stations/Pickup Laser")->getComponent<Pickeable>();
+    EXPECT_FALSE(far->image->sceneObject().activeInHierarchy());
     // An attachment the carbine takes: fitted at once.
     use("Suppressor");
     EXPECT_EQ(tw.find("Kit stations/Pickup Suppressor"), nullptr);
@@ -102,9 +156,11 @@ void KitRange::play() {
     tw.step(dt);
     key(Key::I, false);
     tw.advance(0.6f, dt);
-    auto* menu = tw.find("Kit stations/Attachment menu")->getComponent<RangeAttachmentMenu>();
-    ASSERT_TRUE(menu->inspecting());
-    SceneObject* scopes = tw.find("Kit stations/Attachment menu/Panel/Scope");
+    ASSERT_TRUE(im->inspecting);
+    EXPECT_TRUE(hud->inspectionUI->sceneObject().activeInHierarchy()) << "the HUD's menu is open";
+    EXPECT_GT(hud->inspectionUI->alpha, 0.4f) << "and fading in";
+    EXPECT_EQ(hud->weaponDisplayText_AttachmentsUI->text, "Carbine");
+    SceneObject* scopes = hud->scopes_AttachmentsGroup.get();
     ASSERT_TRUE(scopes && scopes->activeInHierarchy());
     tap(centreOf(scopes));
     SceneObject* redDot = nullptr;
@@ -132,10 +188,10 @@ void KitRange::play() {
     EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Long scope");
     EXPECT_FALSE(redDot->getComponent<AttachmentUIElement>()->assigned) << "the red dot lets go";
     tw.advance(0.3f, dt);
-    ASSERT_TRUE(menu->inspecting()) << "still inspecting";
+    ASSERT_TRUE(im->inspecting) << "still inspecting";
     // Take the suppressor off: a tap on the barrels, a tap on the fitted suppressor. It is
     // thrown into the world as a pick-up.
-    SceneObject* barrels = tw.find("Kit stations/Attachment menu/Panel/Barrel");
+    SceneObject* barrels = hud->barrels_AttachmentsGroup.get();
     ASSERT_TRUE(barrels && barrels->activeInHierarchy());
     tap(centreOf(barrels));
     ASSERT_GE(barrels->transform().childCount(), 2);
@@ -146,13 +202,18 @@ void KitRange::play() {
     EXPECT_FALSE(wc->id->barrel) << "taken off";
     SceneObject* thrown = tw.find("AttachmentPickup");
     ASSERT_TRUE(thrown) << "and thrown into the world";
-    EXPECT_EQ(thrown->getComponent<AttachmentPickeable>()->interactText, "Suppressor");
+    auto* thrownPickup = thrown->getComponent<AttachmentPickeable>();
+    EXPECT_EQ(thrownPickup->interactText, "Suppressor");
+    ASSERT_TRUE(thrownPickup->image) << "it carries its icon";
+    EXPECT_EQ(thrownPickup->image->sprite, thrownPickup->attachmentIdentifier->attachmentIcon);
     tw.advance(0.6f, dt);
     key(Key::I, true);
     tw.advance(0.1f, dt);
     key(Key::I, false);
     tw.advance(0.5f, dt);
-    EXPECT_FALSE(menu->inspecting());
+    EXPECT_FALSE(im->inspecting);
+    tw.advance(0.6f, dt);
+    EXPECT_FALSE(hud->inspectionUI->sceneObject().activeInHierarchy()) << "the menu faded out";
 
     // A weapon with every slot taken: the sidearm replaces the carbine, which stays on the
     // plinth with what was fitted to it.
@@ -160,6 +221,62 @@ void KitRange::play() {
     EXPECT_EQ(held(), "Sidearm");
     auto* left = tw.find("Kit stations/Pickup Sidearm");
     ASSERT_TRUE(left);
+    // The HUD's inventory strip shows the weapon now in that slot.
+    ASSERT_GT(wc->slots.size(), static_cast<std::size_t>(wc->currentWeapon));
+    UISlot* slot = wc->slots[static_cast<std::size_t>(wc->currentWeapon)].get();
+    ASSERT_TRUE(slot && slot->image);
+    EXPECT_EQ(slot->image->sprite, wc->weapon->icon);
+    EXPECT_NE(wc->weapon->icon, left->getComponent<WeaponPickeable>()->weapon->icon) << "not the carbine's";
+
+    // The sidearm takes the laser from the end of the row, and its menu offers what a
+    // pistol takes: the red dot, fitted with a tap, but no long scope.
+    ASSERT_TRUE(walkTo(2.6f, 9.0f));
+    use("Laser");
+    ASSERT_TRUE(wc->id->laser) << "fitted to the sidearm";
+    EXPECT_EQ(tw.find("Kit stations/Pickup Laser"), nullptr);
+    key(Key::I, true);
+    tw.step(dt);
+    key(Key::I, false);
+    tw.advance(0.6f, dt);
+    ASSERT_TRUE(im->inspecting);
+    EXPECT_EQ(hud->weaponDisplayText_AttachmentsUI->text, "Sidearm");
+    EXPECT_FALSE(hud->stocks_AttachmentsGroup->activeSelf()) << "a pistol has no stock to change";
+    SceneObject* lasers = hud->lasers_AttachmentsGroup.get();
+    ASSERT_EQ(lasers->transform().childCount(), 2);
+    EXPECT_TRUE(lasers->transform().child(1)->sceneObject().getComponent<AttachmentUIElement>()->assigned);
+    scopes = hud->scopes_AttachmentsGroup.get();
+    tap(centreOf(scopes));
+    ASSERT_EQ(scopes->transform().childCount(), 2) << "the red dot only";
+    SceneObject* sidearmDot = &scopes->transform().child(1)->sceneObject();
+    tw.advance(0.3f, dt);
+    tap(centreOf(sidearmDot));
+    ASSERT_TRUE(wc->id->scope);
+    EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Red dot");
+    // With a gamepad: the stick moves to a part, south opens it, the stick goes down to its
+    // attachment and south fits it (or takes it off, if it was fitted), and again.
+    padEvent(InputEvent::Type::GamepadAdded);
+    stick(1);
+    auto* ui = UiSystem::current();
+    auto* group = ui && ui->selected() ? dynamic_cast<AttachmentGroupUI*>(ui->selected()) : nullptr;
+    ASSERT_TRUE(group) << "the stick reaches a part of the menu";
+    padPress(GamepadButton::South);
+    ASSERT_TRUE(group->active) << "south opens it";
+    ASSERT_GE(group->transform().childCount(), 2);
+    auto* entry = group->transform().child(1)->sceneObject().getComponent<AttachmentUIElement>();
+    stick(1);
+    ASSERT_EQ(ui->selected(), entry) << "down, to its attachment";
+    bool wasFitted = entry->assigned;
+    padPress(GamepadButton::South);
+    EXPECT_NE(entry->assigned, wasFitted) << "south fits or takes off";
+    EXPECT_EQ(fitted(*entry->atc), !wasFitted);
+    padPress(GamepadButton::South);
+    EXPECT_EQ(fitted(*entry->atc), wasFitted) << "and back";
+    tw.advance(0.6f, dt);
+    key(Key::I, true);
+    tw.advance(0.1f, dt);
+    key(Key::I, false);
+    tw.advance(0.5f, dt);
+    ASSERT_FALSE(im->inspecting);
 
     // The launcher (key 3), at a barrel beside a crate, from the middle of the lane.
     key(Key::Alpha3, true);
@@ -180,6 +297,76 @@ void KitRange::play() {
     EXPECT_EQ(tw.find("Kit stations/Barrel 2"), nullptr) << "its neighbour went off too";
     SceneObject* box = tw.find("Kit stations/Loose box 1");
     EXPECT_TRUE(!box || (box->transform().position() - loose).magnitude() > 0.2f) << "the loose box was pushed";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace holvane;
+
+// Every part of the attachment menu opened in turn, at a 16:9 desktop size, full HD and a
+// 20:9 phone: nothing of it lies under a touch control, and every word fits its box.
+TEST_F(KitRange, TheOpenMenuCoversNoTouchControlAndItsTextsFit) {
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        if (s.w != 1280) {
+            TearDown();
+            startIn("Training");
+            wc = tw.world().findWithTag("Player")->getComponent<WeaponController>();
+        }
+        Screen::setResolution(s.w, s.h, false);
+        tw.step(dt);
+        key(Key::I, true);
+        tw.step(dt);
+        key(Key::I, false);
+        tw.advance(1.2f, dt);
+        auto* hud = UIController::instance.get();
+        ASSERT_TRUE(hud && hud->inspectionUI->sceneObject().activeInHierarchy());
+        SceneObject* groups[] = {hud->barrels_AttachmentsGroup.get(), hud->scopes_AttachmentsGroup.get(),
+                                 hud->stocks_AttachmentsGroup.get(),  hud->grips_AttachmentsGroup.get(),
+                                 hud->magazines_AttachmentsGroup.get(), hud->flashlights_AttachmentsGroup.get(),
+                                 hud->lasers_AttachmentsGroup.get()};
+        int opened = 0;
+        for (SceneObject* g : groups) {
+            if (!g->activeInHierarchy()) continue;
+            tap(centreOf(g));
+            tw.advance(0.2f, dt);
+            ASSERT_TRUE(g->getComponent<AttachmentGroupUI>()->active) << g->name() << " opens with a tap";
+            ++opened;
+            // The tap brought up the touch controls.
+            std::vector<std::pair<std::string, Rect>> controls;
+            for (auto* b : tw.world().findObjectsOfType<VirtualButton>())
+                controls.emplace_back(b->sceneObject().path(), b->getComponent<RectTransform>()->rect());
+            for (auto* j : tw.world().findObjectsOfType<FixedJoystick>())
+                controls.emplace_back(j->sceneObject().path(), j->getComponent<RectTransform>()->rect());
+            ASSERT_GE(controls.size(), 8u);
+            std::vector<Transform*> todo{&hud->inspectionUI->transform()};
+            while (!todo.empty()) {
+                Transform* t = todo.back();
+                todo.pop_back();
+                SceneObject& o = t->sceneObject();
+                if (!o.activeInHierarchy()) continue;
+                for (Transform* c : t->children()) todo.push_back(c);
+                auto* rt = o.getComponent<RectTransform>();
+                auto* text = o.getComponent<Text>();
+                bool drawn = (text && !text->text.empty()) || o.getComponent<Image>();
+                if (!rt || !drawn) continue;
+                for (auto& [name, r] : controls) {
+                    Rect i = r.intersect(rt->rect());
+                    EXPECT_FALSE(i.width > 1 && i.height > 1) << name << " covers " << o.path();
+                }
+                if (text && !text->text.empty())
+                    EXPECT_LE(text->preferredWidth(), rt->size().x + 1) << o.path() << ": \"" << text->text << "\"";
+            }
+        }
+        EXPECT_EQ(opened, 7) << "the carbine takes every kind";
+    }
+    Screen::setResolution(1280, 720, false);
 }
 
 }  // namespace

@@ -154,6 +154,43 @@ TEST_F(LevelsClosed, DoubleJumpsAtTheWallsStayInside) {
     }
 }
 
+// Where the corridor's floor meets the freight car's (z 40), a double jump is a double jump:
+// no touch of the seam in the air counts as a landing that gives the jumps back. Run straight
+// up the middle, clear of the walls (a wall run or a bounce off a wall gives jumps back by
+// design), with the jump at several distances before the seam, at 30, 60 and 120 fps.
+TEST_F(LevelsClosed, ADoubleJumpOverTheFreightCarsSillGivesNoThirdJump) {
+    for (float fps : {30.f, 60.f, 120.f})
+    for (float jumpAt : {37.6f, 38.3f, 39.0f, 39.7f}) {
+        SCOPED_TRACE("jump at z " + std::to_string(jumpAt) + ", " + std::to_string(int(fps)) + " fps");
+        const float step = 1.f / fps;
+        dt = step;
+        ASSERT_NO_FATAL_FAILURE(startIn("Level1"));
+        ASSERT_TRUE(route({{0, 3}, {0, 33}}));
+        ASSERT_TRUE(face(0));
+        auto* move = body->sceneObject().getComponent<holvane::PlayerMovement>();
+        key(Key::W, true);
+        while (body->position().z < jumpAt) tw.step(step);
+        press(Key::Space, 0.05f, step);
+        tw.advance(0.3f, step);
+        press(Key::Space, 0.05f, step);
+        ASSERT_EQ(move->jumpCount, move->maxJumps - 2) << "two jumps spent";
+        key(Key::W, false);
+        int most = move->jumpCount;
+        bool wallRun = false;
+        for (float t = 0; t < 2; t += step) {
+            tw.step(step);
+            if (move->grounded && body->position().y < 1.05f) break;  // down on the car's floor
+            most = std::max(most, move->jumpCount);
+            wallRun |= move->wallRunning;
+        }
+        ASSERT_FALSE(wallRun) << "the run stayed clear of the walls";
+        EXPECT_EQ(most, move->maxJumps - 2) << "no jump given back in the air";
+        EXPECT_TRUE(move->grounded) << "landed";
+        tw.advance(0.1f, step);
+        EXPECT_EQ(move->jumpCount, move->maxJumps) << "the landing gives them back";
+    }
+}
+
 // Escape opens the pause panel: the level's prompts and labels and the held items go under
 // it, and come back on the second press.
 TEST_F(LevelsClosed, ThePausePanelHidesTheLevelsInterface) {

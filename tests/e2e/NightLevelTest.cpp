@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -45,42 +46,6 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(startIn("Level1"));
         tw.frames(GetParam(), kDt);
-    }
-
-    // Uses a panel through the interaction prompt, as a player does: turns to it (tipping
-    // the view down to it with the finger when it sits low), sees the prompt name it, and
-    // holds E until the hold bar has filled and the panel is used.
-    void useThroughPrompt(const char* panel, const char* text) {
-        SceneObject* o = tw.find(panel);
-        ASSERT_NE(o, nullptr) << panel;
-        Vector3 p = o->transform().position();
-        ASSERT_TRUE(face(bearing(p.x, p.z)));
-        Transform& cam = Camera::main()->transform();
-        Vector3 eye = cam.position();
-        float down = std::atan2(eye.y - p.y, (Vector2(p.x, p.z) - Vector2(eye.x, eye.z)).magnitude()) * mathf::Rad2Deg;
-        if (down > 15) {
-            auto pitch = [&] { return mathf::deltaAngle(0, cam.eulerAngles().x); };
-            float y = kPad.y;
-            feed(InputEvent::Type::TouchDown, {kPad.x, y}, Key::None, 2);
-            tw.step(kDt);
-            for (int i = 0; i < 200 && pitch() < down - 2; ++i) {
-                y += 3;
-                feed(InputEvent::Type::TouchMove, {kPad.x, y}, Key::None, 2);
-                tw.step(kDt);
-            }
-            feed(InputEvent::Type::TouchUp, {kPad.x, y}, Key::None, 2);
-        }
-        tw.advance(0.1f, kDt);
-        auto* hud = UIController::instance.get();
-        ASSERT_TRUE(hud && hud->interactUI->activeInHierarchy()) << "no prompt in front of " << panel;
-        EXPECT_EQ(hud->interactText->text, text);
-        auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
-        key(Key::E, true);
-        tw.advance(0.2f, kDt);
-        EXPECT_TRUE(hud->interactUIProgressDisplay->sceneObject().activeInHierarchy()) << "the hold bar fills";
-        for (float t = 0; t < 2 && !im->alreadyInteracted; t += kDt) tw.step(kDt);
-        key(Key::E, false);
-        ASSERT_TRUE(im->alreadyInteracted) << panel << " was not used";
     }
 
     // A tap on an on-screen widget, as a finger makes it.
@@ -195,13 +160,20 @@ TEST_P(NightLevel, Ending4TheHeadInTheJarThenTheFactoryFloor) {
 TEST_P(NightLevel, Ending5TheFreightElevator) {
     ASSERT_TRUE(route({{0, 42}}));
     useThroughPrompt("Other endings/Freight elevator/Car panel", "Hold to ride the freight elevator down");
-    tw.advance(3.2f, kDt);
+    tw.advance(2.5f, kDt);
+    auto* white = tw.get<CanvasGroup>("Level UI/WhiteFade");
+    ASSERT_NE(white, nullptr) << "the white comes as the car stops";
+    EXPECT_GT(white->alpha, 0.2f);
+    EXPECT_LT(white->alpha, 0.9f) << "and floods in, not at once";
+    tw.advance(0.7f, kDt);
     EXPECT_FALSE(shown("Facility")) << "the car has gone down";
     EXPECT_TRUE(shown("Lower hallway"));
     EXPECT_GT(body->position().y, 0.5f) << "the player still stands in the car";
-    float t = untilCredits(13);
+    tw.advance(2.f, kDt);
+    EXPECT_NEAR(white->alpha, 0.3f, 0.05f) << "then thins to show the daylight";
+    float t = untilCredits(11);
     EXPECT_EQ(scene(), "Credits");
-    EXPECT_NEAR(t + 3.2f, 15, 0.2f);
+    EXPECT_NEAR(t + 5.2f, 15, 0.2f);
     expectOnly(5);
 }
 
@@ -251,6 +223,20 @@ TEST_P(NightLevel, TheTerminalSavesTheNight) {
     EXPECT_EQ(prefs().getString("CurrentScene", ""), "Level1") << "saved to disk at once";
 }
 
+// Twenty seconds in, the canteen's dying lamp gives out for five and someone stands at the far
+// end of the corridor; then the lamp is back and they are gone.
+TEST_P(NightLevel, TheDyingLampGivesOutAndSomeoneWatches) {
+    tw.advance(19.f, kDt);
+    EXPECT_TRUE(shown("Facility/Canteen lamp (dying)"));
+    EXPECT_FALSE(shown("Glimpse"));
+    tw.advance(2.f, kDt);
+    EXPECT_FALSE(shown("Facility/Canteen lamp (dying)"));
+    EXPECT_TRUE(shown("Glimpse"));
+    tw.advance(5.f, kDt);
+    EXPECT_TRUE(shown("Facility/Canteen lamp (dying)"));
+    EXPECT_FALSE(shown("Glimpse"));
+}
+
 // The flashlight goes on and off with F and with the Lamp button; at the camera desk in the
 // supervisor's office the security camera's picture shows on the screens.
 TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
@@ -266,10 +252,17 @@ TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     key(Key::F, false);
     tw.step(kDt);
     EXPECT_FALSE(shown(beam));
-    tap("Level UI/Flashlight on");
+    tap("Level UI/Flashlight");
     EXPECT_TRUE(shown(beam)) << "and so does the button, for a finger";
-    tap("Level UI/Flashlight off");
+    tap("Level UI/Flashlight");
     EXPECT_FALSE(shown(beam));
+    // Lit by F, put out by the button: one switch for both.
+    key(Key::F, true);
+    tw.step(kDt);
+    key(Key::F, false);
+    tw.step(kDt);
+    tap("Level UI/Flashlight");
+    EXPECT_FALSE(shown(beam)) << "the button puts out what F lit";
 
     EXPECT_FALSE(shown("Level UI/Camera screens"));
     ASSERT_TRUE(route({{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 6.5f}}));
@@ -280,10 +273,17 @@ TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     EXPECT_TRUE(feed->texture) << "the security camera's picture reaches the screen";
     // The switches beside the picture: the wireframe test view on, and off again.
     EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
-    tap("Level UI/Camera screens/Switches/Wireframe/Box");
-    EXPECT_TRUE(shown("Security camera/PostEffectWireframe"));
-    tap("Level UI/Camera screens/Switches/Wireframe/Box");
-    EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
+    // A finger on the box or on the switch's label flips it; the view stays where it was.
+    for (const char* part : {"Box", "Label"}) {
+        SCOPED_TRACE(part);
+        const std::string at = std::string("Level UI/Camera screens/Switches/Wireframe/") + part;
+        const float heading = yaw();
+        tap(at.c_str());
+        EXPECT_TRUE(shown("Security camera/PostEffectWireframe"));
+        tap(at.c_str());
+        EXPECT_FALSE(shown("Security camera/PostEffectWireframe"));
+        EXPECT_NEAR(mathf::deltaAngle(heading, yaw()), 0, 0.01f) << "the tap did not reach the slide pad";
+    }
     ASSERT_TRUE(route({{-3.2f, 8.5f}}));
     EXPECT_FALSE(shown("Level UI/Camera screens")) << "and go off as the player steps away";
 }

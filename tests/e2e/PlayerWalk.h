@@ -11,7 +11,11 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/interaction/InteractManager.h"
+#include "game/interaction/UIController.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
@@ -165,7 +169,7 @@ protected:
         using engine::InputEvent;
         if (!fingerDown) fingerY = pad().y;
         bool reached = false;
-        for (float t = 0; t < seconds && !reached; t += kDt) {
+        for (float t = 0; t < seconds && !reached; t += dt) {
             engine::Vector3 d = target - engine::Camera::main()->transform().position();
             float wantYaw = std::atan2(d.x, d.z) * engine::mathf::Rad2Deg;
             float wantPitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::mathf::Rad2Deg;
@@ -180,17 +184,17 @@ protected:
                 fingerY = pad().y;
                 feed(InputEvent::Type::TouchDown, {fingerX, fingerY}, engine::Key::None, 2);
                 fingerDown = true;
-                tw.step(kDt);
+                tw.step(dt);
             }
             fingerX += engine::mathf::clamp(offYaw * 0.8f, -12.f, 12.f);
             fingerY += engine::mathf::clamp(offPitch * 0.8f, -12.f, 12.f);
             feed(InputEvent::Type::TouchMove, {fingerX, fingerY}, engine::Key::None, 2);
-            tw.step(kDt);
+            tw.step(dt);
         }
         if (keep) return reached;
         if (fingerDown) feed(InputEvent::Type::TouchUp, {fingerX, fingerY}, engine::Key::None, 2);
         fingerDown = false;
-        tw.step(kDt);
+        tw.step(dt);
         return reached;
     }
     bool aimAt(const char* path, bool keep = false) {
@@ -206,10 +210,46 @@ protected:
         engine::Vector2 c(engine::Screen::width() / 2.f, engine::Screen::height() / 2.f);
         feed(engine::InputEvent::Type::MouseMove, c);
         feed(engine::InputEvent::Type::MouseDown, c);
-        tw.step(kDt);
+        tw.step(dt);
         feed(engine::InputEvent::Type::MouseUp, c);
-        tw.step(kDt);
+        tw.step(dt);
     }
+    // Uses a panel through the interaction prompt, as a player does: turns to it (tipping
+    // the view down to it with the finger when it sits low), sees the prompt name it, and
+    // holds E until the hold bar has filled and the panel is used.
+    void useThroughPrompt(const char* panel, const char* text) {
+        engine::SceneObject* o = tw.find(panel);
+        ASSERT_NE(o, nullptr) << panel;
+        engine::Vector3 p = o->transform().position();
+        ASSERT_TRUE(face(bearing(p.x, p.z)));
+        engine::Transform& cam = engine::Camera::main()->transform();
+        engine::Vector3 eye = cam.position();
+        float down = std::atan2(eye.y - p.y, (engine::Vector2(p.x, p.z) - engine::Vector2(eye.x, eye.z)).magnitude()) * engine::mathf::Rad2Deg;
+        if (down > 15) {
+            auto pitch = [&] { return engine::mathf::deltaAngle(0, cam.eulerAngles().x); };
+            float y = kPad.y;
+            feed(engine::InputEvent::Type::TouchDown, {kPad.x, y}, engine::Key::None, 2);
+            tw.step(dt);
+            for (int i = 0; i < 200 && pitch() < down - 2; ++i) {
+                y += 3;
+                feed(engine::InputEvent::Type::TouchMove, {kPad.x, y}, engine::Key::None, 2);
+                tw.step(dt);
+            }
+            feed(engine::InputEvent::Type::TouchUp, {kPad.x, y}, engine::Key::None, 2);
+        }
+        tw.advance(0.1f, dt);
+        auto* hud = holvane::UIController::instance.get();
+        ASSERT_TRUE(hud && hud->interactUI->activeInHierarchy()) << "no prompt in front of " << panel;
+        EXPECT_EQ(hud->interactText->text, text);
+        auto* im = tw.world().findWithTag("Player")->getComponent<holvane::InteractManager>();
+        key(engine::Key::E, true);
+        tw.advance(0.2f, dt);
+        EXPECT_TRUE(hud->interactUIProgressDisplay->sceneObject().activeInHierarchy()) << "the hold bar fills";
+        for (float t = 0; t < 2 && !im->alreadyInteracted; t += dt) tw.step(dt);
+        key(engine::Key::E, false);
+        ASSERT_TRUE(im->alreadyInteracted) << panel << " was not used";
+    }
+
     // Level0 from the lift to the night: past the steam, the code on the keypad (the note in
     // the locker room has it), the lab, the containment lab and its door 5 (open 24 s after
     // the player walks in), the back corridor and the meal in the canteen.

@@ -2,7 +2,7 @@
 // takes the knife from the locker, is chased by the infected worker that wakes, stabs it
 // until it falls as a ragdoll, takes the pistol and the guards' rifle from the security post,
 // goes back to the pistol and shoots a mannequin in the store room. A caught player is hurt:
-// the red edge flares.
+// the view's vignette flares and relaxes. Played at 30, 60 and 120 frames a second.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +12,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostEffects.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/creatures/EnemyHealth.h"
-#include "game/creatures/HurtPulse.h"
 #include "game/creatures/Infected.h"
 #include "game/player/PlayerStats.h"
 #include "game/weapons/PistolWithBullets.h"
@@ -28,14 +28,14 @@ using namespace holvane;
 
 namespace {
 
-using e2e::kDt;
 
 constexpr const char* kWing = "Facility/West wing";
 
-class WestWing : public e2e::PlayerWalk {
+class WestWing : public e2e::PlayerWalk, public ::testing::WithParamInterface<float> {
 protected:
     void SetUp() override {
         VirtualInput::reset();  // the on-screen buttons' state outlives a world
+        dt = GetParam();
         ASSERT_NO_FATAL_FAILURE(startIn("Level1"));
         // The wing is entered through the corridor's west doorway at z 31..33.
         RaycastHit hit;
@@ -53,9 +53,9 @@ protected:
         UiSystem::of(tw.world()).layout();
         Vector2 p = o->getComponent<RectTransform>()->rect().center();
         feed(InputEvent::Type::TouchDown, p, Key::None, 3);
-        tw.step(kDt);
+        tw.step(dt);
         feed(InputEvent::Type::TouchUp, p, Key::None, 3);
-        tw.step(kDt);
+        tw.step(dt);
     }
     // "Fire1" is the left mouse button (and left control, which also crouches, and the
     // attack button on the touch screen).
@@ -70,28 +70,31 @@ protected:
         ASSERT_NE(button, nullptr) << "the attack button shows once the knife is taken";
         Vector2 at = button->getComponent<RectTransform>()->rect().center();
         float next = 0;
-        for (float t = 0; t < seconds; t += kDt) {
+        for (float t = 0; t < seconds; t += dt) {
             Vector3 p = target.position();
             steer(bearing(p.x, p.z), 4);
             if (t >= next) {
                 feed(InputEvent::Type::TouchDown, at, Key::None, 3);
-                tw.step(kDt);
+                tw.step(dt);
                 feed(InputEvent::Type::TouchUp, at, Key::None, 3);
                 next = t + 1.05f;
             }
         }
         lift();
     }
+    // The knife on the open locker's shelf, through the interaction prompt.
+    void takeKnife() {
+        useThroughPrompt(wing("Knife locker/Knife in the locker").c_str(), "Hold to take the knife from the locker");
+    }
     PlayerStats* stats() { return tw.world().findWithTag("Player")->getComponent<PlayerStats>(); }
 };
 
-TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
+TEST_P(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
     // Into the hall, up to the locker.
     ASSERT_TRUE(route({{0, 32}, {-4, 32}, {-7.4f, 30}}));
-    ASSERT_TRUE(shown(wing("Wing UI/Wing prompts/Take the knife").c_str()));
     EXPECT_FALSE(shown(wing("Hall infected").c_str())) << "nobody stirs before the knife is taken";
-    tap(wing("Wing UI/Wing prompts/Take the knife"));
-    tw.advance(0.4f, kDt);
+    takeKnife();
+    tw.advance(0.4f, dt);
     auto* holder = tw.world().findWithTag("WeaponHolder")->getComponent<WeaponSwitcher>();
     ASSERT_NE(holder, nullptr);
     ASSERT_EQ(holder->weapons.size(), 1u);
@@ -103,7 +106,7 @@ TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
     auto* enemy = worker->getComponent<Enemy>();
     Transform& w = worker->transform();
     float start = Vector2(w.position().x - flat().x, w.position().z - flat().y).magnitude();
-    tw.advance(1.5f, kDt);
+    tw.advance(1.5f, dt);
     float now = Vector2(w.position().x - flat().x, w.position().z - flat().y).magnitude();
     EXPECT_LT(now, start - 1.5f) << "the worker chases";
 
@@ -114,7 +117,7 @@ TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
     for (int round = 0; round < 4 && !enemy->isDead; ++round) stabAt(w, 4);
     ASSERT_TRUE(enemy->isDead) << "health left " << enemy->health;
     EXPECT_FALSE(torso->getComponent<Rigidbody>()->isKinematic) << "the limbs are let go";
-    tw.advance(2, kDt);
+    tw.advance(2, dt);
     EXPECT_LT(torso->transform().position().y, torsoY - 0.3f) << "the body collapses";
     Vector3 seen = Camera::main()->worldToScreenPoint(torso->transform().position());
     EXPECT_GT(seen.z, 0) << "the ragdoll lies in front of the player";
@@ -122,8 +125,8 @@ TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
 
     // The security post: the pistol with its ammunition.
     ASSERT_TRUE(route({{-6, 32}, {-5, 35}, {-5, 40}, {-4, 43.2f}}));
-    tap(wing("Wing UI/Wing prompts/Take the pistol"));
-    tw.advance(0.5f, kDt);
+    useThroughPrompt(wing("Pistol on the desk").c_str(), "Hold to take the pistol");
+    tw.advance(0.5f, dt);
     ASSERT_EQ(holder->weapons.size(), 2u);
     EXPECT_TRUE(holder->Pistol->activeInHierarchy());
     EXPECT_FALSE(holder->Knife->activeInHierarchy());
@@ -134,15 +137,15 @@ TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
 
     // The guards' rifle from the cabinet makes a third weapon; key 2 brings the pistol back.
     ASSERT_TRUE(route({{-5, 42}, {-7.2f, 42}}));
-    tap(wing("Wing UI/Wing prompts/Take the rifle"));
-    tw.advance(0.5f, kDt);
+    useThroughPrompt(wing("Rifle in the cabinet").c_str(), "Hold to take the guards' rifle");
+    tw.advance(0.5f, dt);
     ASSERT_EQ(holder->weapons.size(), 3u);
     EXPECT_EQ(holder->currentWeaponIndex, 2);
     EXPECT_FALSE(holder->Pistol->activeInHierarchy());
     key(Key::Alpha2, true);
-    tw.step(kDt);
+    tw.step(dt);
     key(Key::Alpha2, false);
-    tw.advance(0.5f, kDt);
+    tw.advance(0.5f, dt);
     EXPECT_EQ(holder->currentWeaponIndex, 1);
     EXPECT_TRUE(holder->Pistol->activeInHierarchy());
 
@@ -154,7 +157,7 @@ TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
     Vector3 mp = m->transform().position();
     ASSERT_TRUE(face(bearing(mp.x, mp.z)));
     fire(true);
-    for (float t = 0; t < 3 && !mannequin->isDead; t += kDt) {
+    for (float t = 0; t < 3 && !mannequin->isDead; t += dt) {
         Vector3 p = m->transform().position();
         steer(bearing(p.x, p.z), 3);
     }
@@ -165,30 +168,50 @@ TEST_F(WestWing, KnifeKillsTheChasingWorkerThenThePistolDropsAMannequin) {
     EXPECT_NE(ammo->text, " 06");
 }
 
-TEST_F(WestWing, ACaughtPlayerIsHurtSeesTheRedEdgeAndCanDie) {
+TEST_P(WestWing, ACaughtPlayerIsHurtSeesTheVignetteFlareAndCanDie) {
     ASSERT_TRUE(route({{0, 32}, {-4, 32}, {-7.4f, 30}}));
-    tap(wing("Wing UI/Wing prompts/Take the knife"));
-    auto* pulse = tw.find(wing("Wing UI/Hurt vignette"))->getComponent<HurtPulse>();
+    takeKnife();
+    auto* view = Camera::main()->sceneObject().getComponent<PostEffects>();
+    ASSERT_NE(view, nullptr) << "the player's camera carries the vignette";
+    const float rest = view->effectiveVignetteIntensity();
     float full = stats()->health;
     float peak = 0;
+    bool relaxed = false;  // back at rest between two hits
     // Standing still: the worker reaches the player and its strikes land.
-    for (float t = 0; t < 30 && stats()->health > 0; t += kDt) {
-        tw.step(kDt);
-        peak = std::max(peak, pulse->alpha());
+    for (float t = 0; t < 30 && stats()->health > 0; t += dt) {
+        tw.step(dt);
+        float v = view->effectiveVignetteIntensity();
+        peak = std::max(peak, v);
+        relaxed |= peak > rest + 0.5f && std::fabs(v - rest) < 1e-4f;
     }
     EXPECT_LT(stats()->health, full);
-    EXPECT_GT(peak, 0.5f) << "the red edge flares on a hit";
+    EXPECT_GT(peak, rest + 0.5f) << "the vignette closes in on a hit";
+    EXPECT_TRUE(relaxed) << "and opens out again before the next";
     EXPECT_LE(stats()->health, 0) << "left alone, the player dies";
-    tw.advance(0.2f, kDt);
+    tw.advance(0.2f, dt);
     EXPECT_TRUE(shown("PlayerRig/PlayerTouchUI/DeathScreen"));
-    // Continue: the restart key loads the level again.
-    key(Key::R, true);
-    tw.advance(0.3f, kDt);
-    key(Key::R, false);
-    tw.advance(0.5f, kDt);
+    ASSERT_TRUE(shown("Level UI/Continue")) << "the night's save is offered";
+    EXPECT_FALSE(shown("Level UI/Flashlight")) << "the level's hints leave the death screen clear";
+    if (GetParam() > 1 / 45.f) {
+        // At 30 fps the finger takes the continue: back to the saved scene (the night itself).
+        tap("Level UI/Continue");
+    } else {
+        // Otherwise the restart key loads the level again.
+        key(Key::R, true);
+        tw.advance(0.3f, dt);
+        key(Key::R, false);
+    }
+    tw.advance(0.5f, dt);
     EXPECT_EQ(scene(), "Level1");
     EXPECT_GT(stats()->health, 0);
+    EXPECT_NEAR(Camera::main()->sceneObject().getComponent<PostEffects>()->effectiveVignetteIntensity(), rest, 1e-4f)
+        << "the night starts again with a clear view";
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, WestWing, ::testing::Values(1 / 30.f, 1 / 60.f, 1 / 120.f),
+                         [](const ::testing::TestParamInfo<float>& i) {
+                             return std::to_string(static_cast<int>(std::lround(1 / i.param))) + "fps";
+                         });
 
 }  // namespace
 

@@ -25,6 +25,13 @@ HEALTH = [0.78, 0.2, 0.16, 0.95]
 SHIELD = [0.35, 0.62, 0.95, 0.95]
 BACK = [0.02, 0.025, 0.03, 0.55]
 AMBER = [0.95, 0.7, 0.25, 1]
+BACK_MENU = [0.04, 0.06, 0.07, 0.9]
+KINDS = ["Barrels", "Scopes", "Stocks", "Grips", "Magazines", "Flashlights", "Lasers"]
+# From the part's screen point, y up, in units of a 720-high screen: with the carbine in
+# its inspect pose the groups stand in two rows above the weapon, 128 apart; the menu area keeps them clear of the right
+# thumb's controls, the status block and the range's guide whatever the weapon.
+GROUP_OFFSET = {"Barrels": (-265, 228), "Lasers": (-191, 270), "Scopes": (-151, 268), "Stocks": (-151, 350),
+                "Flashlights": (-267, 206), "Grips": (-168, 252), "Magazines": (-74, 270)}
 
 
 def nohit(color):
@@ -90,16 +97,28 @@ def hud():
     ])
     killfeed = obj("Kill feed", [rect((0.5, 1), None, (340, 96), (0, -142), pivot=(0.5, 1)),
                                  {"type": "HudStack", "vertical": True, "spacing": 2}], id="killfeed")
+    # The attachment menu: one group per kind, kept over its part of the weapon on screen
+    # (each off its part by its own offset, so that the groups of parts sitting close
+    # together do not cover each other); its entries hang below its header when opened.
     groups = []
-    for i, kind in enumerate(["Barrels", "Scopes", "Stocks", "Grips", "Magazines", "Flashlights", "Lasers"]):
-        groups.append(obj(kind, [rect((0, 1), None, (350, 28), (15, -46 - i * 33), pivot=(0, 1)),
-                                 {"type": "HudStack", "spacing": 4}], [
-            obj("Label", [rect((0, 1), None, (110, 28)), text(kind.upper(), 13, DIM, "MiddleLeft")])],
+    for kind in KINDS:
+        groups.append(obj(kind, [rect((0, 0), None, (112, 34), pivot=(0.5, 0.5)), image(BACK_MENU),
+                                 {"type": "AttachmentGroupUI", "screenOffset": list(GROUP_OFFSET[kind]),
+                                  "bounds": {"ref": "menuArea", "component": "RectTransform"}},
+                                 {"type": "HudStack", "vertical": True, "spacing": 4}], [
+            obj("Header", [rect((0, 1), None, (112, 34), pivot=(0, 1)),
+                           text(kind.upper(), 14, ACCENT, "MiddleCenter")])],
             id=kind.lower() + "Group"))
-    inspection = obj("Attachments", [rect((0.5, 0.5), None, (380, 290), (0, 40)), nohit([0.03, 0.04, 0.045, 0.85]),
-                                     {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}], [
-        obj("Weapon name", [rect((0, 1), (1, 1), (-30, 34), (0, -22)), text("", 20, ACCENT, "MiddleLeft")],
+    inspection = obj("Attachments", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
+        # Placed by the screen's height, as the menu area is, so that on a wide phone the
+        # rows never climb into the title.
+        obj("Weapon name", [rect((0.5, 0.74), None, (420, 36)), text("", 24, TEXT, "MiddleCenter")],
             id="inspectName"),
+        # Between the status block (left) and the right thumb's controls, under the title.
+        obj("Menu area", [rect((0, 0.5), (1, 0.66), (-776, 0), (-68, 0))], id="menuArea"),
+        obj("Hint", [rect((0.5, 0.7), None, (600, 26)),
+                     text("Choose a part, then an attachment to fit it; choose a fitted one to take it off", 14, DIM,
+                          "MiddleCenter")]),
     ] + groups, id="inspection", active=False)
 
     refs = lambda i, c=None: {"ref": i, "component": c} if c else {"ref": i}  # noqa
@@ -117,7 +136,8 @@ def hud():
         "inspectionUI": refs("inspection", "CanvasGroup"),
         "weaponDisplayText_AttachmentsUI": refs("inspectName", "Text"),
         "attachmentDisplay_UIElement": "AttachmentEntry",
-        "usingAttachmentColor": [0.55, 0.95, 0.85, 1], "notUsingAttachmentColor": [0.5, 0.55, 0.56, 1],
+        "usingAttachmentColor": [0.2, 0.6, 0.45, 0.95], "notUsingAttachmentColor": [0.08, 0.1, 0.11, 0.92],
+        "inspectionSortingOrder": 12,
         "dashUIContainer": refs("dashes"), "dashUIElement": "DashCharge",
         "bulletsUI": refs("bullets", "Text"), "magazineUI": refs("magazine", "Text"),
         "reloadUI": refs("reloadHint", "Text"), "lowAmmoUI": refs("lowAmmoHint", "Text"),
@@ -157,8 +177,15 @@ def pieces():
         rect((0, 1), None, (40, 40), pivot=(0, 1)), image([1, 1, 1, 0.2], raycast=False, preserveAspect=True,
                                                          sprite="textures/hud/empty.png"),
         {"type": "UISlot", "nullWeapon": "textures/hud/empty.png"}]))
+    # One attachment offered: its icon and name; the background shows whether it is fitted.
     write(os.path.join(TEMPLATES, "AttachmentEntry.json"), obj("AttachmentEntry", [
-        rect((0, 1), None, (60, 28), pivot=(0, 1)), nohit([0.5, 0.55, 0.56, 1])]))
+        rect((0, 1), None, (170, 48), pivot=(0, 1)), image([0.08, 0.1, 0.11, 0.92]),
+        {"type": "AttachmentUIElement", "background": {"ref": "bg", "component": "Image"},
+         "iconDisplay": {"ref": "icon", "component": "Image"}}], [
+        obj("Icon", [rect((0, 0.5), None, (40, 40), (24, 0)), image([1, 1, 1, 1], raycast=False, preserveAspect=True)],
+            id="icon"),
+        obj("Name", [rect((0, 0), (1, 1), (-52, 0), (24, 0)), text("", 14, TEXT, "MiddleLeft")]),
+    ], id="bg"))
 
 
 # ---------------------------------------------------------------- icons
@@ -187,6 +214,7 @@ SHAPES = {
     "knife": [(4, 10, 12, 5), (16, 11, 26, 3), (30, 10, 12, 2), (16, 9, 2, 7)],
     "arc": [(6, 7, 28, 9), (34, 9, 8, 5), (42, 10, 4, 3), (12, 16, 5, 7), (10, 4, 12, 3)],
     "marker": [(10, 7, 24, 6), (14, 13, 6, 9), (34, 8, 4, 4)],
+    "sidearm": [(8, 5, 28, 6), (36, 6, 4, 4), (10, 11, 7, 12), (17, 11, 7, 2), (22, 11, 2, 4)],
     "empty": [(0, 0, 48, 1), (0, 23, 48, 1), (0, 0, 1, 24), (47, 0, 1, 24)],
 }
 

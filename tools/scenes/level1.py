@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-# Writes Level1, the night: a greybox facility the player walks through. They wake in the
+# Writes Level1, the night: the facility after the escape, dark but for red emergency lamps,
+# a few dying tubes and the player's flashlight. They wake in the
 # dark canteen; one corridor leads past six places, one per ending:
 #   staff exit (1), vent crawlspace (2), supervisor's office (3), factory floor (4, opened
 #   by the head in the specimen jar), freight elevator (5), containment core (6).
-# Usable things have a volume in front (a prompt button shows while the player stands in
-# it) and a collider that takes a mouse or touch click.
+# Usable things are looked at within reach and used through the interaction prompt (held E
+# or the touch button; kit_prompts.py turns the panels into kit interactables), and take a
+# mouse click or a tap on their collider as well.
 #
 #   python3 tools/scenes/level1.py [ASSETS_DIR]
 import json
@@ -12,7 +14,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "meshes"))
 from ui import *  # noqa
+import night_props  # noqa
 from level1_wing import west_wing  # noqa
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -100,12 +104,36 @@ def prop(name, pos, scale, color, emission=None, rotation=None):
     return o
 
 
+# Furniture by name: the low-poly piece it wears (tools/meshes/night_props.py), built to its
+# box; "+" turns its front (doors, drawers) to +z, or +x for a piece deeper than wide.
+FURNITURE = [("Table", "table"), ("Bench", "bench"), ("Vending machine", "vending"), ("Counter", "counter"),
+             ("Camera desk", "desk+"), ("Security desk", "desk"), ("Desk", "desk"), ("Chair", "chair"),
+             ("Filing cabinet", "drawers"), ("Plinth", "plinth"), ("Lab bench", "counter"), ("Locker row", "locker"),
+             ("Locker body", "locker+"), ("Tank base", "tank"), ("Press", "press"), ("Conveyor", "conveyor"),
+             ("Terminal", "terminal"), ("Gun cabinet", "cabinet+"), ("Signal locker", "cabinet+"), ("Crib", "crib"),
+             ("Toy chest", "drawers"), ("Shelving", "shelf"), ("Gurney", "table")]
+
+
+def furniture(name):
+    for prefix, kind in FURNITURE:
+        if name.startswith(prefix):
+            return kind.rstrip("+"), kind.endswith("+")
+    return None, False
+
+
 def solid(name, pos, scale, color, layer="Wall", emission=None, id=None, extra=None, surface=None):
-    """A box the player collides with: the collider on the object, the scaled mesh below."""
+    """A box the player collides with: the collider on the object, the scaled mesh below (or,
+    for furniture, its own piece filling the same box)."""
     comps = [{"type": "BoxCollider", "size": list(scale)}] + (extra or [])
     material = surface_for(scale, color, surface or layer)
     lit = tuple(min(1, c * 2.2) for c in color[:3]) + (1,) if material else color  # the texture darkens
-    return obj(name, comps, [mesh(scale, lit, emission, material=material)], id=id, layer=layer, position=list(pos))
+    kind, back = furniture(name)
+    if kind:
+        look = obj("Mesh", [{"type": "MeshRenderer", "mesh": night_props.write(kind, scale, ROOT, back),
+                             "material": tiled("metal", 1, 1), "colors": [{"name": "_Color", "value": list(lit)}]}])
+    else:
+        look = mesh(scale, lit, emission, material=material)
+    return obj(name, comps, [look], id=id, layer=layer, position=list(pos))
 
 
 def floor(name, x0, x1, z0, z1, color=FLOOR):
@@ -173,14 +201,9 @@ def sign(name, pos, text_glow, size=(0.9, 0.22, 0.04), rotation=None, light=None
     return o
 
 
-def volume(name, pos, size, prompt=None, on_enter=None, id=None, extra=None):
-    """A walk-in volume: shows `prompt` while the player stands in it; `on_enter` calls."""
-    p = {"type": "NightLevelPrompt"}
-    if prompt:
-        p["prompt"] = {"ref": prompt}
-    if on_enter:
-        p["onEnter"] = on_enter
-    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}, p] + (extra or []),
+def trigger(name, pos, size, comps, id=None):
+    """A plain walk-in volume: its behaviours react to whatever enters it."""
+    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}] + comps,
                id=id, layer=IGNORE_RAYCAST, position=list(pos))
 
 
@@ -208,12 +231,6 @@ def hinge_door(name, id, pos, color=(0.3, 0.32, 0.3, 1), rotation=None):
 
 
 
-def prompt(name, id, text_line, calls):
-    """The on-screen prompt of a volume: hidden until the player stands in it."""
-    return button(name, text_line, calls, (0.5, 0), (420, 56), (0, 170), 21, id=id, active=False,
-                  label_color=[0.9, 0.95, 0.9, 1])
-
-
 # ---------------------------------------------------------------- the facility shell
 
 def canteen():
@@ -236,7 +253,7 @@ def canteen():
         # The vending glow is the only thing lit when the player wakes.
         obj("Vending light", [{"type": "Light", "intensity": 1.1, "range": 5, "color": [0.4, 0.7, 0.9]}],
             position=[-3.4, 1.4, 2.6]),
-        lamp("Canteen lamp (dying)", (0, 2.9, -1.5), (0.55, 0.65, 0.6), 0.7, 7),
+        lamp("Canteen lamp (dying)", (0, 2.9, -1.5), (0.55, 0.65, 0.6), 0.7, 7, id="dyingLamp"),
         emergency("Canteen emergency", (0, 2.6, 3.85), 1.6, 7),
         sign("Canteen exit sign", (0, 2.75, 3.88), GREEN_GLOW, (0.7, 0.2, 0.04)),
     ]
@@ -318,7 +335,10 @@ def staff_exit_shell():
     parts += wall_x("Exit north wall", 10, 1.5, 6)
     parts += wall_z("Exit east wall", 6, 5, 10, gaps=[(6.9, 8.1)], lintel=2.25)
     parts += [
-        prop("Door frame", (5.95, 1.15, 7.5), (0.05, 2.3, 1.4), (0.1, 0.1, 0.1, 1)),
+        # The lift's door frame: two jambs and a head round the opening, not a panel across it.
+        prop("Door jamb L", (5.9, 1.15, 6.85), (0.1, 2.3, 0.1), (0.1, 0.1, 0.1, 1)),
+        prop("Door jamb R", (5.9, 1.15, 8.15), (0.1, 2.3, 0.1), (0.1, 0.1, 0.1, 1)),
+        prop("Door head", (5.9, 2.3, 7.5), (0.1, 0.1, 1.4), (0.1, 0.1, 0.1, 1)),
         sign("Exit sign", (5.88, 2.6, 7.5), GREEN_GLOW, (0.04, 0.25, 0.8), light=(1.0, 5)),
         solid("Locker row", (3.8, 1.0, 9.6), (3.4, 2.0, 0.6), (0.2, 0.24, 0.22, 1)),
     ]
@@ -327,7 +347,7 @@ def staff_exit_shell():
     parts += wall_x("Staff lift south wall", 6.2, 6, 8.6, color=STEEL)
     parts += wall_x("Staff lift north wall", 8.8, 6, 8.6, color=STEEL)
     parts += wall_z("Staff lift back wall", 8.6, 6.2, 8.8, color=STEEL)
-    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 1.4, 5)]
+    parts += [lamp("Staff lift lamp", (7.3, 2.9, 7.5), (1.0, 0.85, 0.6), 2.2, 6)]
     return parts
 
 
@@ -399,6 +419,16 @@ def animations():
         "name": "Base Layer", "entry": "Open", "states": [
             {"name": "Open"}, {"name": "Closing", "clip": "animations/StaffLiftDoorsClose.clip.json"}],
         "transitions": [{"from": "Open", "to": "Closing", "conditions": [{"param": "Close", "mode": "If"}]}]}]})
+    save("animations/WhiteFade.clip.json", {"length": 3.0, "curves": [
+        {"path": "", "property": "CanvasGroup.alpha", "interpolation": "smooth",
+         "keys": [[0, 0], [1.0, 1], [1.4, 1], [3.0, 0.3]]}]})
+    save("animations/WhiteFade.controller.json", {"layers": [{
+        "name": "Base Layer", "entry": "Fade", "states": [{"name": "Fade", "clip": "animations/WhiteFade.clip.json"}]}]})
+    save("animations/CoreArmed.clip.json", {"length": 0.1, "events": [{"time": 0, "op": "AlienTriggerActive"}]})
+    save("animations/CoreArmed.controller.json", {"parameters": [{"name": "Arm", "type": "Trigger"}], "layers": [{
+        "name": "Base Layer", "entry": "Waiting", "states": [
+            {"name": "Waiting"}, {"name": "Armed", "clip": "animations/CoreArmed.clip.json"}],
+        "transitions": [{"from": "Waiting", "to": "Armed", "conditions": [{"param": "Arm", "mode": "If"}]}]}]})
     # The head in the jar turns to face whoever looks at it, and the lid lifts a little.
     save("animations/SpecimenJarLook.clip.json", {"length": 1.5, "curves": [
         {"path": "Head", "property": "rotation.y", "interpolation": "smooth", "keys": [[0, 0], [1.5, 160]]},
@@ -414,7 +444,7 @@ def level1():
     facility = obj("Facility", None, canteen() + corridor() + office_shell() + lab_shell() + staff_exit_shell()
                    + factory_shell() + vent_shell() + core_shell() + west_wing(), id="facility")
 
-    # Endings 1 and 3: walk up, press the prompt (or click the panel).
+    # The endings' panels, used through the interaction prompt (or a click on the panel).
     go_home = [call("goHome", "GoHomeEnding", "GoHome")]
     fired = [call("fired", "FiredEnding", "Fired")]
     shot = [call("shot", "ShotEnding", "Shot")]
@@ -424,7 +454,6 @@ def level1():
     # Ending 1: in the staff lift the panel calls GoHome(); its doors close on the night.
     staff_exit = obj("Staff exit", [{"type": "GoHomeEnding", "GoHomeEndingText": {"ref": "goHomeText"},
                                      "targetAnimator": {"ref": "liftDoors"}, "animationTriggerName": "Close"}], [
-        volume("Exit volume", (7.4, 1, 7.5), (2.2, 2, 2.4), prompt="homePrompt"),
         clickable("Exit button", (8.48, 1.62, 8.1), (0.06, 0.3, 0.3), (0.1, 0.3, 0.1, 1), GREEN_GLOW, go_home),
         obj("Staff lift doors", [{"type": "Animator", "controller": "animations/StaffLiftDoors.controller.json"}], [
             solid("Left leaf", (6.1, 1.125, STAFF_DOOR_OPEN[0]), (0.05, 2.25, 0.62), (0.25, 0.35, 0.28, 1)),
@@ -435,7 +464,6 @@ def level1():
     # Ending 3: the supervisor answers from behind the desk and points the player out.
     intercom = obj("Intercom", [{"type": "FiredEnding", "FiredEndingText": {"ref": "firedText"},
                                  "targetAnimator": {"ref": "supervisor"}, "animationTriggerName": "Fire"}], [
-        volume("Intercom volume", (-5.5, 1, 9.8), (2.6, 2, 1.8), prompt="firedPrompt"),
         clickable("Intercom panel", (-5.5, 1.62, 10.88), (0.3, 0.4, 0.06), (0.2, 0.15, 0.05, 1), AMBER_GLOW, fired),
         obj("Intercom light", [{"type": "Light", "intensity": 0.8, "range": 3, "color": [1, 0.6, 0.2]}],
             position=[-5.5, 1.9, 10.5]),
@@ -448,7 +476,6 @@ def level1():
         {"type": "ShotEnding", "ShotEndingText": {"ref": "shotText"}, "Factory": {"ref": "factory"},
          "Hallway": {"ref": "factoryHall"}, "Hazmat": {"ref": "hazmat"}, "targetAnimator": {"ref": "shotFlash"},
          "animationTriggerName": "Fade"}], [
-        volume("Factory volume", (8.6, 1, 16.5), (2.4, 2, 3), prompt="shotPrompt"),
         clickable("Hazmat locker", (9.6, 1.2, 14.3), (0.6, 1.8, 0.5), (0.6, 0.45, 0.05, 1), (0.6, 0.45, 0.05, 1), shot),
         sign("Hazmat route", (9.88, 2.6, 16.5), AMBER_GLOW, (0.04, 0.25, 1.4), light=(1.4, 6)),
         prop("Route arrow 1", (4.5, 0.01, 16.5), (1.2, 0.02, 0.25), (0.5, 0.4, 0.05, 1), (1.4, 1.0, 0.1, 1)),
@@ -459,7 +486,6 @@ def level1():
     freight = obj("Freight elevator", [
         {"type": "EscapeEnding", "EscapeEndingText": {"ref": "escapeText"}, "WhiteFade": {"ref": "whiteFade"},
          "Hallway": {"ref": "lowerHall"}, "objectsToDeactivate": [{"ref": "facility"}, {"ref": "factory"}, None]}], [
-        volume("Car volume", (0, 1, 42), (2.8, 2, 3), prompt="escapePrompt"),
         clickable("Car panel", (1.88, 1.6, 41), (0.06, 0.5, 0.3), (0.15, 0.12, 0.05, 1), AMBER_GLOW, escape),
     ], id="escape")
 
@@ -474,10 +500,14 @@ def level1():
         obj("Creature glow", [{"type": "Light", "intensity": 1.2, "range": 4, "color": [0.3, 1, 0.4]}],
             position=[0, 1.2, -0.8]),
     ], id="creature", active=False, position=[8.5, 1.1, 28.25], rotation=[0, -90, 0])
+    # Walking in through the doorway arms it: the core's animator plays "Armed", whose event
+    # calls AlienTriggerActive (the worker goes, the thing by the tank waits to be seen).
     core = obj("Containment core", [{"type": "AlienEnding", "Worker": {"ref": "worker"},
-                                     "AlienScareTrigger": {"ref": "creature"}}], [
-        volume("Core doorway", (3.2, 1, 28.25), (2.2, 2, 2.5),
-               on_enter=[call("core", "AlienEnding", "AlienTriggerActive")]),
+                                     "AlienScareTrigger": {"ref": "creature"}},
+                                    {"type": "Animator", "controller": "animations/CoreArmed.controller.json"}], [
+        trigger("Core doorway", (3.2, 1, 28.25), (2.2, 2, 2.5),
+                [{"type": "TriggerAnimation", "animator": {"ref": "core", "component": "Animator"},
+                  "triggerName": "Arm"}]),
         obj("Worker", None, [obj("Figure", template="PersonWorker")], id="worker", position=[7, 0, 30.5],
             rotation=[0, -120, 0]),
         creature,
@@ -550,8 +580,22 @@ def level1():
         obj("Help me", [{"type": "AudioSource", "clip": "sounds/whisper_help_me.ogg", "playOnAwake": True,
                          "outputAudioMixerGroup": "Voice"}], id="helpMe", active=False),
         obj("Shift radio", [{"type": "DontDestroy"}]),
+        # Twenty seconds after waking the dying lamp gives out for five, and in the dark at the
+        # far end of the corridor someone stands and watches; when the lamp comes back they are
+        # gone. A trigger body: it stands in nobody's way.
+        obj("Canteen blackout", [{"type": "ToggleObjects", "objectToActivate": {"ref": "glimpse"},
+                                  "objectToDeactivate": {"ref": "dyingLamp"}}]),
+        obj("Glimpse", None, [obj("Figure", template="PersonWorker", set=[
+            {"component": "CapsuleCollider", "isTrigger": True}])],
+            id="glimpse", active=False, position=[0.3, 0, 30.5], rotation=[0, 180, 0]),
         # The player wakes at a canteen table, facing the way out.
-        {"template": "Player", "position": [0, 1.02, -2.6]},
+        # A death here also offers the night's save: the continue goes back to it.
+        {"template": "Player", "position": [0, 1.02, -2.6], "set": [{
+            "path": "Player", "component": "PlayerStats", "events": {"OnDeath": [
+                {"target": {"path": "/PlayerRig/PlayerTouchUI/DeathScreen"}, "op": "SetActive", "arg": True},
+                {"target": {"ref": "continueButton"}, "op": "SetActive", "arg": True},
+                {"target": {"ref": "whereLabel"}, "op": "SetActive", "arg": False},
+                {"target": {"ref": "lampButton"}, "op": "SetActive", "arg": False}]}}]},
         # Rides on the player's camera: the look that wakes the thing in the core.
         obj("Night eye", [{"type": "NightLevelEye"},
                           {"type": "CameraLookAtTrigger", "detectionDistance": 10, "detectionLayer": LOOK_MASK}]),
@@ -566,13 +610,19 @@ def level1():
         ], id="securityCam", position=[0, 2.9, 39.5], rotation=[12, 180, 0]),
         obj("Security feed", [{"type": "UIRenderTexture", "UICamera": {"ref": "securityCam", "component": "Camera"},
                                "UIImage": {"ref": "feed", "component": "RawImage"}, "useScreenSize": False, "size": [480, 270]}]),
-        volume("Camera desk volume", (-3.2, 1, 6.4), (2.0, 2, 1.2), prompt="camScreens"),
+        # The screens come on at the desk and go off once the player walks anywhere else in the
+        # office or out of it: the volumes round the desk keep clear of it by more than a body.
+        trigger("Camera desk volume", (-3.2, 1, 6.4), (2.0, 2, 1.2),
+                [{"type": "ActivateOnTrigger", "objectToActivate": {"ref": "camScreens"}}]),
+    ] + [trigger("Away from the desk %d" % (i + 1), pos, size,
+                 [{"type": "DeactivateObjects", "objectsToDeactivate": [{"ref": "camScreens"}]}])
+         for i, (pos, size) in enumerate([((-4.25, 1, 9.3), (5.3, 2, 3.2)), ((-6.0, 1, 6.1), (1.8, 2, 2.0)),
+                                          ((-1.0, 1, 7.5), (0.6, 2, 2.2))])] + [
         # The canteen's save terminal: the night resumes here after a death.
         obj("Save terminal", None, [
             solid("Terminal", (-4.75, 0.6, -1.5), (0.4, 1.2, 0.7), STEEL),
             prop("Terminal screen", (-4.54, 1.05, -1.5), (0.02, 0.3, 0.45), (0.02, 0.05, 0.04, 1), (0.1, 0.6, 0.4, 1)),
             clickable("Save key", (-4.53, 0.8, -1.5), (0.03, 0.1, 0.25), (0.1, 0.3, 0.2, 1), (0.2, 0.9, 0.5, 1), save_here),
-            volume("Terminal volume", (-3.9, 1, -1.5), (1.6, 2, 1.6), prompt="savePrompt"),
         ]),
         # The flashlight rides on the view: F or the lamp button.
         obj("Flashlight", [{"type": "FollowView", "target": {"path": CAMERA["path"], "component": "Transform"}},
@@ -592,37 +642,28 @@ def level1():
             "disableWeapons": True}]),
         obj("Level UI", [canvas(10)], [
             label("Where", "Night. The canteen lights are out. F (or Lamp) for the flashlight.", (0, 1), (700, 36), (370, -40), 24, TEXT,
-                  "MiddleLeft"),
+                  "MiddleLeft", id="whereLabel"),
             # The camera desk's screens: shown while the player stands at the desk.
             obj("Camera screens", [rect((0.5, 0.5), None, (520, 430), (0, 40)), image([0.02, 0.03, 0.03, 0.92])], [
                 label("Caption", "CAM 2  FREIGHT  NIGHT", (0.5, 1), (480, 28), (0, -20), 18, [0.5, 0.95, 0.75, 1], "MiddleLeft"),
                 obj("Feed", [rect((0.5, 1), None, (480, 270), (0, -175)), {"type": "RawImage"}], id="feed"),
-                # The first time the screens come on, the picture opens out of the dark.
-                obj("Warm-up", [{"type": "VignetteAnimator", "vignetteMaterial": "materials/night/feed_vignette.json",
-                                 "animationDuration": 3, "startIntensity": 3, "targetIntensity": 0.45}]),
                 obj("Switches", [], template="PostEffectSwitches", set=[
                     {"component": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
                      "anchoredPosition": [0, 8], "sizeDelta": [480, 96]},
                     {"component": "PostEffectActivat", "objectToToggle": {"ref": "retroFx"}},
                     {"component": "PostEffectActivator", "objectToToggle": {"ref": "wireFx"}}]),
             ], id="camScreens", active=False),
-            # The flashlight on a touch: one button lights it, the other puts it out.
-            button("Flashlight on", "Lamp", [call("flashlight", "FlashlightMask", "TurnOnFlashlight"),
-                                            {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": False},
-                                            {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": True}],
-                   (1, 1), (120, 46), (-210, -40), 20, id="lampOn"),
-            button("Flashlight off", "Lamp off", [call("flashlight", "FlashlightMask", "TurnOffFlashlight"),
-                                                 {"target": {"ref": "lampOff"}, "op": "SetActive", "arg": False},
-                                                 {"target": {"ref": "lampOn"}, "op": "SetActive", "arg": True}],
-                   (1, 1), (120, 46), (-210, -40), 20, id="lampOff", active=False),
-            obj("Prompts", [fill()], [
-                prompt("Save at the terminal", "savePrompt", "Save at the terminal", save_here),
-                prompt("Use the staff exit", "homePrompt", "Use the staff exit", go_home),
-                prompt("Answer the intercom", "firedPrompt", "Answer the intercom", fired),
-                prompt("Cross the factory floor", "shotPrompt", "Put on the suit, cross the factory floor", shot),
-                prompt("Ride the freight elevator", "escapePrompt", "Ride the freight elevator down", escape),
-            ]),
-            obj("WhiteFade", [fill(), image([0.95, 0.97, 0.96, 1], raycast=False)], id="whiteFade", active=False),
+            # The flashlight on a touch: the same switch as F, so the two never disagree.
+            button("Flashlight", "Lamp", [call("flashlight", "FlashlightMask", "Toggle")],
+                   (1, 1), (120, 46), (-210, -40), 20, id="lampButton"),
+            # Over the death screen (the level's canvas lies above the player's touch canvas).
+            button("Continue", "CONTINUE FROM THE LAST SAVE", [
+                {"target": PLAYER_BODY, "component": "PlayerStats", "op": "loadLevel"}],
+                (0.5, 0.5), (380, 64), (0, -150), 22, id="continueButton", active=False),
+            # Ending 5's white: it floods in as the car stops, then thins to show the daylight below.
+            obj("WhiteFade", [fill(), image([0.95, 0.97, 0.96, 1], raycast=False), {"type": "CanvasGroup", "alpha": 0},
+                              {"type": "Animator", "controller": "animations/WhiteFade.controller.json"}],
+                id="whiteFade", active=False),
             flash("Shot flash", "shotFlash", [0.7, 0.05, 0.03, 0.85]),
             flash("Mutate flash", "mutateFlash", [0.2, 0.6, 0.3, 0.6]),
             ending_text("GoHomeEndingText", "goHomeText", "You clock out and never come back."),
@@ -641,6 +682,9 @@ if __name__ == "__main__":
     for name in os.listdir(night) if os.path.isdir(night) else ():
         if name.split("_")[0] in SURFACES:
             os.remove(os.path.join(night, name))
+    props = os.path.join(ROOT, "meshes", "night")
+    for name in os.listdir(props) if os.path.isdir(props) else ():
+        os.remove(os.path.join(props, name))
     animations()
     from kit_prompts import kit_interactables
     write(os.path.join(ROOT, "scenes", "Level1.scene.json"), kit_interactables(level1(), {

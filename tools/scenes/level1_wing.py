@@ -55,7 +55,7 @@ def west_wing():
         return {"target": {"ref": id}, "op": "SetActive", "arg": on}
 
     def wake(name, pos, size, group):
-        return L.volume(name, pos, size, on_enter=[show(group)])
+        return L.trigger(name, pos, size, [{"type": "ActivateOnTrigger", "objectToActivate": {"ref": group}}])
 
     # ------------------------------------------------------------ shell
     parts = []
@@ -107,8 +107,12 @@ def west_wing():
     ]
 
     # ------------------------------------------------------------ the hall: the knife locker
-    take_knife = [show("knifePickup", False), call("wingStory", "WeaponHandler", "TriggerKnife"),
-                  show("knifeVolume", False), show("hallInfected"), show("weaponButtons")]
+    take_knife = [show("knifeSpot", False), call("wingStory", "WeaponHandler", "TriggerKnife"),
+                  show("hallInfected"), show("weaponButtons")]
+
+    def usable(text, calls):
+        """What the interaction prompt offers while the player looks at it within reach."""
+        return {"type": "holvane::Interactable", "interactText": text, "onInteract": calls}
     parts += [
         obj("Knife locker", None, [
             L.solid("Locker body", (0, 1.0, 0), (0.5, 2.0, 0.7), LOCKER),
@@ -116,11 +120,14 @@ def west_wing():
             L.prop("Shelf", (0.27, 1.15, 0), (0.06, 0.03, 0.6), L.STEEL),
             obj("Locker light", [{"type": "Light", "intensity": 0.9, "range": 2.5, "color": [1.0, 0.75, 0.5]}],
                 position=[0.8, 1.8, 0]),
-            {"template": "InventoryKnifePickup", "id": "knifePickup", "position": [0.32, 1.2, 0],
-             "rotation": [0, 90, 0], "set": [{"component": "ClickAction", "raycastCamera": CAMERA,
-                                               "onClick": take_knife}]},
+            # The open locker's front: a look and a held E (or a click) take the knife on its shelf.
+            obj("Knife in the locker", [{"type": "BoxCollider", "size": [0.12, 0.5, 0.6]},
+                                        {"type": "ClickAction", "raycastCamera": CAMERA, "onClick": take_knife},
+                                        usable("Hold to take the knife from the locker", take_knife)], [
+                {"template": "InventoryKnifePickup", "position": [0.02, 0, 0], "rotation": [0, 90, 0],
+                 "set": [{"component": "ClickAction", "raycastCamera": CAMERA, "onClick": take_knife}]},
+            ], id="knifeSpot", layer="Interactable", position=[0.3, 1.2, 0]),
         ], position=[-8.65, 0, 30]),
-        L.volume("Knife volume", (-7.5, 1, 30), (1.8, 2, 1.8), prompt="knifePrompt", id="knifeVolume"),
         L.solid("Bench", (-3.2, 0.25, 28), (2.0, 0.5, 0.5), L.STEEL, layer="Default"),
         L.prop("Overturned chair", (-6.2, 0.3, 34.5), (0.5, 0.5, 0.9), L.STEEL, rotation=(80, 20, 0)),
         L.prop("Blood smear", (-4.5, 0.01, 35.5), (1.6, 0.02, 0.7), (0.2, 0.01, 0.01, 1), (0.12, 0.0, 0.0, 1)),
@@ -132,12 +139,11 @@ def west_wing():
     parts.append(hall_infected)
 
     # ------------------------------------------------------------ security: the pistol
-    take_pistol = [show("pistolProp", False), call("wingStory", "WeaponHandler", "TriggerPistol"),
-                   show("pistolVolume", False)]
-    take_signal = [show("signalProp", False), show("signalVolume", False),
+    take_pistol = [show("pistolProp", False), call("wingStory", "WeaponHandler", "TriggerPistol")]
+    take_signal = [show("signalProp", False),
                    {"target": {"ref": "storyWeapons"}, "component": "WeaponSwitcher", "op": "AddWeapon",
                     "arg": {"ref": "storySignal"}}]
-    take_rifle = [show("rifleProp", False), show("rifleVolume", False),
+    take_rifle = [show("rifleProp", False),
                   {"target": {"ref": "storyWeapons"}, "component": "WeaponSwitcher", "op": "AddWeapon",
                    "arg": {"ref": "storyMachineGun"}}]
     parts += [
@@ -148,26 +154,26 @@ def west_wing():
         obj("Screen glow", [{"type": "Light", "intensity": 0.9, "range": 4, "color": [0.4, 0.9, 0.7]}],
             position=[-4, 1.6, 44.2]),
         obj("Pistol on the desk", [{"type": "BoxCollider", "size": [0.5, 0.2, 0.4]},
-                                    {"type": "ClickAction", "raycastCamera": CAMERA, "onClick": take_pistol}], [
+                                    {"type": "ClickAction", "raycastCamera": CAMERA, "onClick": take_pistol},
+                                    usable("Hold to take the pistol", take_pistol)], [
             L.mesh((0.05, 0.05, 0.24), (0.1, 0.1, 0.11, 1), pos=(0, 0.03, 0), name="Slide"),
             L.mesh((0.04, 0.12, 0.06), (0.1, 0.1, 0.11, 1), pos=(0, -0.03, -0.07), name="Grip"),
             L.mesh((0.1, 0.03, 0.05), (0.4, 0.35, 0.1, 1), (0.5, 0.4, 0.05, 1), (0.15, -0.02, 0.05), "Box of rounds"),
         ], id="pistolProp", layer="Interactable", position=[-4, 0.88, 44.5], rotation=[0, 20, 0]),
-        L.volume("Pistol volume", (-4, 1, 43.4), (2.4, 2, 1.6), prompt="pistolPrompt", id="pistolVolume"),
         L.solid("Gun cabinet", (-8.6, 1.0, 42), (0.6, 2.0, 1.6), L.STEEL),
         # The guards' rifle: a third weapon for the switcher (key 3).
         obj("Rifle in the cabinet", [{"type": "BoxCollider", "size": [0.12, 0.9, 0.2]},
-                                      {"type": "ClickAction", "raycastCamera": CAMERA, "onClick": take_rifle}], [
+                                      {"type": "ClickAction", "raycastCamera": CAMERA, "onClick": take_rifle},
+                                      usable("Hold to take the guards' rifle", take_rifle)], [
             L.mesh((0.06, 0.9, 0.12), (0.14, 0.15, 0.13, 1), name="Rifle")],
             id="rifleProp", layer="Interactable", position=[-8.22, 1.3, 42]),
-        L.volume("Rifle volume", (-7.4, 1, 42), (1.6, 2, 1.8), prompt="riflePrompt", id="rifleVolume"),
         L.solid("Signal locker", (-3, 0.6, 38.45), (1.0, 1.2, 0.5), (0.3, 0.12, 0.05, 1)),
         obj("Signal pistol on the locker", [{"type": "BoxCollider", "size": [0.3, 0.15, 0.3]},
                                              {"type": "ClickAction", "raycastCamera": CAMERA,
-                                              "onClick": take_signal}], [
+                                              "onClick": take_signal},
+                                             usable("Hold to take the signal pistol", take_signal)], [
             L.mesh((0.05, 0.05, 0.2), (0.7, 0.3, 0.05, 1), (0.3, 0.1, 0.0, 1), name="Signal pistol")],
             id="signalProp", layer="Interactable", position=[-3, 1.25, 38.45]),
-        L.volume("Signal volume", (-3, 1, 39.6), (1.4, 2, 1.2), prompt="signalPrompt", id="signalVolume"),
     ]
 
     # ------------------------------------------------------------ the nursery: the doll spider
@@ -321,14 +327,6 @@ def west_wing():
 
     # ------------------------------------------------------------ the wing's interface
     parts.append(obj("Wing UI", [canvas(9)], [
-        obj("Hurt vignette", [fill(), {"type": "RawImage", "texture": "textures/creatures/hurt_vignette.png",
-                                       "color": [1, 1, 1, 0], "raycastTarget": False}, {"type": "HurtPulse"}]),
-        obj("Wing prompts", [fill()], [
-            L.prompt("Take the knife", "knifePrompt", "Take the knife from the locker", take_knife),
-            L.prompt("Take the pistol", "pistolPrompt", "Take the pistol", take_pistol),
-            L.prompt("Take the rifle", "riflePrompt", "Take the guards' rifle", take_rifle),
-            L.prompt("Take the signal pistol", "signalPrompt", "Take the signal pistol", take_signal),
-        ]),
         obj("Weapon buttons", [fill(), {"type": "CanvasGroup"}, {"type": "StoryWeaponButtons"}], [
             # Left of the movement buttons, clear of the item list above them.
             touch_button("Fire", "Fire1", "ATTACK", (-450, 265), 130),

@@ -226,6 +226,8 @@ def main_menu():
                    (1, 0.5), (200, 36), (-100, 0), 17),
         ]),
         label("Display note", "Saved display changes apply at the next start", (0.5, 1), (440, 26), (col_l, -395), 15, DIM),
+        # Language names are shown in their own language, whichever is chosen.
+        setting_row("Language", right(dropdown("Dropdown", "languageDropdown", ["English", "中文"])), -445, col_l),
     ]
     sound = [
         setting_row("Master volume", right(slider("Slider", "masterSlider", 0, 1, 1)), -100, col_r),
@@ -241,9 +243,11 @@ def main_menu():
         setting_row("Touch over buttons", right(toggle("Toggle", "compatToggle", False,
                                                        [call("volume", "UICompatibility", "SetCompatibility")])),
                     -400, col_r),
+        setting_row("Captions", right(toggle("Toggle", "captionsToggle", False)), -450, col_r),
+        setting_row("Smooth motion", right(toggle("Toggle", "smoothToggle", True)), -500, col_r),
     ]
     settings = obj("Settings", [fill()], [
-        obj("Panel", [rect((0.5, 0.5), None, (1080, 560), (0, -10)), image(PANEL)], [
+        obj("Panel", [rect((0.5, 0.5), None, (1080, 600), (0, -10)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
             label("Title", "SETTINGS", (0.5, 1), (1000, 50), (0, -38), 30, TEXT, "MiddleLeft"),
             label("Display", "Display", (0.5, 1), (440, 30), (col_l, -66), 17, DIM),
@@ -263,38 +267,13 @@ def main_menu():
         ]),
     ], id="settings", active=False)
 
-    controls_text = [
-        ("Keyboard and mouse", "Move  W A S D\nLook  mouse\nJump  Space\nSprint  Left Shift\nCrouch  Left Ctrl\n"
-                               "Dash  middle button\nInteract  E\nFire  left button\nAim  right button\n"
-                               "Reload  R\nMelee  F\nInspect  I\nDrop  G\nFlashlight  T\nWeapons  wheel\n"
-                               "Pause  Esc"),
-        ("Gamepad", "Move  left stick\nLook  right stick\nJump  A / south\nSprint  left stick press\n"
-                    "Crouch  B / east\nInteract  Y / north\nFire  right trigger\nAim  left trigger\n"
-                    "Reload  X / west\nMelee  right stick press\nInspect  d-pad down\nDrop  select\n"
-                    "Weapons  shoulders\nPause  start"),
-        ("Touch", "Move  joystick, left\nLook  drag on the right\nJump, crouch, sprint  buttons, right\n"
-                  "Interact  hand button\nFire, aim, reload  weapon buttons\nPause  pause button, top"),
-    ]
-    def keyed(body):
-        # "Action  keys" lines: the keys in the accent colour.
-        out = []
-        for line in body.split("\n"):
-            action, _, keys = line.partition("  ")
-            out.append(action + "  <color=#8FE3CC>" + keys + "</color>")
-        return "\n".join(out)
-
-    cols = []
-    for i, (head, body) in enumerate(controls_text):
-        body = keyed(body)
-        x = -340 + i * 340
-        cols.append(label(head, head, (0.5, 1), (320, 34), (x, -96), 21, ACCENT, "UpperLeft"))
-        cols.append(obj(head + " keys", [rect((0.5, 1), None, (320, 400), (x, -330)),
-                                         text(body, 17, TEXT, "UpperLeft", lineSpacing=1.25)]))
     controls = obj("Controls", [fill()], [
         obj("Panel", [rect((0.5, 0.5), None, (1080, 560), (0, -10)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
             label("Title", "CONTROLS", (0.5, 1), (1000, 50), (0, -38), 30, TEXT, "MiddleLeft"),
-            *cols,
+            # Every action with its keyboard/mouse and gamepad binding, rebindable, and the touch layout.
+            obj("Rebind", template="ControlsPanel", set=[{"component": "RectTransform", "anchorMin": [0, 0],
+                "anchorMax": [1, 1], "sizeDelta": [-80, -150], "anchoredPosition": [0, 5]}]),
             button("Back", "Back", [call("menuUi", "MenuController", "BackButton")], (1, 0), (170, 44),
                    (-110, 44), 19),
         ]),
@@ -317,7 +296,9 @@ def main_menu():
                                    "resolutionRateDropdown": {"ref": "resDropdown"},
                                    "graphicsDropdown": {"ref": "qualityDropdown"},
                                    "fullScreenToggle": {"ref": "fullToggle"}, "vsyncToggle": {"ref": "vsyncToggle"},
-                                   "masterVolumeSlider": {"ref": "masterSlider"}}], id="settingsManager"),
+                                   "masterVolumeSlider": {"ref": "masterSlider"},
+                                   "smoothMotionToggle": {"ref": "smoothToggle", "component": "Toggle"}}],
+            id="settingsManager"),
         obj("Menu UI", [canvas(0),
                         {"type": "MenuController", "Settings": {"ref": "settings"}, "Controls": {"ref": "controls"},
                          "Menu": {"ref": "menu"}, "TITLE": {"ref": "title"}},  # links: assets/links.json
@@ -336,6 +317,8 @@ def main_menu():
             {"type": "SliderController", "sensitivitySlider": {"ref": "sensSlider"}},
             {"type": "FOVscript", "Slider": {"ref": "fovSlider"}, "sliderText": {"ref": "fovText"}},
             {"type": "UICompatibility"},
+            {"type": "LanguageSettings", "languageDropdown": {"ref": "languageDropdown"},
+             "captionsToggle": {"ref": "captionsToggle"}},
         ], id="volume"),
     ]}
 
@@ -427,14 +410,14 @@ def pause_menu():
         setting_row("Touch over buttons", right(toggle("Toggle", "pauseCompat", False,
                                                        [call("pauseRoot", "UICompatibility", "SetCompatibility")])),
                     -260, 0, 520),
+        setting_row("Language", right(dropdown("Dropdown", "pauseLanguage", ["English", "中文"])), -310, 0, 520),
+        setting_row("Captions", right(toggle("Toggle", "pauseCaptions", False)), -360, 0, 520),
+        # -410 is kept free for one more switch.
         back("pauseOptions"),
     ])
     controls = sub("Controls", "pauseControls", "CONTROLS", [
-        obj("Keys", [rect((0.5, 0.5), None, (520, 300), (0, -10)),
-                     text("Move  W A S D / left stick / joystick\nLook  mouse / right stick / drag\n"
-                          "Jump  Space / south\nInteract  E / north\nFire  left button / right trigger\n"
-                          "Reload  R / west\nFlashlight  T\nPause  Esc / start", 18, TEXT, "UpperLeft",
-                          lineSpacing=1.3)]),
+        obj("Rebind", template="ControlsPanel", set=[{"component": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [1, 1], "sizeDelta": [-40, -160], "anchoredPosition": [0, 0]}]),
         back("pauseControls"),
     ])
     quit_menu = sub("QuitMenu", "pauseQuit", "QUIT THE GAME?", [
@@ -452,7 +435,7 @@ def pause_menu():
     # The publisher's interstitial shows each time the pause panel opens.
     panel = obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}, {"type": "ShowAdSrc"}], [
         obj("Shade", [fill(), image([0, 0, 0, 0.72])]),
-        obj("Box", [rect((0.5, 0.5), None, (640, 460)), image(PANEL)], [
+        obj("Box", [rect((0.5, 0.5), None, (640, 520)), image(PANEL)], [
             obj("Top line", [rect((0, 1), (1, 1), (0, 3), (0, -1.5)), image(ACCENT, raycast=False)]),
             main, options, controls, quit_menu, menu_menu,
         ]),
@@ -466,6 +449,8 @@ def pause_menu():
         {"type": "UICompatibility"},
         {"type": "SliderController", "sensitivitySlider": {"ref": "pauseSens"}},
         {"type": "FOVscript", "Slider": {"ref": "pauseFov"}, "sliderText": {"ref": "pauseFovText"}},
+        {"type": "LanguageSettings", "languageDropdown": {"ref": "pauseLanguage"},
+         "captionsToggle": {"ref": "pauseCaptions"}},
     ], [panel], id="pauseRoot")
 
 
@@ -512,8 +497,9 @@ def sdk_interstitial():
                   "MiddleCenter"),
             label("Pitch", "夜班招聘中\nNight staff wanted. No questions asked.", (0.5, 0.5), (700, 160), (0, 10), 30,
                   TEXT, "MiddleCenter"),
-            label("Small", "This advertisement is shown by the game itself and sends nothing anywhere.",
-                  (0.5, 0), (700, 30), (0, 40), 14, DIM, "MiddleCenter"),
+            label("Small", "本广告由游戏自身展示，不会向任何地方发送数据。\n"
+                  "This advertisement is shown by the game itself and sends nothing anywhere.",
+                  (0.5, 0), (700, 44), (0, 44), 14, DIM, "MiddleCenter"),
         ]),
         label("Countdown", "广告 Ad · 5 s", (1, 1), (220, 30), (-230, -40), 16, DIM, "MiddleRight",
               id="adCountdown"),

@@ -676,7 +676,7 @@ def with_loot_bay(scene):
 # ---------------------------------------------------------------- the player's HUD
 
 ICON_OF = {"Rifle": "rifle", "Shotgun": "shotgun", "Launcher": "launcher", "Knife": "knife", "Arc": "arc",
-           "Marker": "marker", "Sidearm": "marker"}
+           "Marker": "marker", "Sidearm": "sidearm"}
 # How far each shot pushes the crosshair open (x100 canvas pixels of gap).
 KICK_OF = {"Rifle": 0.45, "Shotgun": 0.8, "Launcher": 0.7, "Knife": 0, "Arc": 0.3, "Marker": 0.35, "Sidearm": 0.4}
 
@@ -721,12 +721,6 @@ def with_hud(scene):
     """The player's HUD (it comes with the player) takes the place of the range's crosshair
     dot and its stand-in prompt; the player's interaction manager gets the range's pick-up
     templates and timing; a kit door to use through the prompt."""
-    def walk(o):
-        if any(c.get("type") == "RangePrompt" for c in o.get("components") or []):
-            o["components"] = [c for c in o["components"] if c.get("type") != "RangePrompt"]
-            o["children"] = [c for c in o.get("children", []) if c.get("name") != "Text"]
-        for c in o.get("children") or []:
-            walk(c)
     for o in scene["objects"]:
         if o.get("name") == "Range UI":
             o["children"] = [c for c in o["children"] if c.get("name") != "Crosshair"]
@@ -736,9 +730,6 @@ def with_hud(scene):
             o["set"].append({"path": "Player", "component": "InteractManager", "weaponGenericPickeable": "WeaponPickup",
                              "attachmentGenericPickeable": "AttachmentPickup", "detectInteractionDistance": 3,
                              "progressRequiredToInteract": 0.25})
-            # The range has its own attachment menu, with working entries: the HUD's stays shut.
-            o["set"].append({"path": "PlayerHUD", "component": "UIController", "inspectionUI": None})
-        walk(o)
     return scene
 
 
@@ -748,6 +739,7 @@ def with_hud(scene):
 # the held weapon hangs from. Written after the weapons, whose files they extend.
 
 ATC = os.path.join(WEAPONS, "attachments")
+SIDEARM_TAKES = ("Suppressor", "RedDot", "Flashlight", "Laser")
 KIT_ICON = "textures/kit/%s.png"
 PLINTH = (0.16, 0.18, 0.19, 1)
 
@@ -871,6 +863,44 @@ def kit_attachments():
     return ids
 
 
+def kit_sidearm_attachments(ids):
+    """The sidearm takes the pistol-sized kinds: a suppressor, a red dot, a flashlight and a
+    laser; the same pick-ups fit it and the carbine. Its own sight stays; nothing is fitted
+    at first."""
+    t = read(os.path.join(TEMPLATES, "WeaponSidearm.json"))
+    model = t["children"][0]
+    light = obj("Beam light", [{"type": "Light", "lightType": "Spot", "intensity": 4, "range": 16, "spotAngle": 46,
+                                "color": [1, 0.95, 0.85]}], id="sTorchLight", active=False, position=[0, 0, 0.035])
+    beam = obj("Beam", [{"type": "LineRenderer", "width": 0.004, "color": [1, 0.15, 0.1, 0.9], "additive": True},
+                        {"type": "LaserBeam", "range": 40, "hitLayer": -16485}], position=[0, 0, 0.03])
+    model["children"] += [
+        obj("Suppressor", [{"type": "Barrel", "attachmentIdentifier": ids["supp"], "damageIncrease": -0.1,
+                            "cameraShakeMultiplier": -0.3, "supressedFireSFX": "sounds/weapon_rifle_suppressed.ogg"}],
+            [cyl("Can", (0, 0, 0), (0.032, 0.05, 0.032), DARK)], id="sSupp", active=False, position=[0, 0.012, 0.175]),
+        obj("Red dot", [{"type": "Scope", "attachmentIdentifier": ids["dot"], "aimingPosition": [-0.17, 0.1, 0],
+                         "aimingFOV": 45, "aimSpeedIncrease": 0.1}],
+            [cube("Housing", (0, 0, 0), (0.03, 0.028, 0.04), GUNMETAL),
+             cube("Dot", (0, 0.004, 0.021), (0.007, 0.007, 0.003), DARK, (3, 0.3, 0.2, 1))],
+            id="sDot", active=False, position=[0, 0.05, -0.02]),
+        obj("Flashlight", [{"type": "Flashlight", "attachmentIdentifier": ids["torch"],
+                            "lightSource": {"ref": "sTorchLight", "component": "Light"},
+                            "turnOnSFX": "sounds/flashlight_click.ogg", "turnOffSFX": "sounds/flashlight_click.ogg"}],
+            [cube("Body", (0, 0, 0), (0.026, 0.026, 0.06), GUNMETAL),
+             cube("Lens", (0, 0, 0.031), (0.022, 0.022, 0.003), STEEL, (2, 1.9, 1.5, 1)), light],
+            id="sTorch", active=False, position=[0, -0.028, 0.09]),
+        obj("Laser", [{"type": "Laser", "attachmentIdentifier": ids["laser"]}],
+            [cube("Body", (0, 0, 0), (0.018, 0.018, 0.05), DARK), beam], id="sLaser", active=False,
+            position=[0.028, 0.0, 0.07]),
+    ]
+
+    def r(id_, kind):
+        return {"ref": id_, "component": kind}
+    t["components"][0]["compatibleAttachments"] = {
+        "barrels": [r("sSupp", "Barrel")], "scopes": [r("sDot", "Scope")], "flashlights": [r("sTorch", "Flashlight")],
+        "lasers": [r("sLaser", "Laser")]}
+    write(os.path.join(TEMPLATES, "WeaponSidearm.json"), t)
+
+
 def kit_pickup_models():
     """What each weapon looks like lying on a plinth: its in-hand model, without the hand."""
     for name in ORDER + ["Sidearm"]:
@@ -948,16 +978,27 @@ def kit_walk_motion():
     write(path, c)
 
 
+def pickup_icon(id_):
+    """The pick-up's icon (its `image`): a small picture kept over it on the screen, seen
+    from a few steps away and never through a wall."""
+    return obj("Icon", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                         "sortingOrder": 2},
+                        {"type": "WorldPin", "offset": [0, 0.42, 0], "maxDistance": 4.5, "hideBehindWalls": True}], [
+        obj("Picture", [rect((0, 0), size=(44, 26), pivot=(0.5, 0)),
+                        image([0.75, 0.95, 0.88, 0.85], raycast=False, preserveAspect=True)], id=id_)])
+
+
 def kit_templates():
     """Pick-up, crate and barrel templates."""
     def pickup(name, kind, fields, size=(0.5, 0.35, 0.5), dynamic=True, scale=1):
         comp = {"type": kind, "rotates": True, "translates": True, "rotationSpeed": 40, "translationSpeed": 2,
-                "graphics": {"ref": "gfx"}}
+                "graphics": {"ref": "gfx"}, "image": {"ref": "icon", "component": "Image"}}
         comp.update(fields)
         comps = [{"type": "BoxCollider", "size": list(size)},
                  {"type": "Rigidbody", "mass": 2, "isKinematic": not dynamic}, comp]
         write(os.path.join(TEMPLATES, name + ".json"),
-              obj(name, comps, [obj("Graphics", None, None, id="gfx", scale=scale)], layer="Interactable"))
+              obj(name, comps, [obj("Graphics", None, None, id="gfx", scale=scale), pickup_icon("icon")],
+                  layer="Interactable"))
     # Thrown out of the hand: a body that falls and rolls. Placed on plinths: held still.
     pickup("WeaponPickup", "WeaponPickeable", {"rotates": False, "translates": False}, (0.7, 0.25, 0.35))
     # Attachments are a few centimetres long: shown three times their size, as on a shelf.
@@ -965,13 +1006,6 @@ def kit_templates():
            scale=3)
     pickup("WeaponPlinthPickup", "WeaponPickeable", {}, (0.7, 0.35, 0.5), dynamic=False)
     pickup("AttachmentPlinthPickup", "AttachmentPickeable", {}, (0.4, 0.35, 0.4), dynamic=False, scale=3)
-    write(os.path.join(TEMPLATES, "AttachmentUIElement.json"), obj("AttachmentUIElement", [
-        rect((0.5, 0.5), size=(150, 54)), image([0.1, 0.12, 0.13, 0.92]),
-        {"type": "AttachmentUIElement", "background": {"ref": "bg", "component": "Image"},
-         "iconDisplay": {"ref": "icon", "component": "Image"}}], [
-        obj("Icon", [rect((0, 0.5), size=(44, 44), pos=(28, 0)), image([1, 1, 1, 1], raycast=False)], id="icon"),
-        obj("Name", [rect((0, 0.5), size=(96, 44), pos=(100, 0)), text("", 13, TEXT, "MiddleLeft", raycastTarget=False)]),
-    ], id="bg"))
     write(os.path.join(TEMPLATES, "AmmoBox.json"), obj("AmmoBox", None, [
         cube("Box", (0, 0, 0), (0.22, 0.12, 0.14), (0.22, 0.26, 0.16, 1)),
         cube("Lid", (0, 0.065, 0), (0.23, 0.015, 0.15), (0.5, 0.42, 0.18, 1))]))
@@ -1010,9 +1044,10 @@ def kit_range_objects():
         row.append((name, "AttachmentPlinthPickup",
                     {"component": "AttachmentPickeable",
                      "attachmentIdentifier": "weapons/attachments/%s.attachment.json" % name},
-                    "Carbine attachment: " + {"RedDot": "red dot", "LongScope": "long scope",
-                                              "HeavyStock": "heavy stock", "VerticalGrip": "vertical grip",
-                                              "DrumMagazine": "drum magazine"}.get(name, name.lower())))
+                    "Attachment: " + {"RedDot": "red dot", "LongScope": "long scope",
+                                      "HeavyStock": "heavy stock", "VerticalGrip": "vertical grip",
+                                      "DrumMagazine": "drum magazine"}.get(name, name.lower()) +
+                    (" (carbine and sidearm)" if name in SIDEARM_TAKES else " (carbine)")))
     for i, (name, tpl, fields, sign) in enumerate(row):
         z = 1.2 + 0.85 * i
         out.append(obj("Plinth " + name, [{"type": "BoxCollider", "size": [0.45, 0.9, 0.45]},
@@ -1032,8 +1067,9 @@ def kit_range_objects():
                  "bulletsIcon": KIT_ICON % ("shells" if shot else "ammo"),
                  "bulletsGraphics": "ShellBox" if shot else "AmmoBox", "interactText": "Shells" if shot else "Ammunition",
                  "rotates": True, "translates": True, "rotationSpeed": 40, "translationSpeed": 2,
-                 "graphics": {"ref": "gfx" + name}}],
-                [obj("Graphics", None, [obj("Placeholder")], id="gfx" + name)], layer="Interactable", position=at))
+                 "graphics": {"ref": "gfx" + name}, "image": {"ref": "icon" + name, "component": "Image"}}],
+                [obj("Graphics", None, [obj("Placeholder")], id="gfx" + name), pickup_icon("icon" + name)],
+                layer="Interactable", position=at))
     out.append(sign_plate("Pick-up sign", (4.44, 2.3, 5.5), (0.3, 0.9, 0.75, 1), (0.03, 0.16, 8)))
 
     # Explosive barrels in a row with crates beside them and loose boxes around, off the
@@ -1069,46 +1105,11 @@ def kit_range_objects():
                        [cube("Mesh", (0, 0, 0), (0.3, 0.3, 0.3), (0.3, 0.33, 0.36, 1))], position=[x, 0.15, z]))
     out.append(sign_plate("Barrel sign", (-4.38, 2.4, 19), (1.4, 0.4, 0.2, 1), (0.03, 0.16, 4)))
 
-    # The interaction manager the pick-ups are used through, and the attachment menu.
-    out.append(obj("Interaction", [{"type": "InteractionKitMount", "player": {"path": "/PlayerRig/Player"},
-                                    "mask": 1 << 9, "canDrop": True, "weaponGenericPickeable": "WeaponPickup",
-                                    "attachmentGenericPickeable": "AttachmentPickup",
-                                    "detectInteractionDistance": 3, "droppingDistance": 1.2,
-                                    "progressRequiredToInteract": 0.25, "canInspect": True,
-                                    "realtimeAttachmentCustomization": True}]))
-    out.append(obj("Prompt", [canvas(11), {"type": "RangePrompt", "label": {"ref": "promptText", "component": "Text"},
-                                           "progress": {"ref": "promptBar", "component": "Image"}}], [
-        obj("Text", [rect((0.5, 0.5), size=(420, 30), pos=(0, -80)), text("", 20, TEXT, "MiddleCenter")],
-            id="promptText", children=[
-                obj("Bar", [rect((0.5, 0), size=(200, 4), pos=(0, -6)),
-                            image(ACCENT, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)],
-                    id="promptBar")]),
+    # What the stations are for; the HUD shows the prompt and the attachment menu.
+    out.append(obj("Guide", [canvas(11)], [
         label("Kit guide", "Plinths on the right: hold E to take.  G: drop the weapon.  I: inspect and fit attachments."
               "  Barrels down the left: a grenade sets them off.", (0, 1), (1000, 24), (530, -118), 14, DIM,
               "UpperLeft")]))
-    kinds = ["Barrel", "Scope", "Stock", "Grip", "Magazine", "Flashlight", "Laser"]
-    # Each group sits off its part so that neighbours' labels do not cover each other.
-    offsets = {"Barrel": (-90, 250), "Scope": (40, 250), "Stock": (220, 250), "Grip": (-160, 190),
-               "Magazine": (-10, 190), "Flashlight": (150, 190), "Laser": (-260, 190)}
-    groups = [obj(k, [rect((0, 0), size=(128, 36), pivot=(0.5, 0.5)), image([0.06, 0.08, 0.09, 0.9]),
-                      {"type": "AttachmentGroupUI", "screenOffset": list(offsets[k])}],
-                  [obj("Header", [fill(), text(k.upper(), 15, ACCENT, "MiddleCenter", raycastTarget=False)])],
-                  id="group" + k) for k in kinds]
-    out.append(obj("Attachment menu", [canvas(12), {"type": "RangeAttachmentMenu",
-                                                   "controller": {"path": "/PlayerRig/Player",
-                                                                  "component": "WeaponController"},
-                                                   "inspectionUI": {"ref": "menuPanel", "component": "CanvasGroup"},
-                                                   "weaponDisplayText": {"ref": "menuTitle", "component": "Text"},
-                                                   "element": "AttachmentUIElement",
-                                                   "groups": [{"ref": "group" + k, "component": "AttachmentGroupUI"}
-                                                              for k in kinds]}], [
-        obj("Panel", [fill(), {"type": "CanvasGroup", "alpha": 0}], [
-            obj("Title", [rect((0.5, 1), size=(700, 40), pos=(0, -120)), text("", 24, TEXT, "MiddleCenter")],
-                id="menuTitle"),
-            obj("Hint", [rect((0.5, 1), size=(900, 30), pos=(0, -152)),
-                         text("Click a part to open it; click an attachment to fit it, click it again to take it off",
-                              15, DIM, "MiddleCenter")]),
-        ] + groups, id="menuPanel", active=False)]))
 
     # The held weapon hangs from sway > bob > kick under the weapon holder.
     out.append(obj("Weapon motion", [{"type": "WeaponMotionMount", "holder": {"path": CAMERA + "/WeaponHolder"},
@@ -1124,7 +1125,7 @@ def kit_range_objects():
 
 def kit_assets():
     kit_sidearm()
-    kit_attachments()
+    kit_sidearm_attachments(kit_attachments())
     kit_pickup_models()
     kit_kicks()
     kit_walk_motion()

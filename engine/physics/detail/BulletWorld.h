@@ -101,7 +101,7 @@ struct BodyRec {
     // The transform pose last written or seen; anything else means it was moved by hand.
     Vector3 seenPosition;
     Quaternion seenRotation;
-    btTransform previous = btTransform::getIdentity(), current = btTransform::getIdentity();  // interpolation
+    btTransform previous = btTransform::getIdentity(), current = btTransform::getIdentity();  // the last two steps, for drawing
 
     Vector3 velocityBeforeStep;
     btVector3 pendingLinear{0, 0, 0}, pendingAngular{0, 0, 0};  // acceleration modes, next step
@@ -209,7 +209,10 @@ struct PhysicsSystem::Impl {
         if (structureDirty) sync(false);
     }
     void step(float dt);
-    void writeInterpolated(float alpha);
+    // Drawing only: with smooth motion on, a moving dynamic body is drawn between its last
+    // two steps by the time since the last one. False: draw its transform.
+    bool smoothMotion = true;
+    bool drawnPose(const physics::detail::BodyRec& b, btTransform& out) const;
 
     // Collision rules.
     bool layersCollide(int a, int b) const { return (settings.collides[a & 31] >> (b & 31)) & 1u; }

@@ -67,3 +67,14 @@ TEST(Transform, RotateTranslateAndLookAt) {
     t.rotateAround({0, 0, 0}, Vector3::up(), 90);
     expectNear(t.position(), {2, 0, -2}, "orbit");
 }
+
+TEST(Transform, LastSiblingGoesAfterEveryOtherChildOfTheParent) {
+    test::TestWorld tw;
+    SceneObject& parent = tw.world().createObject("P");
+    SceneObject& a = tw.world().createObject("A", &parent.transform());
+    tw.world().createObject("B", &parent.transform());
+    tw.world().createObject("C", &parent.transform());
+    a.transform().setAsLastSibling();  // A has no children of its own: the index must come from P
+    EXPECT_EQ(a.transform().siblingIndex(), 2);
+    EXPECT_EQ(parent.transform().children().back(), &a.transform());
+}

@@ -182,19 +182,20 @@ TEST(Rigidbody, SleepsAtRestAndWakesWhenPushed) {
     EXPECT_EQ(rb->velocity(), Vector3::zero());
 }
 
-TEST(Rigidbody, InterpolatedBodyShowsABlendOfItsLastTwoSteps) {
+TEST(Rigidbody, InterpolatedBodyIsDrawnAsABlendOfItsLastTwoSteps) {
     test::TestWorld tw;
     ASSERT_TRUE(tw.build(ball(1, false, R"(, "interpolate": true)")));
     auto* rb = tw.get<Rigidbody>("Ball");
     rb->setVelocity({1, 0, 0});
-    tw.step(kStep);   // one step to 0.02, nothing left over: shown at the pose before it
-    tw.step(0.01f);   // half a step's time and no step: shown halfway through the last one
-    float shown = rb->transform().position().x;
+    tw.step(kStep);   // one step to 0.02, nothing left over: drawn at the pose before it
+    EXPECT_NEAR(rb->drawnPosition().x, 0.f, 1e-6f);
+    tw.step(0.01f);   // half a step's time and no step: drawn halfway through the last one
     EXPECT_NEAR(rb->position().x, 0.02f, 1e-6f);
-    EXPECT_NEAR(shown, 0.01f, 1e-5f);
+    EXPECT_NEAR(rb->drawnPosition().x, 0.01f, 1e-5f);
+    EXPECT_NEAR(rb->transform().position().x, 0.02f, 1e-6f) << "the transform keeps the simulated pose";
     tw.step(0.01f);  // completes the second step
     EXPECT_NEAR(rb->position().x, 0.04f, 1e-6f);
-    EXPECT_NEAR(rb->transform().position().x, 0.02f, 1e-5f) << "interpolation shows the pose one step behind";
+    EXPECT_NEAR(rb->drawnPosition().x, 0.02f, 1e-5f) << "drawn one step behind";
 }
 
 TEST(Rigidbody, SameInputsGiveTheSameResults) {

@@ -56,7 +56,7 @@ TEST(AmbientLightFader, DurationZeroSetsTheEndColourOnItsFirstStep) {
     expectColor(RenderSettings::ambientLight(), {0, 0, 1, 0.5f});
 }
 
-TEST(AmbientColorChange, SecondBlendStartsFromTheColourOfThatMoment) {
+TEST(AmbientColorChange, ASecondEntryStopsTheFirstBlendAndStartsFromThatMoment) {
     test::TestWorld tw;
     ASSERT_TRUE(tw.build(R"({"objects": [
         {"name": "Volume", "components": [{"type": "AmbientColorChange", "targetColor": [0, 0, 0, 1], "transitionDuration": 1}]}]})"));
@@ -67,12 +67,40 @@ TEST(AmbientColorChange, SecondBlendStartsFromTheColourOfThatMoment) {
     expectColor(RenderSettings::ambientLight(), {0.5f, 0.5f, 0.5f, 1});
     v->startRoutine(v->ChangeAmbientColor());  // from 0.5 grey
     tw.frames(6, 0.1f);
-    // The first has ended on black; the second, 60 % of the way from 0.5 grey, wrote last.
     expectColor(RenderSettings::ambientLight(), {0.2f, 0.2f, 0.2f, 1});
-    EXPECT_EQ(tw.world().routineCount(), 1u);
+    EXPECT_EQ(tw.world().routineCount(), 1u) << "the first blend gave up";
     tw.frames(5, 0.1f);
     EXPECT_EQ(tw.world().routineCount(), 0u);
     expectColor(RenderSettings::ambientLight(), Color::black());
+}
+
+// The mood fade asked for at the start is due after the alarm red has faded in: the alarm,
+// asked for later, keeps the light. And an alarm that comes while the mood fade is running
+// takes over from it at once.
+TEST(AmbientFades, TheFadeAskedForLastWinsWhateverItsDelay) {
+    struct Case {
+        const char* name;
+        double alarmAt;  // s of game time when the player walks into the alarm volume
+    };
+    for (Case c : {Case{"before the mood fade is due", 2.0}, Case{"while the mood fade runs", 11.0}}) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld tw;
+        ASSERT_TRUE(tw.build(R"({"objects": [
+            {"name": "Mood", "components": [{"type": "AmbientLightFader", "targetColor": [0.3, 0.3, 0.3, 1],
+                                             "fadeDuration": 4, "delayBeforeFade": 10}]},
+            {"name": "Alarm", "components": [{"type": "AmbientColorChange", "targetColor": [0.6, 0, 0, 1],
+                                              "transitionDuration": 1}]}]})"));
+        RenderSettings::setAmbientLight(Color::white());
+        until(tw, c.alarmAt, 0.05f);
+        auto* alarm = tw.get<AmbientColorChange>("Alarm");
+        alarm->startRoutine(alarm->ChangeAmbientColor());
+        for (double t : {c.alarmAt + 2, 12.0, 16.0, 30.0}) {
+            if (t <= c.alarmAt + 1.1) continue;
+            until(tw, t, 0.05f);
+            SCOPED_TRACE(t);
+            expectColor(RenderSettings::ambientLight(), {0.6f, 0, 0, 1});
+        }
+    }
 }
 
 TEST(LightFader, FadesFromTheFirstFrameAndBack) {
@@ -97,6 +125,36 @@ TEST(LightFader, FadesFromTheFirstFrameAndBack) {
     tw.frames(11, 0.1f);
     EXPECT_EQ(light->intensity, 2.f);
     EXPECT_FALSE(f->isFading);
+}
+
+// Two faders on one lamp: the dimmer fades it out from the start; the power coming back,
+// later, fades it up. The later fade holds the lamp, in either order of the scene's objects.
+TEST(LightFader, TheFadeStartedLastOnALightWins) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(R"({"objects": [
+        {"name": "Lamp", "id": "Lamp", "components": [{"type": "Light", "intensity": 2}]},
+        {"name": "Power back", "components": [{"type": "LightFader", "pointLight": {"ref": "Lamp"}, "fadeDuration": 1,
+                                               "targetIntensity": 3, "enabled": false}]},
+        {"name": "Dimmer", "components": [{"type": "LightFader", "pointLight": {"ref": "Lamp"}, "fadeDuration": 4,
+                                           "targetIntensity": 0}]}]})"));
+    auto* light = tw.get<Light>("Lamp");
+    auto* dimmer = tw.get<LightFader>("Dimmer");
+    tw.frames(11, 0.1f);  // the dimmer is a quarter of the way: 1.5
+    EXPECT_NEAR(light->intensity, 1.5f, 1e-3f);
+    auto* powerBack = tw.get<LightFader>("Power back");
+    powerBack->setEnabled(true);
+    tw.frames(3, 0.1f);
+    EXPECT_FALSE(dimmer->isFading) << "the dimmer gave up";
+    tw.frames(20, 0.1f);
+    EXPECT_EQ(light->intensity, 3.f) << "not faded down again by the dimmer";
+    EXPECT_FALSE(powerBack->isFading);
+
+    // Its own fade back, asked for while the fade up still runs, wins over it too.
+    dimmer->StartFadeBackToInitial();  // towards its remembered 2
+    dimmer->StartFadeToTarget();       // towards 0, asked for last
+    tw.frames(50, 0.1f);
+    EXPECT_EQ(light->intensity, 0.f);
+    EXPECT_FALSE(dimmer->isFading);
 }
 
 TEST(LightFader, DurationZeroAndAMissingLight) {

@@ -15,6 +15,7 @@
 #include "game/handling/PhysicCable.h"
 #include "game/handling/PhysicCableCon.h"
 #include "game/handling/PlayerInteractions.h"
+#include "tests/support/DrawProbe.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -385,3 +386,25 @@ TEST(PhysicCable, BadChainsAndSpringsAreReportedAndTheCableStaysStill) {
 }
 
 }  // namespace
+
+// At 144 frames a second a swinging cable is drawn whole: each piece between where its two
+// points are drawn, not where they were simulated.
+TEST(PhysicCable, PiecesAreDrawnBetweenTheDrawnPoints) {
+    CableRig r;
+    ASSERT_TRUE(r.build(3, 1.2f));
+    auto& probe = test::DrawProbe::add(r.tw.world());
+    const auto& pts = r.cable->Points();
+    for (std::size_t k = 0; k + 1 < pts.size(); ++k) probe.watch(*r.cable->connectors[k]);
+    r.tw.get<Rigidbody>("Cable/Part_1_Point")->setVelocity({0, 4, 3});  // a flick
+    int moving = 0;
+    for (int f = 0; f < 30; ++f) {
+        r.tw.step(1.f / 144);
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+            auto drawn = [](Transform& t) { return t.sceneObject().getComponent<Rigidbody>()->drawnPosition(); };
+            Vector3 mid = (drawn(*pts[k]) + drawn(*pts[k + 1])) * 0.5f;
+            EXPECT_LT(Vector3::distance(probe.position(k), mid), 1e-4f) << "frame " << f << " piece " << k;
+            if (Vector3::distance(mid, r.cable->connectors[k]->position()) > 1e-3f) ++moving;
+        }
+    }
+    EXPECT_GT(moving, 0) << "the flick moved the cable between steps";
+}

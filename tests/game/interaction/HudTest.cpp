@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,11 @@
 #include "game/interaction/UIController.h"
 #include "game/interaction/UIEvents.h"
 #include "game/player/PlayerMovement.h"
+#include "game/interaction/InteractManager.h"
+#include "game/weapons/Attachment.h"
+#include "game/weapons/AttachmentMenu.h"
+#include "game/weapons/WeaponController.h"
+#include "game/weapons/WeaponIdentification.h"
 #include "game/weapons/Weapon_SO.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
@@ -236,4 +242,102 @@ TEST(Hud, LevelsFollowTheExperienceManager) {
     xp->playerLevel = 2;
     UIController::addXP();
     EXPECT_EQ(h.text("Status/Level"), "2") << "not shown while experience is off";
+}
+
+namespace {
+
+// The HUD beside a player holding the carbine, with the interaction manager's switch.
+class InspectingHud : public Hud {
+public:
+    WeaponController* wc = nullptr;
+    explicit InspectingHud(bool currentOnly, const std::string& hudChanges = "")
+        : Hud(R"({"objects": [{"template": "PlayerHUD")" + hudChanges + R"(},
+          {"name": "Player", "tag": "Player", "layer": "Player", "components": [
+             {"type": "PlayerStats", "maxHealth": 100},
+             {"type": "WeaponController", "inventorySize": 2, "initialWeapons": ["weapons/Rifle.weapon.json"],
+              "mainCamera": {"ref": "cam", "component": "Camera"}, "weaponHolder": {"ref": "holder"}},
+             {"type": "InteractManager", "realtimeAttachmentCustomization": true, "canInspect": true,
+              "displayCurrentAttachmentsOnly": )" + std::string(currentOnly ? "true" : "false") + R"(}],
+           "children": [{"name": "Cam", "id": "cam", "position": [0, 1.6, 0], "components": [{"type": "Camera"}],
+             "children": [{"name": "Holder", "id": "holder"}]}]}]})") {
+        wc = get<WeaponController>("Player");
+        frames(2);
+    }
+    // The entries of a group, by the attachment each offers, and whether it is fitted.
+    std::vector<std::pair<std::string, bool>> entries(SceneObject* group) const {
+        std::vector<std::pair<std::string, bool>> out;
+        for (Transform* t : group->transform().children())
+            if (auto* e = t->sceneObject().getComponent<AttachmentUIElement>(); e && !t->sceneObject().destroyRequested())
+                out.emplace_back(e->atc ? e->atc->attachmentIdentifier->attachmentName : "(none)", e->assigned);
+        return out;
+    }
+    Attachment* compatibleScope(int i) const { return wc->id->compatibleAttachments.scopes[i].get(); }
+};
+
+using Entries = std::vector<std::pair<std::string, bool>>;
+
+}  // namespace
+
+TEST(Hud, TheAttachmentMenuOffersWhatTheWeaponTakes) {
+    InspectingHud h(false);
+    ASSERT_TRUE(h.wc->id);
+    h.wc->AssignNewAttachment(h.compatibleScope(1), 1);  // the red dot
+    h.ui->GenerateInspectionUI(h.wc);
+    h.step();
+    EXPECT_EQ(h.ui->weaponDisplayText_AttachmentsUI->text, "Carbine");
+    // The default (iron sight, standard stock and magazine) is never offered; the fitted one is marked.
+    EXPECT_EQ(h.entries(h.ui->scopes_AttachmentsGroup.get()), (Entries{{"Red dot", true}, {"Long scope", false}}));
+    EXPECT_EQ(h.entries(h.ui->stocks_AttachmentsGroup.get()), (Entries{{"Heavy stock", false}}));
+    EXPECT_EQ(h.entries(h.ui->barrels_AttachmentsGroup.get()), (Entries{{"Suppressor", false}}));
+    SceneObject* scopes = h.ui->scopes_AttachmentsGroup.get();
+    EXPECT_TRUE(scopes->activeSelf());
+    EXPECT_EQ(scopes->getComponent<AttachmentGroupUI>()->target.get(), &h.compatibleScope(1)->transform())
+        << "kept over the fitted scope";
+    // Entries wait hidden for their group to open; each shows its icon and name.
+    SceneObject* dot = &scopes->transform().child(1)->sceneObject();
+    EXPECT_FALSE(dot->activeSelf());
+    EXPECT_EQ(dot->getComponent<AttachmentUIElement>()->iconDisplay->sprite,
+              h.compatibleScope(1)->attachmentIdentifier->attachmentIcon);
+    EXPECT_EQ(dot->getComponentInChildren<Text>(true)->text, "Red dot");
+    // Built again, the old entries go: no doubles.
+    h.ui->GenerateInspectionUI(h.wc);
+    h.step();
+    EXPECT_EQ(h.entries(scopes).size(), 2u);
+}
+
+TEST(Hud, TheMenuOfFittedAttachmentsOnlyHidesWhatIsNotFitted) {
+    InspectingHud h(true);
+    h.wc->AssignNewAttachment(h.compatibleScope(2), 2);  // the long scope
+    h.ui->GenerateInspectionUI(h.wc);
+    h.step();
+    EXPECT_FALSE(h.ui->barrels_AttachmentsGroup->activeSelf()) << "no barrel fitted";
+    EXPECT_EQ(h.entries(h.ui->scopes_AttachmentsGroup.get()), (Entries{{"Long scope", true}}));
+    EXPECT_TRUE(h.ui->stocks_AttachmentsGroup->activeSelf());
+    EXPECT_TRUE(h.entries(h.ui->stocks_AttachmentsGroup.get()).empty()) << "the fitted default is not listed";
+}
+
+TEST(Hud, AMissingMenuGroupIsNamedOnceAndTheOthersWork) {
+    InspectingHud h(false, R"(, "set": [{"path": "", "component": "UIController", "scopes_AttachmentsGroup": null}])");
+    h.ui->GenerateInspectionUI(h.wc);
+    h.frames(3);
+    EXPECT_EQ(h.log().count("UIController.scopes_AttachmentsGroup is not set"), 1);
+    EXPECT_EQ(h.entries(h.ui->barrels_AttachmentsGroup.get()), (Entries{{"Suppressor", false}}));
+}
+
+TEST(Hud, TheOpenMenuTakesThePointerAndGivesItBack) {
+    InspectingHud h(false);
+    auto& in = InputSystem::of(h.world());
+    in.setPointerCaptured(true);
+    auto* canvas = h.ui->getComponent<Canvas>();
+    int own = canvas->sortingOrder;
+    auto* im = h.get<InteractManager>("Player");
+    im->inspecting = true;
+    h.step();
+    EXPECT_FALSE(in.pointerCaptured()) << "the mouse points at the menu";
+    EXPECT_EQ(canvas->sortingOrder, h.ui->inspectionSortingOrder) << "above the touch controls' slide pad";
+    EXPECT_GT(canvas->sortingOrder, own);
+    im->inspecting = false;
+    h.step();
+    EXPECT_TRUE(in.pointerCaptured()) << "and looks again after";
+    EXPECT_EQ(canvas->sortingOrder, own);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/sdk/GameEntry.h"
 #include "game/sdk/SdkCanvas.h"
@@ -11,6 +12,7 @@
 
 using namespace engine;
 using shelltest::activeScene;
+using shelltest::click;
 using shelltest::shown;
 
 namespace {
@@ -39,7 +41,8 @@ TEST_F(Consent, FirstLaunchAsksAndAgreeingShowsTheSplashThenBuildIndexTwo) {
     EXPECT_TRUE(shown(w, "Start UI/AgreeForm"));
     EXPECT_FALSE(shown(w, "Start UI/SplashForm"));
     ASSERT_NE(start()->AgreeContent.get(), nullptr);
-    EXPECT_EQ(start()->AgreeContent->text, ConstantData::AgreeString);
+    // in the game's language: the translation here, the publisher's Chinese text in Chinese
+    EXPECT_EQ(start()->AgreeContent->text, strings::language() == "zh" ? ConstantData::AgreeString : ConstantData::AgreeStringEnglish);
 
     tw->advance(1, 0.02f);
     start()->OnClickAgree();
@@ -80,12 +83,24 @@ TEST_F(Consent, RefusingKeepsTheConsentOnScreen) {
     EXPECT_FALSE(sdkSettings().getBool("Agree", false));
 }
 
-TEST_F(Consent, TheTranslationIsOneTapAway) {
+TEST_F(Consent, TheLanguageButtonSetsTheGamesLanguageAndThePolicyFollows) {
+    struct English {
+        ~English() { strings::setLanguage("en"); }
+    } leaveInEnglish;
+    strings::setLanguage("en");
     ASSERT_TRUE(tw->loadScene("Consent"));
-    start()->OnClickLanguage();
     EXPECT_EQ(start()->AgreeContent->text, ConstantData::AgreeStringEnglish);
-    start()->OnClickLanguage();
+    click(*tw, "Start UI/AgreeForm/Panel/Language");
+    EXPECT_EQ(strings::language(), "zh");
+    EXPECT_EQ(prefs().getString("Language"), "zh");
     EXPECT_EQ(start()->AgreeContent->text, ConstantData::AgreeString);
+    click(*tw, "Start UI/AgreeForm/Panel/Language");
+    EXPECT_EQ(strings::language(), "en");
+    EXPECT_EQ(start()->AgreeContent->text, ConstantData::AgreeStringEnglish);
+    // the agreement itself stays bilingual, whatever the language
+    auto* agree = tw->get<Text>("Start UI/AgreeForm/Panel/Agree/Label");
+    ASSERT_NE(agree, nullptr);
+    EXPECT_EQ(agree->shownText(), "同意  Agree");
 }
 
 TEST_F(Consent, WipingTheGameDataKeepsTheConsent) {

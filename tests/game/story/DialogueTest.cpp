@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Captions.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/story/dialogue.h"
+#include "tests/engine/ui/ScratchStrings.h"
 #include "tests/game/story/KitTestHelpers.h"
 
 using namespace engine;
@@ -125,4 +128,25 @@ TEST(Dialogue, TheShippedPanelTypesTheScientistsFirstLine) {
     ASSERT_FALSE(d->lines.empty());
     tw.advance(5.f, 0.02f);
     EXPECT_EQ(d->textComponent->text, d->lines[0]);
+}
+
+TEST(Dialogue, ALineIsTypedInThePlayersLanguageAndCaptioned) {
+    stringstest::ScratchStrings tables;
+    tables.write("en.json", R"({"talk.hello": "Hello."})");
+    tables.write("zh.json", R"({"talk.hello": "你好。"})");
+    test::TestWorld tw;
+    strings::setLanguage("zh");
+    CaptionSystem::setEnabled(true);
+    ASSERT_TRUE(tw.build(panel(R"(["Hello.", "Not in the table"])", kDt)));
+    tw.advance(1, kDt);
+    EXPECT_EQ(label(tw), "你好。") << "three characters typed, each one wait";
+    EXPECT_EQ(CaptionSystem::of(tw.world()).shown(), std::vector<std::string>{"你好。"});
+    tw.get<dialogue>("Panel")->NextLine();
+    tw.advance(0.5f, kDt);
+    EXPECT_EQ(CaptionSystem::of(tw.world()).shown(), (std::vector<std::string>{"你好。", "Not in the table"}))
+        << "the whole line is captioned as its typing starts";
+    tw.advance(3, kDt);
+    EXPECT_EQ(label(tw), "Not in the table") << "a line the table lacks is typed as written";
+    tw.advance(10, kDt);
+    EXPECT_TRUE(CaptionSystem::of(tw.world()).shown().empty()) << "each stays while typed and a little after";
 }

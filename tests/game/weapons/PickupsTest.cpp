@@ -126,6 +126,17 @@ TEST(KitPickups, SlotRules) {
              EXPECT_FALSE(p.wc->id->barrel);
              EXPECT_EQ(p.log().count("does not fit the Twin-barrel"), 1) << "said once, though tried twice";
          }},
+        {"the sidearm takes a laser", R"("weapons/Sidearm.weapon.json")", attachmentPickup("Laser"), nullptr, false,
+         [](Pickups& p) {
+             ASSERT_TRUE(p.wc->id->laser);
+             EXPECT_TRUE(p.wc->id->laser->sceneObject().activeInHierarchy());
+         }},
+        {"but not the carbine's long scope", R"("weapons/Sidearm.weapon.json")", attachmentPickup("LongScope"),
+         nullptr, true,
+         [](Pickups& p) {
+             EXPECT_FALSE(p.wc->id->scope);
+             EXPECT_EQ(p.log().count("does not fit the Sidearm"), 1);
+         }},
         {"an attachment without an identifier says so and stays", rifle, R"({"type": "AttachmentPickeable")", nullptr,
          true,
          [](Pickups& p) { EXPECT_TRUE(p.log().contains("Attachment Identifier not set-up!")); }},
