@@ -125,7 +125,6 @@ int main(int argc, char** argv) {
     }
     if (opt.logOverlay) sdk::setLogOverlay(true);
     std::filesystem::path dataDir = opt.dataDir;
-    if (dataDir.empty()) dataDir = files::preferencesDir();
     if (dataDir.empty()) dataDir = defaultDataDir();
     openPreferenceStores(dataDir);
     seedRandom(opt.seedGiven ? opt.seed

@@ -161,3 +161,32 @@ void BM_WeaponsSpawnEffectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_WeaponsSpawnEffectTemplate)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+namespace {
+// A copy of a live object tree (the rifle as held: model, muzzle, animator, sounds), as a
+// pick-up that clones what it shows makes one.
+void BM_WeaponsCopyLiveObjectTree(benchmark::State& state) {
+    Store store;
+    auto world = std::make_unique<World>();
+    auto tpl = loadTemplate("WeaponRifle");
+    SceneObject* original = tpl ? instantiate(*tpl, Vector3(0, 1, 0), Quaternion::identity()) : nullptr;
+    if (!original) {
+        state.SkipWithError("no rifle template");
+        return;
+    }
+    world->step(0.02f);
+    state.SetLabel(std::to_string(original->transform().children().size()) + " children");
+    std::vector<SceneObject*> made;
+    for (auto _ : state) {
+        made.push_back(instantiate(*original));
+        if (made.size() == 64) {
+            state.PauseTiming();
+            for (auto* o : made) world->destroy(*o);
+            made.clear();
+            world->step(0.02f);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_WeaponsCopyLiveObjectTree)->Unit(benchmark::kMicrosecond);
+}  // namespace

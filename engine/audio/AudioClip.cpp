@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundDecoder.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -76,13 +75,11 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& file, std::str
         error = file + ": is a folder, not a sound file";
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be opened";
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromMemory(bytes.data(), bytes.size(), file, error, streamAbove);
+    // From the file layer: a streamed clip keeps its own copy of the encoded bytes, so it
+    // seeks in memory whether the clip came from a folder or from inside an archive.
+    std::string bytes;
+    if (!files::read(file, bytes, error)) return nullptr;
+    return fromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), file, error, streamAbove);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ std::shared_ptr<AudioMixer> AudioSystem::mainMixer() {
     if (!mainMixerTried_) {
         mainMixerTried_ = true;
         const char* path = "audio/Main.mixer.json";
-        if (std::filesystem::exists(assets::resolve(path))) {
+        if (files::exists(assets::resolve(path))) {
             std::string error;
             mainMixer_ = std::dynamic_pointer_cast<AudioMixer>(assets::load(AudioMixer::staticClass(), path, error));
             if (!mainMixer_) log::error(error);

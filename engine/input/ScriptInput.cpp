@@ -23,7 +23,9 @@ const char* const kPadAxes[] = {"leftX", "leftY", "rightX", "rightY", "leftTrigg
 const char* const kMouseButtons[] = {"left", "right", "middle"};
 const char* const kInputFields[] = {"key",   "pointer", "mouse",  "mouseButton", "scroll", "touch",  "gamepad",
                                     "gamepadAxis", "gamepadConnected", "joystick", "button", "axis",
-                                    "text",  "focus",   "resize", "delta"};
+                                    "text",  "focus",   "resize", "delta", "app"};
+// The app's lifecycle, as a phone's system sends it.
+const char* const kAppEvents[] = {"background", "foreground", "lowMemory"};
 
 template <std::size_t N> int indexOf(const char* const (&names)[N], const std::string& s) {
     for (std::size_t i = 0; i < N; ++i)
@@ -112,6 +114,8 @@ bool checkScriptInput(const json& e, std::string& error) {
     }
     if (e.contains("text") && !e["text"].is_string()) return bad("\"text\" must be a string");
     if (e.contains("focus") && !e["focus"].is_boolean()) return bad("\"focus\" must be true or false");
+    if (e.contains("app") && (!e["app"].is_string() || indexOf(kAppEvents, e["app"].get<std::string>()) < 0))
+        return bad("\"app\" must be \"background\", \"foreground\" or \"lowMemory\"");
     if (e.contains("resize")) {
         // Checked before the pixel sizes become ints: a huge float has no int value.
         const json& r = e["resize"];
@@ -227,6 +231,16 @@ void applyScriptInput(const json& e, World& world) {
         ev.height = static_cast<int>(s.y);
         feed(ev);
     }
+    // Acted on at once, as the platform does with the system's own events.
+    if (e.contains("app")) {
+        InputEvent ev;
+        switch (indexOf(kAppEvents, e["app"].get<std::string>())) {
+            case 0: ev.type = T::AppBackground, Application::enterBackground(); break;
+            case 1: ev.type = T::AppForeground, Application::enterForeground(); break;
+            default: ev.type = T::AppLowMemory, Application::lowMemory(); break;
+        }
+        feed(ev);
+    }
 }
 
 json scriptEventFor(const InputEvent& e) {
@@ -278,10 +292,10 @@ json scriptEventFor(const InputEvent& e) {
         case T::WindowResized: j["resize"] = json::array({e.width, e.height}); break;
         case T::FocusLost: j["focus"] = false; break;
         case T::FocusGained: j["focus"] = true; break;
-        case T::Quit:
-        case T::AppBackground:
-        case T::AppForeground:
-        case T::AppLowMemory: return json();
+        case T::AppBackground: j["app"] = kAppEvents[0]; break;
+        case T::AppForeground: j["app"] = kAppEvents[1]; break;
+        case T::AppLowMemory: j["app"] = kAppEvents[2]; break;
+        case T::Quit: return json();
     }
     return j;
 }

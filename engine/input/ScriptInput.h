@@ -16,6 +16,8 @@
 //   {"button": "Jump", "down": true}      a named virtual button
 //   {"axis": "Horizontal", "value": 1}    a named virtual axis
 //   {"text": "abc"}, {"focus": false}, {"resize": [w, h]}
+//   {"app": "background" | "foreground" | "lowMemory"}   the app's lifecycle: the game pauses
+//        and commits the settings and the level save; it comes back under the pause menu
 // Positions are screen pixels, top-left origin, y down.
 #include <nlohmann/json_fwd.hpp>
 

@@ -301,6 +301,25 @@ bool exists(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, ec);
 }
 
+std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    std::string entry;
+    if (underRoot(folder, entry)) {
+        std::string dir, why;
+        if (!entryName(entry, dir, why)) return out;
+        dir += '/';
+        for (auto& name : mountPoint().source->list())
+            if (name.size() > dir.size() && name.compare(0, dir.size(), dir) == 0 && name.find('/', dir.size()) == std::string::npos)
+                out.push_back(folder / name.substr(dir.size()));
+        return out;
+    }
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::filesystem::path preferencesDir() {
     // No organisation part: the folder is the app's name alone, as it always was on desktop.
     char* p = SDL_GetPrefPath("", "nightlab");

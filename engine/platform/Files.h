@@ -51,6 +51,9 @@ const Source* mounted();
 // from disk. False with `error` naming the file (and the archive, for an entry).
 bool read(const std::filesystem::path& file, std::string& bytes, std::string& error);
 bool exists(const std::filesystem::path& file);
+// The files directly inside a folder (named as read() takes them), sorted; from the mounted
+// source when the folder lies under its root. Empty when there is no such folder.
+std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder);
 
 // Where settings and progress are kept: the platform's own folder for the app (SDL's
 // preferences path: $XDG_DATA_HOME/nightlab on desktop Linux, internal storage on a phone).

@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <sqlite3.h>
 
@@ -539,6 +540,13 @@ PreferenceStore& sdkSettings() {
 }
 
 fs::path defaultDataDir() {
+    // The platform's own folder for the app. SDL takes XDG_DATA_HOME as given, even empty or
+    // relative, which XDG asks be ignored: those cases (and no platform folder) keep the rule below.
+    const char* xdgSet = std::getenv("XDG_DATA_HOME");
+    const char* homeSet = std::getenv("HOME");
+    bool xdgUsable = xdgSet ? *xdgSet && fs::path(xdgSet).is_absolute() : homeSet && *homeSet;
+    if (xdgUsable)
+        if (auto dir = files::preferencesDir(); !dir.empty()) return dir;
     fs::path base;
     // XDG asks that relative values be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {

@@ -60,7 +60,8 @@ bool openPreferenceStores(const std::filesystem::path& dataDir);
 void closePreferenceStores();  // saves both
 PreferenceStore& prefs();        // opens under defaultDataDir() on first use if not opened
 PreferenceStore& sdkSettings();
-// $XDG_DATA_HOME/nightlab, else $HOME/.local/share/nightlab; created if missing.
+// The platform's preferences folder for the app: on desktop $XDG_DATA_HOME/nightlab, else
+// $HOME/.local/share/nightlab; created if missing.
 std::filesystem::path defaultDataDir();
 
 }  // namespace engine

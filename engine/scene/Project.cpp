@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -51,16 +50,9 @@ int Project::buildIndexOf(std::string_view scene) const {
 
 std::shared_ptr<const Project> Project::load(const std::filesystem::path& dir, std::string& error) {
     auto file = dir / "project.json";
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     auto p = std::make_shared<Project>();
     p->assetsDir = dir;
-    p->json = ss.str();
+    if (!files::read(file, p->json, error)) return nullptr;
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(p->json);

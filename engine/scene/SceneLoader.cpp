@@ -1,16 +1,17 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Event.h"
 #include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/Template.h"
 
@@ -18,9 +19,15 @@ namespace engine {
 
 using json = nlohmann::json;
 
+namespace {
+struct Snapshot;
+}
+
 struct Template::Data {
     json root;
     std::string file;  // for error messages
+    // What instantiating copies, captured on first use.
+    mutable std::shared_ptr<const Snapshot> snapshot;
 };
 
 NL_REGISTER(Template) {}
@@ -52,30 +59,26 @@ std::map<std::pair<const ClassInfo*, std::string>, std::shared_ptr<Asset>>& cach
 void registerLoader(const ClassInfo& cls, Loader loader) { loaders()[&cls] = std::move(loader); }
 
 std::filesystem::path resolve(std::string_view path) {
-    std::filesystem::path p{std::string(path)};
-    if (path.empty() || p.is_absolute()) return {};
-    for (auto& part : p)
-        if (part == "..") return {};
-    return assetsDir() / p;
+    // The file layer's own rule, so a path refused here is refused for an archive too.
+    std::string entry, why;
+    if (!files::entryName(path, entry, why)) return {};
+    return assetsDir() / entry;
 }
 
-void clearCache() { cache().clear(); }
+// Bumped when the cache is dropped, so what was captured from cached assets is captured anew.
+std::uint64_t& generation() {
+    static std::uint64_t g = 0;
+    return g;
+}
+std::uint64_t cacheGeneration() { return generation(); }
+
+void clearCache() {
+    cache().clear();
+    ++generation();
+}
 
 bool readText(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = file.string() + ": is a folder, not a file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    return files::read(file, text, error);
 }
 
 std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesystem::path& file, std::string& error);
@@ -138,9 +141,11 @@ struct Builder {
     std::vector<std::string>* errors;
     std::vector<std::unique_ptr<Scope>> scopes;
     std::vector<SceneObject*> roots;
-    std::vector<Object*> external;
-    std::vector<std::shared_ptr<Asset>> externalAssets;
     std::vector<std::function<void()>> deferred;
+    // For a template's capture: the fields its data set, and the objects it marks persistent.
+    bool recordSets = false;
+    std::unordered_map<const Object*, std::vector<const FieldInfo*>> setFields;
+    std::unordered_set<const SceneObject*> persistentMarked;
     std::vector<std::shared_ptr<const Template::Data>> keepAlive;
     int templateDepth = 0;
     int depth = 0;  // children nesting, bounded so a deep file cannot exhaust the stack
@@ -165,13 +170,6 @@ struct Builder {
             return nullptr;
         }
         Object* base = nullptr;
-        if (v.contains("ext")) {
-            int i = -1;
-            if (jsonv::toInt(v["ext"], i) && i >= 0 && static_cast<std::size_t>(i) < external.size()) return external[static_cast<std::size_t>(i)];
-            ok = false;
-            why = "bad external reference";
-            return nullptr;
-        }
         if (v.contains("ref")) {
             if (!v["ref"].is_string()) {
                 ok = false;
@@ -460,13 +458,6 @@ struct Builder {
                     t.setAsset(storage, nullptr);
                     return true;
                 }
-                if (v.is_object() && v.contains("extAsset")) {
-                    int i = -1;
-                    if (!jsonv::toInt(v["extAsset"], i) || i < 0 || static_cast<std::size_t>(i) >= externalAssets.size() ||
-                        !t.setAsset(storage, externalAssets[static_cast<std::size_t>(i)]))
-                        return expected("an asset");
-                    return true;
-                }
                 if (!v.is_string()) return expected("an asset path (string) or null");
                 std::string path = v.get<std::string>();
                 const ClassInfo* cls = t.target();
@@ -579,7 +570,10 @@ struct Builder {
         }
         if (auto it = def.find("persistent"); it != def.end()) {
             if (!it->is_boolean()) fail(file, path, "persistent: expected true or false, got " + shortJson(*it));
-            else if (it->get<bool>()) o.setSceneHandle(0);
+            else if (it->get<bool>()) {
+                o.setSceneHandle(0);
+                persistentMarked.insert(&o);
+            }
         }
     }
 
@@ -632,6 +626,7 @@ struct Builder {
             }
             const json* value = &it.value();
             Component* cp = &c;
+            if (recordSets) setFields[cp].push_back(f);
             deferred.push_back([this, f, value, cp, scope, file, path, cls]() {
                 std::string why;
                 if (!readValue(*f->type, f->ptr(static_cast<Object*>(cp)), *value, scope, why))
@@ -661,15 +656,17 @@ struct Builder {
             path = parentPath.empty() ? (name.empty() ? tname : name) : parentPath + "/" + (name.empty() ? tname : name);
             std::string tplError;
             std::shared_ptr<Template> tpl;
+            std::string tpath = tname;
             if (!tname.empty()) {
-                std::string tpath = tname;
                 if (tpath.find('/') == std::string::npos && tpath.find('.') == std::string::npos)
                     tpath = "templates/" + tpath + ".json";
                 tpl = std::dynamic_pointer_cast<Template>(assets::load(Template::staticClass(), tpath, tplError));
             }
             if (!tpl || !tpl->data) {
                 // A template that exists but does not load is reported with its own error.
-                if (!tplError.empty() && tplError.find(": cannot be opened") == std::string::npos) errors->push_back(tplError);
+                auto tfile = assets::resolve(tpath);
+                bool missing = !tfile.empty() && !files::exists(tfile);
+                if (!tplError.empty() && !missing) errors->push_back(tplError);
                 fail(file, path, "template: no template \"" + tname + "\"");
                 return nullptr;
             }
@@ -777,160 +774,439 @@ std::shared_ptr<Asset> loadTemplateFile(const std::filesystem::path& file, std::
 
 void discardObjects(World& world, const std::vector<SceneObject*>& roots) { world.discardDetached(roots); }
 
-// ---- live trees back into data (for copies)
+// ---- copies: a tree captured as plain values, then written into new objects
 
-struct Writer {
-    std::unordered_map<const Object*, std::string> ids;
-    std::vector<Object*> external;
-    std::vector<std::shared_ptr<Asset>> externalAssets;
+// A copy never goes through text: the tree is captured once as typed values (references
+// inside it as node and component indexes) and written into fresh objects. A template
+// keeps the capture of its first build, so instantiating one neither re-reads its data
+// nor resolves a class or field by name again.
+struct Snapshot {
+    // A reference: to a node's object (comp -1), its transform (comp -2) or a component; or
+    // to something outside the tree, held weakly.
+    struct Target {
+        int node = -1, comp = -1;
+        Ref<Object> outside;
+    };
+    struct Call {
+        Target target;
+        std::string component, op;
+        bool hasArg = false;
+        Arg arg;
+        bool argIsTarget = false;
+        Target argTarget;
+    };
+    struct Value {
+        float f[4] = {0, 0, 0, 0};  // bool, int, enum and float in f[0] (as bits for ints)
+        int i = 0;
+        std::string s;
+        std::vector<Keyframe> keys;
+        std::vector<Value> items;                 // list elements, or record fields in order
+        std::vector<const FieldInfo*> recordFields;
+        Target target;
+        std::shared_ptr<Asset> asset;
+        std::vector<Call> calls;
+    };
+    struct Comp {
+        const ClassInfo* cls = nullptr;
+        bool isBehaviour = false, enabled = true;
+        std::vector<const FieldInfo*> fields;
+        std::vector<Value> values;
+    };
+    struct Node {
+        std::string name, tag;
+        int layer = 0, parent = -1;
+        bool active = true, persistent = false;
+        Vector3 position, scale{1, 1, 1};
+        Quaternion rotation;
+        std::vector<Comp> comps;
+    };
+    std::vector<Node> nodes;  // depth first: a parent before its children
+    std::uint64_t cacheGeneration = 0;
+};
 
-    void collect(const SceneObject& o) {
-        ids[&o] = "o" + std::to_string(ids.size());
-        for (auto& c : o.components()) ids[c.get()] = "c" + std::to_string(ids.size());
-        for (Transform* ch : o.transform().children()) collect(ch->sceneObject());
+struct Capture {
+    Snapshot& snap;
+    std::unordered_map<const Object*, Snapshot::Target> inside;
+    // Template builds: only the fields the data set are kept, so the rest keep the defaults
+    // each new component is made with, exactly as a build from the data would.
+    const std::unordered_map<const Object*, std::vector<const FieldInfo*>>* setFields = nullptr;
+    const std::unordered_set<const SceneObject*>* persistent = nullptr;
+
+    static bool copied(const Component& c, const SceneObject& o) {
+        return &c != static_cast<const Component*>(&o.transform()) && !c.destroyRequested();
     }
 
-    json ref(Object* o) {
-        if (!o) return nullptr;
-        auto it = ids.find(o);
-        if (it != ids.end()) return json{{"ref", it->second}};
-        external.push_back(o);
-        return json{{"ext", external.size() - 1}};
+    void index(const SceneObject& o, int parent) {
+        int n = static_cast<int>(snap.nodes.size());
+        snap.nodes.emplace_back().parent = parent;
+        inside[&o] = {n, -1, {}};
+        inside[&o.transform()] = {n, -2, {}};
+        int k = 0;
+        for (auto& c : o.components())
+            if (copied(*c, o)) inside[c.get()] = {n, k++, {}};
+        for (Transform* ch : o.transform().children())
+            if (!ch->sceneObject().destroyRequested()) index(ch->sceneObject(), n);
     }
 
-    json value(const TypeInfo& t, void* storage) {
+    Snapshot::Target target(Object* o) {
+        Snapshot::Target t;
+        if (!o) return t;
+        if (auto it = inside.find(o); it != inside.end()) return it->second;
+        t.outside = Ref<Object>(o);
+        return t;
+    }
+
+    void value(const TypeInfo& t, void* storage, Snapshot::Value& v) {
         switch (t.kind) {
-            case TypeKind::Bool: return *static_cast<bool*>(storage);
-            case TypeKind::Int: return *static_cast<int*>(storage);
-            case TypeKind::Float: {
-                // JSON has no infinity (the library would write null): "no limit" fields such as a
-                // joint's break force are written as a word the reader knows.
-                float f = *static_cast<float*>(storage);
-                if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-                return f;
-            }
-            case TypeKind::String: return *static_cast<std::string*>(storage);
-            case TypeKind::Vector2: { auto& v = *static_cast<Vector2*>(storage); return json::array({v.x, v.y}); }
-            case TypeKind::Vector3: { auto& v = *static_cast<Vector3*>(storage); return json::array({v.x, v.y, v.z}); }
-            case TypeKind::Vector4: { auto& v = *static_cast<Vector4*>(storage); return json::array({v.x, v.y, v.z, v.w}); }
-            case TypeKind::Quaternion: { auto& q = *static_cast<Quaternion*>(storage); return json{{"quat", json::array({q.x, q.y, q.z, q.w})}}; }
-            case TypeKind::Color: { auto& c = *static_cast<Color*>(storage); return json::array({c.r, c.g, c.b, c.a}); }
-            case TypeKind::Curve: {
-                json keys = json::array();
-                for (auto& k : static_cast<AnimationCurve*>(storage)->keys)
-                    keys.push_back(json::array({k.time, k.value, k.inTangent, k.outTangent}));
-                return keys;
-            }
-            case TypeKind::Enum: return t.getEnum(storage);
+            case TypeKind::Bool: v.i = *static_cast<bool*>(storage); return;
+            case TypeKind::Int: v.i = *static_cast<int*>(storage); return;
+            case TypeKind::Enum: v.i = t.getEnum(storage); return;
+            case TypeKind::Float: v.f[0] = *static_cast<float*>(storage); return;
+            case TypeKind::String: v.s = *static_cast<std::string*>(storage); return;
+            case TypeKind::Vector2: std::memcpy(v.f, storage, sizeof(Vector2)); return;
+            case TypeKind::Vector3: std::memcpy(v.f, storage, sizeof(Vector3)); return;
+            case TypeKind::Vector4: std::memcpy(v.f, storage, sizeof(Vector4)); return;
+            case TypeKind::Quaternion: std::memcpy(v.f, storage, sizeof(Quaternion)); return;
+            case TypeKind::Color: std::memcpy(v.f, storage, sizeof(Color)); return;
+            case TypeKind::Curve: v.keys = static_cast<AnimationCurve*>(storage)->keys; return;
             case TypeKind::List: {
-                json a = json::array();
-                for (std::size_t i = 0, n = t.listSize(storage); i < n; ++i) a.push_back(value(*t.element, t.listAt(storage, i)));
-                return a;
+                std::size_t n = t.listSize(storage);
+                v.items.resize(n);
+                for (std::size_t i = 0; i < n; ++i) value(*t.element, t.listAt(storage, i), v.items[i]);
+                return;
             }
             case TypeKind::Record: {
-                json r = json::object();
-                std::vector<const FieldInfo*> fs;
-                t.record()->allFields(fs);
-                for (auto* f : fs) r[f->name] = value(*f->type, f->ptr(storage));
-                return r;
+                t.record()->allFields(v.recordFields);
+                v.items.resize(v.recordFields.size());
+                for (std::size_t i = 0; i < v.recordFields.size(); ++i)
+                    value(*v.recordFields[i]->type, v.recordFields[i]->ptr(storage), v.items[i]);
+                return;
             }
             case TypeKind::ObjectRef:
             case TypeKind::TransformRef:
-            case TypeKind::ComponentRef: {
-                Object* o = t.getRef(storage);
-                if (t.kind == TypeKind::TransformRef && o) o = &static_cast<Transform*>(o)->sceneObject();
-                return ref(o);
-            }
-            case TypeKind::Asset: {
-                auto a = t.getAsset(storage);
-                if (!a) return nullptr;
-                externalAssets.push_back(a);
-                return json{{"extAsset", externalAssets.size() - 1}};
-            }
-            case TypeKind::Event: {
-                json calls = json::array();
+            case TypeKind::ComponentRef: v.target = target(t.getRef(storage)); return;
+            case TypeKind::Asset: v.asset = t.getAsset(storage); return;
+            case TypeKind::Event:
                 for (auto& pc : t.event(storage)->calls) {
-                    json c = {{"target", ref(pc.target.get())}, {"op", pc.op}};
-                    if (!pc.component.empty()) c["component"] = pc.component;
-                    if (pc.hasArg) {
-                        switch (argKind(pc.arg)) {
-                            case ArgKind::Bool: c["arg"] = std::get<bool>(pc.arg); break;
-                            case ArgKind::Int: c["arg"] = std::get<int>(pc.arg); break;
-                            case ArgKind::Float: c["arg"] = std::get<float>(pc.arg); break;
-                            case ArgKind::String: c["arg"] = std::get<std::string>(pc.arg); break;
-                            case ArgKind::Object: c["arg"] = ref(std::get<Ref<Object>>(pc.arg).get()); break;
-                            case ArgKind::None: break;
-                        }
+                    Snapshot::Call c;
+                    c.target = target(pc.target.get());
+                    c.component = pc.component;
+                    c.op = pc.op;
+                    c.hasArg = pc.hasArg;
+                    if (argKind(pc.arg) == ArgKind::Object) {
+                        c.argIsTarget = true;
+                        c.argTarget = target(std::get<Ref<Object>>(pc.arg).get());
+                    } else {
+                        c.arg = pc.arg;
                     }
-                    calls.push_back(std::move(c));
+                    v.calls.push_back(std::move(c));
                 }
-                return calls;
-            }
+                return;
         }
-        return nullptr;
     }
 
-    json object(const SceneObject& o) {
-        json d;
-        d["name"] = o.name();
-        d["id"] = ids[&o];
-        d["tag"] = o.tag();
-        d["layer"] = o.layer();
-        d["active"] = o.activeSelf();
-        const Transform& t = o.transform();
-        d["position"] = json::array({t.localPosition().x, t.localPosition().y, t.localPosition().z});
-        auto& q = t.localRotation();
-        d["rotation"] = json{{"quat", json::array({q.x, q.y, q.z, q.w})}};
-        d["scale"] = json::array({t.localScale().x, t.localScale().y, t.localScale().z});
-        json comps = json::array();
+    void node(const SceneObject& o) {
+        Snapshot::Node& n = snap.nodes[static_cast<std::size_t>(inside[&o].node)];
+        n.name = o.name();
+        n.tag = o.tag();
+        n.layer = o.layer();
+        n.active = o.activeSelf();
+        n.persistent = persistent && persistent->count(&o);
+        n.position = o.transform().localPosition();
+        n.rotation = o.transform().localRotation();
+        n.scale = o.transform().localScale();
         for (auto& c : o.components()) {
-            if (c.get() == &o.transform() || c->destroyRequested()) continue;
-            json cd;
-            cd["type"] = c->classInfo().name;
-            cd["id"] = ids[c.get()];
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) cd["enabled"] = b->enabled();
-            std::vector<const FieldInfo*> fs;
-            c->classInfo().allFields(fs);
-            for (auto* f : fs) cd[f->name] = value(*f->type, f->ptr(static_cast<Object*>(c.get())));
-            comps.push_back(std::move(cd));
+            if (!copied(*c, o)) continue;
+            Snapshot::Comp& sc = n.comps.emplace_back();
+            sc.cls = &c->classInfo();
+            if (auto* b = objectCast<Behaviour>(c.get())) sc.isBehaviour = true, sc.enabled = b->enabled();
+            if (setFields) {
+                if (auto it = setFields->find(c.get()); it != setFields->end())
+                    for (const FieldInfo* f : it->second)
+                        if (std::find(sc.fields.begin(), sc.fields.end(), f) == sc.fields.end()) sc.fields.push_back(f);
+            } else {
+                sc.cls->allFields(sc.fields);
+            }
+            sc.values.resize(sc.fields.size());
+            for (std::size_t i = 0; i < sc.fields.size(); ++i)
+                value(*sc.fields[i]->type, sc.fields[i]->ptr(static_cast<Object*>(c.get())), sc.values[i]);
         }
-        d["components"] = std::move(comps);
-        json children = json::array();
-        for (Transform* ch : t.children())
-            if (!ch->sceneObject().destroyRequested()) children.push_back(object(ch->sceneObject()));
-        d["children"] = std::move(children);
-        return d;
+        for (Transform* ch : o.transform().children())
+            if (!ch->sceneObject().destroyRequested()) node(ch->sceneObject());
+    }
+
+    void run(const SceneObject& root) {
+        index(root, -1);
+        node(root);
     }
 };
 
-SceneObject* instantiateDef(World& w, const json& def, const std::string& file, Transform* parent,
-                            const Vector3* pos, const Quaternion* rot, Writer* writer) {
-    std::vector<std::string> errors;
-    Builder b;
-    b.world = &w;
-    b.errors = &errors;
-    if (writer) {
-        b.external = writer->external;
-        b.externalAssets = writer->externalAssets;
+struct Apply {
+    const Snapshot& snap;
+    std::vector<SceneObject*> made;
+    std::vector<std::vector<Component*>> comps;
+
+    Object* resolve(const Snapshot::Target& t) const {
+        if (t.node < 0) return t.outside.get();
+        SceneObject* o = made[static_cast<std::size_t>(t.node)];
+        if (t.comp == -1) return o;
+        if (t.comp == -2) return &o->transform();
+        return comps[static_cast<std::size_t>(t.node)][static_cast<std::size_t>(t.comp)];
     }
-    Scope* scope = b.newScope();
-    SceneObject* o = nullptr;
-    try {
-        o = b.buildObject(def, nullptr, scope, file, "");
-        b.finish();
-    } catch (const json::exception& e) {
-        errors.push_back(file + ": " + e.what());
+
+    void value(const TypeInfo& t, void* storage, const Snapshot::Value& v) const {
+        switch (t.kind) {
+            case TypeKind::Bool: *static_cast<bool*>(storage) = v.i != 0; return;
+            case TypeKind::Int: *static_cast<int*>(storage) = v.i; return;
+            case TypeKind::Enum: t.setEnum(storage, v.i); return;
+            case TypeKind::Float: *static_cast<float*>(storage) = v.f[0]; return;
+            case TypeKind::String: *static_cast<std::string*>(storage) = v.s; return;
+            case TypeKind::Vector2: std::memcpy(storage, v.f, sizeof(Vector2)); return;
+            case TypeKind::Vector3: std::memcpy(storage, v.f, sizeof(Vector3)); return;
+            case TypeKind::Vector4: std::memcpy(storage, v.f, sizeof(Vector4)); return;
+            case TypeKind::Quaternion: std::memcpy(storage, v.f, sizeof(Quaternion)); return;
+            case TypeKind::Color: std::memcpy(storage, v.f, sizeof(Color)); return;
+            case TypeKind::Curve: static_cast<AnimationCurve*>(storage)->keys = v.keys; return;
+            case TypeKind::List:
+                t.listResize(storage, v.items.size());
+                for (std::size_t i = 0; i < v.items.size(); ++i) value(*t.element, t.listAt(storage, i), v.items[i]);
+                return;
+            case TypeKind::Record:
+                for (std::size_t i = 0; i < v.recordFields.size(); ++i)
+                    value(*v.recordFields[i]->type, v.recordFields[i]->ptr(storage), v.items[i]);
+                return;
+            case TypeKind::ObjectRef:
+            case TypeKind::TransformRef:
+            case TypeKind::ComponentRef: t.setRef(storage, resolve(v.target)); return;
+            case TypeKind::Asset: t.setAsset(storage, v.asset); return;
+            case TypeKind::Event: {
+                EventBase* ev = t.event(storage);
+                ev->calls.clear();
+                for (auto& c : v.calls) {
+                    PersistentCall pc;
+                    pc.target = Ref<Object>(resolve(c.target));
+                    pc.component = c.component;
+                    pc.op = c.op;
+                    pc.hasArg = c.hasArg;
+                    pc.arg = c.argIsTarget ? Arg(Ref<Object>(resolve(c.argTarget))) : c.arg;
+                    ev->calls.push_back(std::move(pc));
+                }
+                return;
+            }
+        }
     }
-    if (!o || !errors.empty()) {
-        for (auto& e : errors) log::error(e);
-        discardObjects(w, b.roots);
-        return nullptr;
+
+    // Null (with `error`) when a class cannot be made: nothing is left behind.
+    SceneObject* run(World& w, const std::string& label, std::string& error) {
+        made.reserve(snap.nodes.size());
+        comps.resize(snap.nodes.size());
+        for (auto& n : snap.nodes) {
+            for (auto& c : n.comps)
+                if (!c.cls->create) {
+                    error = label + ": " + n.name + ": " + c.cls->name + ": cannot be added from data";
+                    return nullptr;
+                }
+        }
+        for (std::size_t i = 0; i < snap.nodes.size(); ++i) {
+            const Snapshot::Node& n = snap.nodes[i];
+            SceneObject& o = w.createDetached(n.name);
+            if (n.parent >= 0) o.transform().setParent(&made[static_cast<std::size_t>(n.parent)]->transform(), false);
+            made.push_back(&o);
+            o.setTag(n.tag);
+            o.setLayer(n.layer);
+            o.setActiveSelfDetached(n.active);
+            o.transform().setLocalPosition(n.position);
+            o.transform().setLocalRotation(n.rotation);
+            o.transform().setLocalScale(n.scale);
+            if (n.persistent) o.setSceneHandle(0);
+            comps[i].reserve(n.comps.size());
+            for (auto& c : n.comps) {
+                Component* added = o.addComponent(*c.cls);
+                if (c.isBehaviour) static_cast<Behaviour*>(added)->setEnabled(c.enabled);
+                comps[i].push_back(added);
+            }
+        }
+        // Fields last, once every object a reference may name exists.
+        for (std::size_t i = 0; i < snap.nodes.size(); ++i)
+            for (std::size_t k = 0; k < snap.nodes[i].comps.size(); ++k) {
+                const Snapshot::Comp& c = snap.nodes[i].comps[k];
+                Object* owner = comps[i][k];
+                for (std::size_t f = 0; f < c.fields.size(); ++f) value(*c.fields[f]->type, c.fields[f]->ptr(owner), c.values[f]);
+            }
+        return made.front();
     }
+};
+
+SceneObject* goLiveAt(World& w, SceneObject* o, Transform* parent, const Vector3* pos, const Quaternion* rot) {
     if (parent) o->transform().setParent(parent, false);
     if (pos) o->transform().setPosition(*pos);
     if (rot) o->transform().setRotation(*rot);
     w.goLive(*o);
     return o;
+}
+
+SceneObject* copyOf(const Snapshot& snap, World& w, const std::string& label, Transform* parent, const Vector3* pos,
+                    const Quaternion* rot) {
+    if (snap.nodes.empty()) return nullptr;
+    Apply a{snap, {}, {}};
+    std::string error;
+    SceneObject* o = a.run(w, label, error);
+    if (!o) {
+        log::error(error);
+        return nullptr;
+    }
+    return goLiveAt(w, o, parent, pos, rot);
+}
+
+// A template's capture: built once from its data and again after the asset cache is dropped,
+// so the assets it names are read afresh. The trial build goes into a world of its own:
+// freeing it in the caller's world could free objects that world is in the middle of
+// destroying (a copy made from a destroy hook).
+const Snapshot* templateSnapshot(const Template::Data& data) {
+    if (data.snapshot && data.snapshot->cacheGeneration == assets::cacheGeneration()) return data.snapshot.get();
+    World trial;
+    std::vector<std::string> errors;
+    Builder b;
+    b.world = &trial;
+    b.errors = &errors;
+    b.recordSets = true;
+    Scope* scope = b.newScope();
+    SceneObject* o = nullptr;
+    try {
+        o = b.buildObject(data.root, nullptr, scope, data.file, "");
+        b.finish();
+    } catch (const json::exception& e) {
+        errors.push_back(data.file + ": " + e.what());
+    }
+    std::shared_ptr<Snapshot> snap;
+    if (o && errors.empty()) {
+        snap = std::make_shared<Snapshot>();
+        snap->cacheGeneration = assets::cacheGeneration();
+        Capture c{*snap, {}, &b.setFields, &b.persistentMarked};
+        c.run(*o);
+    }
+    for (auto& e : errors) log::error(e);
+    discardObjects(trial, b.roots);
+    if (!snap) return nullptr;
+    data.snapshot = std::move(snap);
+    return data.snapshot.get();
+}
+
+SceneObject* instantiateTemplate(const Template& t, Transform* parent, const Vector3* pos, const Quaternion* rot) {
+    if (!t.data) return nullptr;
+    const Snapshot* snap = templateSnapshot(*t.data);
+    return snap ? copyOf(*snap, World::current(), t.data->file, parent, pos, rot) : nullptr;
+}
+
+// A live tree is copied straight from object to object, field by field: nothing in between.
+struct Clone {
+    std::unordered_map<const Object*, Object*> copyOf;  // objects, transforms and components
+    std::vector<std::pair<const Component*, Component*>> pairs;
+
+    Object* mapped(Object* o) const {
+        if (!o) return nullptr;
+        auto it = copyOf.find(o);
+        return it == copyOf.end() ? o : it->second;  // outside the tree: as it was
+    }
+
+    SceneObject* tree(World& w, const SceneObject& o, SceneObject* parent) {
+        SceneObject& c = w.createDetached(o.name());
+        if (parent) c.transform().setParent(&parent->transform(), false);
+        c.setTag(o.tag());
+        c.setLayer(o.layer());
+        c.setActiveSelfDetached(o.activeSelf());
+        c.transform().setLocalPosition(o.transform().localPosition());
+        c.transform().setLocalRotation(o.transform().localRotation());
+        c.transform().setLocalScale(o.transform().localScale());
+        copyOf[&o] = &c;
+        copyOf[&o.transform()] = &c.transform();
+        for (auto& comp : o.components()) {
+            if (!Capture::copied(*comp, o)) continue;
+            Component* added = c.addComponent(comp->classInfo());
+            if (auto* b = objectCast<Behaviour>(comp.get())) static_cast<Behaviour*>(added)->setEnabled(b->enabled());
+            copyOf[comp.get()] = added;
+            pairs.emplace_back(comp.get(), added);
+        }
+        for (Transform* ch : o.transform().children())
+            if (!ch->sceneObject().destroyRequested()) tree(w, ch->sceneObject(), &c);
+        return &c;
+    }
+
+    void value(const TypeInfo& t, void* dst, void* src) const {
+        switch (t.kind) {
+            case TypeKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); return;
+            case TypeKind::Int: *static_cast<int*>(dst) = *static_cast<int*>(src); return;
+            case TypeKind::Enum: t.setEnum(dst, t.getEnum(src)); return;
+            case TypeKind::Float: *static_cast<float*>(dst) = *static_cast<float*>(src); return;
+            case TypeKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); return;
+            case TypeKind::Vector2: *static_cast<Vector2*>(dst) = *static_cast<Vector2*>(src); return;
+            case TypeKind::Vector3: *static_cast<Vector3*>(dst) = *static_cast<Vector3*>(src); return;
+            case TypeKind::Vector4: *static_cast<Vector4*>(dst) = *static_cast<Vector4*>(src); return;
+            case TypeKind::Quaternion: *static_cast<Quaternion*>(dst) = *static_cast<Quaternion*>(src); return;
+            case TypeKind::Color: *static_cast<Color*>(dst) = *static_cast<Color*>(src); return;
+            case TypeKind::Curve:
+                static_cast<AnimationCurve*>(dst)->keys = static_cast<AnimationCurve*>(src)->keys;
+                return;
+            case TypeKind::List: {
+                std::size_t n = t.listSize(src);
+                t.listResize(dst, n);
+                for (std::size_t i = 0; i < n; ++i) value(*t.element, t.listAt(dst, i), t.listAt(src, i));
+                return;
+            }
+            case TypeKind::Record: {
+                std::vector<const FieldInfo*> fs;
+                t.record()->allFields(fs);
+                for (auto* f : fs) value(*f->type, f->ptr(dst), f->ptr(src));
+                return;
+            }
+            case TypeKind::ObjectRef:
+            case TypeKind::TransformRef:
+            case TypeKind::ComponentRef: t.setRef(dst, mapped(t.getRef(src))); return;
+            case TypeKind::Asset: t.setAsset(dst, t.getAsset(src)); return;
+            case TypeKind::Event: {
+                EventBase* to = t.event(dst);
+                to->calls = t.event(src)->calls;
+                for (auto& pc : to->calls) {
+                    pc.target = Ref<Object>(mapped(pc.target.get()));
+                    if (argKind(pc.arg) == ArgKind::Object) pc.arg = Ref<Object>(mapped(std::get<Ref<Object>>(pc.arg).get()));
+                }
+                return;
+            }
+        }
+    }
+};
+
+// A class a live object holds that cannot be made (one added in code that registers no
+// way to create it) would leave a copy short of it: such a tree is not copied.
+bool copyable(const SceneObject& o, std::string& error) {
+    for (auto& c : o.components())
+        if (Capture::copied(*c, o) && !c->classInfo().create) {
+            error = "copy of " + o.path() + ": " + c->classInfo().name + ": cannot be added from data";
+            return false;
+        }
+    for (Transform* ch : o.transform().children())
+        if (!ch->sceneObject().destroyRequested() && !copyable(ch->sceneObject(), error)) return false;
+    return true;
+}
+
+SceneObject* instantiateCopy(const SceneObject& original, Transform* parent, const Vector3* pos, const Quaternion* rot) {
+    std::string error;
+    if (!copyable(original, error)) {
+        log::error(error);
+        return nullptr;
+    }
+    World& w = original.world();
+    Clone c;
+    SceneObject* o = c.tree(w, original, nullptr);
+    // Fields last, once every object a reference may name exists.
+    std::vector<const FieldInfo*> fs;
+    for (auto& [from, to] : c.pairs) {
+        fs.clear();
+        from->classInfo().allFields(fs);
+        for (auto* f : fs)
+            c.value(*f->type, f->ptr(static_cast<Object*>(to)), f->ptr(static_cast<Object*>(const_cast<Component*>(from))));
+    }
+    return goLiveAt(w, o, parent, pos, rot);
 }
 
 }  // namespace
@@ -946,29 +1222,19 @@ std::shared_ptr<Template> loadTemplate(std::string_view name) {
     return a;
 }
 
-SceneObject* instantiate(const Template& t, Transform* parent) {
-    if (!t.data) return nullptr;
-    return instantiateDef(World::current(), t.data->root, t.data->file, parent, nullptr, nullptr, nullptr);
-}
+SceneObject* instantiate(const Template& t, Transform* parent) { return instantiateTemplate(t, parent, nullptr, nullptr); }
 
 SceneObject* instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
-    if (!t.data) return nullptr;
-    return instantiateDef(World::current(), t.data->root, t.data->file, parent, &position, &rotation, nullptr);
+    return instantiateTemplate(t, parent, &position, &rotation);
 }
 
 SceneObject* instantiate(const SceneObject& original, Transform* parent) {
-    Writer w;
-    w.collect(original);
-    json def = w.object(original);
-    return instantiateDef(original.world(), def, "copy of " + original.path(), parent, nullptr, nullptr, &w);
+    return instantiateCopy(original, parent, nullptr, nullptr);
 }
 
 SceneObject* instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                          Transform* parent) {
-    Writer w;
-    w.collect(original);
-    json def = w.object(original);
-    return instantiateDef(original.world(), def, "copy of " + original.path(), parent, &position, &rotation, &w);
+    return instantiateCopy(original, parent, &position, &rotation);
 }
 
 namespace assets {
@@ -1075,24 +1341,22 @@ std::vector<std::string> checkProject() {
     auto project = Project::shared();
     {
         World w;
-        std::vector<std::filesystem::path> files;
-        for (auto& name : project->buildList) files.push_back(sceneFile(name));
-        std::error_code ec;
+        std::vector<std::filesystem::path> sceneFiles;
+        for (auto& name : project->buildList) sceneFiles.push_back(sceneFile(name));
         // Scenes outside the build list (demos, test rooms) are checked too.
-        for (auto& entry : std::filesystem::directory_iterator(assetsDir() / "scenes", ec))
-            if (entry.path().string().ends_with(".scene.json") &&
-                std::find(files.begin(), files.end(), entry.path()) == files.end())
-                files.push_back(entry.path());
-        for (auto& file : files) {
+        for (auto& path : files::listFolder(assetsDir() / "scenes"))
+            if (path.string().ends_with(".scene.json") && std::find(sceneFiles.begin(), sceneFiles.end(), path) == sceneFiles.end())
+                sceneFiles.push_back(path);
+        for (auto& file : sceneFiles) {
             auto r = buildScene(w, file);
             problems.insert(problems.end(), r.errors.begin(), r.errors.end());
             discard(w, r);
         }
-        for (auto& entry : std::filesystem::directory_iterator(assetsDir() / "templates", ec)) {
-            if (entry.path().extension() != ".json") continue;
-            auto name = entry.path().stem().string();
+        for (auto& path : files::listFolder(assetsDir() / "templates")) {
+            if (path.extension() != ".json") continue;
+            auto name = path.stem().string();
             // A template is checked as a one-object scene.
-            auto r = buildSceneText(w, "{\"objects\": [{\"template\": \"" + name + "\"}]}", entry.path().string());
+            auto r = buildSceneText(w, "{\"objects\": [{\"template\": \"" + name + "\"}]}", path.string());
             problems.insert(problems.end(), r.errors.begin(), r.errors.end());
             discard(w, r);
         }

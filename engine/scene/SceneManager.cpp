@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/LoadingScreen.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
@@ -17,7 +18,7 @@ void World::loadScene(std::string_view name) {
         return;
     }
     int index = project_->buildIndexOf(name);
-    if (index < 0 && !std::filesystem::exists(sceneio::sceneFile(name))) {
+    if (index < 0 && !files::exists(sceneio::sceneFile(name))) {
         log::error("scene \"" + std::string(name) + "\" cannot be loaded: it is not in the build list");
         return;
     }

@@ -1,11 +1,10 @@
 #include "game/publisher/PublisherSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Project.h"
 
 using nlohmann::json;
@@ -22,11 +21,9 @@ constexpr std::size_t kMaxBytes = 1024 * 1024;
 json readRoot(std::string& where) {
     const auto file = engine::assetsDir() / "publisher.json";
     where = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
+    std::string text, missing;
+    if (!engine::files::read(file, text, missing)) return nullptr;
+    json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         engine::log::error(where + ": not a JSON object; the publisher settings keep their defaults");
         return nullptr;

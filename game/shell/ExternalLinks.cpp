@@ -1,21 +1,18 @@
 #include "game/shell/ExternalLinks.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Project.h"
 
 using nlohmann::json;
 
 std::string ExternalLinks::url(std::string_view name) {
     const auto file = engine::assetsDir() / "links.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    const json root = json::parse(text.str(), nullptr, false);
+    std::string text, missing;
+    if (!engine::files::read(file, text, missing)) return {};
+    const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         engine::log::error(file.string() + ": not a JSON object of link addresses");
         return {};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
@@ -133,6 +135,59 @@ TEST(SceneData, TemplateCopiesRemapInternalReferences) {
     EXPECT_EQ(copiedPanel->getComponent<Panel>()->opened, 1);
     EXPECT_EQ(tw.get<Panel>("Rig/Panel")->opened, 0);
     EXPECT_FLOAT_EQ(copy->transform().position().x, 5.f);
+}
+
+// A copy carries what the object holds now, of every field kind: references into the tree
+// lead into the copy, references out of it stay, "no limit" floats stay infinite, and parts
+// already being destroyed are left out.
+TEST(SceneData, ACopyCarriesEveryFieldKindAsItIsNow) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(kRig));
+    ASSERT_TRUE(tw.build(R"({"name": "Outside", "components": [{"type": "Panel"}]})"));
+    SceneObject* original = tw.find("Rig");
+    auto* w = tw.get<Wiring>("Rig/Hub");
+    w->tuning.speed = std::numeric_limits<float>::infinity();
+    w->offset = {7, 8, 9};
+    w->list.push_back(tw.find("Outside"));
+    w->setEnabled(false);
+    tw.find("Rig/Hub")->setTag("Player");
+    tw.find("Rig/Hub")->setLayer(3);
+    SceneObject& doomed = tw.world().createObject("Doomed", &original->transform());
+    tw.world().destroy(doomed);
+
+    SceneObject* copy = instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    SceneObject* panel = &copy->transform().find("Panel")->sceneObject();
+    SceneObject* hub = &copy->transform().find("Hub")->sceneObject();
+    auto* c = hub->getComponent<Wiring>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->point.get(), &panel->transform());
+    ASSERT_EQ(c->list.size(), 3u);
+    EXPECT_EQ(c->list[0].get(), panel);
+    EXPECT_FALSE(c->list[1]);
+    EXPECT_EQ(c->list[2].get(), tw.find("Outside")) << "a reference out of the tree stays as it was";
+    EXPECT_EQ(c->mode, Mode::FullStop);
+    EXPECT_TRUE(std::isinf(c->tuning.speed));
+    EXPECT_EQ(c->tuning.steps, (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(c->tint.g, 128.f / 255.f);
+    EXPECT_FLOAT_EQ(c->offset.y, 8.f);
+    EXPECT_FALSE(c->enabled());
+    EXPECT_EQ(hub->tag(), "Player");
+    EXPECT_EQ(hub->layer(), 3);
+    EXPECT_FALSE(copy->transform().find("Doomed")) << "a part being destroyed is not copied";
+
+    c->onChange.invoke(0.5f);
+    EXPECT_FLOAT_EQ(panel->getComponent<Panel>()->last, 0.5f);
+    EXPECT_FLOAT_EQ(tw.get<Panel>("Rig/Panel")->last, 0.f);
+    c->onClick.invoke();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(tw.find("Rig/Panel")->activeSelf());
+
+    // A copy of the copy is a tree of its own again.
+    SceneObject* again = instantiate(*copy);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->transform().find("Hub")->sceneObject().getComponent<Wiring>()->target.get(),
+              &again->transform().find("Panel")->sceneObject());
 }
 
 TEST(SceneData, BadDataNamesFileObjectComponentAndField) {
@@ -292,6 +347,58 @@ TEST(SceneData, TemplateFilesAreCopiedWithTheirOwnIdsAndOverrides) {
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(spawned->getComponent<Wiring>()->target.get(), &spawned->transform().find("Bulb")->sceneObject());
     EXPECT_FLOAT_EQ(spawned->transform().find("Bulb")->position().y, 3.f);
+}
+
+namespace {
+int g_nextSerial = 1;
+// Each new one draws its own number: a copy made from a template must not share its first.
+class Numbered : public Behaviour {
+    NL_CLASS(Numbered, Behaviour)
+public:
+    int serial = g_nextSerial++;
+    float size = 1;
+};
+NL_REGISTER(Numbered) { c.field("serial", &Numbered::serial).field("size", &Numbered::size); }
+
+// Leaves a template's copy behind when it is destroyed.
+class Dropper : public Behaviour {
+    NL_CLASS(Dropper, Behaviour)
+public:
+    void onDestroy() override {
+        if (auto t = loadTemplate("Token")) instantiate(*t, Vector3(1, 2, 3), Quaternion::identity());
+    }
+};
+NL_REGISTER(Dropper) {}
+}  // namespace
+
+// Instances of a template are made from its data as written: fields the data leaves out keep
+// each new component's own defaults, "persistent" holds for every instance, and the first
+// copy may be made from inside a destroy hook.
+TEST(SceneData, TemplateInstancesAreBuiltAsTheirDataSays) {
+    ScratchAssets assets("tokens");
+    std::filesystem::create_directories(assets.dir / "templates");
+    std::ofstream(assets.dir / "templates" / "Token.json") << R"({"name": "Token", "persistent": true,
+        "components": [{"type": "Numbered", "size": 2}], "children": [{"name": "Face"}]})";
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.build(R"({"name": "Crate", "components": [{"type": "Dropper"}]})"));
+    tw.world().destroy(tw.find("Crate"));
+    tw.step();
+    SceneObject* dropped = tw.find("Token");
+    ASSERT_TRUE(dropped) << "copied from the destroy hook";
+    EXPECT_FLOAT_EQ(dropped->transform().position().y, 2.f);
+    auto tpl = loadTemplate("Token");
+    ASSERT_TRUE(tpl);
+    SceneObject* a = instantiate(*tpl);
+    SceneObject* b = instantiate(*tpl);
+    ASSERT_TRUE(a && b);
+    auto* na = a->getComponent<Numbered>();
+    auto* nb = b->getComponent<Numbered>();
+    EXPECT_FLOAT_EQ(na->size, 2.f);
+    EXPECT_NE(na->serial, nb->serial);
+    EXPECT_TRUE(b->transform().find("Face"));
+    ASSERT_TRUE(tw.loadScene("Two"));
+    EXPECT_TRUE(tw.find("Token")) << "persistent, as its data says";
+    EXPECT_TRUE(tw.find("Other"));
 }
 
 TEST(Delegates, AddRemoveSetToNoneAndSelfRemovalWhileInvoked) {

@@ -104,6 +104,8 @@ TEST(Script, EveryDocumentedFieldParsesAndRejectsWrongValues) {
         {R"({"at": 0, "axis": "Horizontal", "value": 1})", R"({"at": 0, "axis": "Horizontal", "value": "1"})", "\"value\" must be a number"},
         {R"({"at": 0, "text": "abc"})", R"({"at": 0, "text": 12})", "\"text\" must be a string"},
         {R"({"at": 0, "focus": false})", R"({"at": 0, "focus": 0})", "\"focus\" must be true or false"},
+        {R"({"at": 0, "app": "lowMemory"})", R"({"at": 0, "app": "sleep"})",
+         "\"app\" must be \"background\", \"foreground\" or \"lowMemory\""},
         {R"({"at": 0, "resize": [1280, 720]})", R"({"at": 0, "resize": [1e30, 600]})",
          "\"resize\" must be [width, height], each 1..16384 pixels"},
     };

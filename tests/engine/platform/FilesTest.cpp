@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Asset.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Project.h"
 #include "tests/support/TestWorld.h"
 
@@ -188,4 +192,85 @@ TEST_F(Files, SettingsLiveInThePlatformsFolderForTheApp) {
     else unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(where, dir / "xdg" / "nightlab");
     EXPECT_TRUE(std::filesystem::is_directory(where));
+}
+
+namespace {
+// A mono 16-bit WAV of `frames` samples at 8 kHz.
+std::string wav(int frames) {
+    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string data;
+    for (int i = 0; i < frames; ++i) data += u16(static_cast<std::uint16_t>((i % 16) * 1000));
+    return "RIFF" + u32(36 + static_cast<std::uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+           u32(16000) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+}
+}  // namespace
+
+// What the loaders get from a mounted archive: scenes with their templates, project data and
+// sound clips (decoded and streamed) read from inside it; a damaged, missing or escaping entry
+// is a load error naming the archive and the entry, and the check reports it.
+TEST_F(Files, ScenesTemplatesAndClipsLoadFromTheMountedArchive) {
+    const std::string project = bytesOf(assetsDir() / "project.json");
+    const std::string marker = "DAMAGED-SCENE-" + std::string(64, 'z');
+    auto zipFile = dir / "small.zip";
+    ASSERT_TRUE(pack({}, zipFile,
+                     {{"project.json", project},
+                      {"templates/Crate.json", R"({"name": "Crate", "children": [{"name": "Lid"}]})"},
+                      {"scenes/Room.scene.json", R"({"objects": [{"name": "Box", "template": "Crate"}]})"},
+                      {"scenes/Lost.scene.json", R"({"objects": [{"template": "NoSuchCrate"}]})"},
+                      {"scenes/Bad.scene.json", "{\"objects\": [], \"x\": \"" + marker + "\"}"},
+                      {"sounds/beep.wav", wav(800)}}));
+    std::string bytes = bytesOf(zipFile);
+    auto at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 20] = 'q';
+    write(zipFile, bytes);
+
+    std::string error;
+    auto archive = files::openArchive(zipFile, error);
+    ASSERT_TRUE(archive) << error;
+    setAssetsDir(zipFile);
+    files::mount(std::move(archive), zipFile);
+    struct Restore {
+        ~Restore() {
+            setAssetsDir({});
+            assets::clearCache();
+        }
+    } restore;
+    const std::string zip = zipFile.string();
+    {
+        test::TestWorld w;
+        EXPECT_EQ(w.world().project().buildIndexOf("Level0"), Project::shared()->buildIndexOf("Level0"));
+        ASSERT_TRUE(w.loadScene("Room"));
+        EXPECT_TRUE(w.find("Box/Lid"));
+
+        EXPECT_FALSE(w.loadScene("Bad"));
+        EXPECT_TRUE(w.log().contains(zip + ": entry \"scenes/Bad.scene.json\": damaged")) << "damaged scene";
+        EXPECT_FALSE(w.loadScene("Lost"));
+        EXPECT_TRUE(w.log().contains("template: no template \"NoSuchCrate\""));
+        w.world().loadScene("Nowhere");
+        EXPECT_TRUE(w.log().contains("scene \"Nowhere\" cannot be loaded: it is not in the build list"));
+        EXPECT_FALSE(w.world().sceneLoadPending());
+        EXPECT_TRUE(w.find("Box")) << "the failed loads left the room in place";
+
+        auto clip = assets::load<AudioClip>("sounds/beep.wav");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->samples(), 800);
+        auto streamed = AudioClip::loadFile((zipFile / "sounds/beep.wav").string(), error, 0.f);
+        ASSERT_TRUE(streamed) << error;
+        EXPECT_TRUE(streamed->streamed());
+        EXPECT_EQ(streamed->samples(), 800);
+        for (const char* path : {"sounds/none.wav", "sounds/../../outside.wav"}) {
+            EXPECT_FALSE(assets::load(AudioClip::staticClass(), path, error)) << path;
+            EXPECT_EQ(error.rfind(path[7] == 'n' ? zip + ": no entry \"sounds/none.wav\"" : "asset path", 0), 0u) << error;
+        }
+
+        auto problems = sceneio::checkProject();
+        auto named = [&](const std::string& what) {
+            return std::any_of(problems.begin(), problems.end(), [&](auto& p) { return p.find(what) != std::string::npos; });
+        };
+        EXPECT_TRUE(named(zip + ": entry \"scenes/Bad.scene.json\": damaged"));
+        EXPECT_TRUE(named(zip + "/scenes/Lost.scene.json: NoSuchCrate: template: no template"));
+        EXPECT_FALSE(named("Room")) << "the sound scene is clean";
+    }
 }

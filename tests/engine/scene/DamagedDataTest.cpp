@@ -84,7 +84,7 @@ TEST(DamagedData, SceneValuesOfTheWrongTypeOrRangeAreErrorsNamingTheField) {
         {R"({"name": "A", "id": "a", "components": [{"type": "DamageProbe", "target": {"ref": "a", "component": 3}}]})",
          "test: A: DamageProbe.target: \"component\" must be a class name string"},
         {R"({"name": "A", "components": [{"type": "DamageProbe", "target": {"ext": "zero"}}]})",
-         "test: A: DamageProbe.target: bad external reference"},
+         "test: A: DamageProbe.target: expected a reference"},
         {R"({"name": "A", "id": "a", "components": [{"type": "DamageProbe", "onHit": [{"target": {"ref": "a"}, "component": 1, "op": "Hit"}]}]})",
          "test: A: DamageProbe.onHit: call 0: \"component\" must be a class name string"},
         {R"({"name": "A", "id": "a", "components": [{"type": "DamageProbe", "onHit": [{"target": {"ref": "a"}, "component": "DamageProbe", "op": "Hit", "arg": 1e300}]}]})",
