@@ -1246,9 +1246,9 @@ std::shared_ptr<InputActionAsset> InputActionAsset::loadNew(std::string_view pat
 
 std::vector<std::string> InputActionAsset::checkShipped() {
     std::vector<std::string> problems;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(assetsDir() / "input", ec)) {
-        auto name = entry.path().filename().string();
+    // Through the file layer, so a packed archive's actions are checked as the folder's are.
+    for (auto& file : files::listFolder(assetsDir() / "input")) {
+        auto name = file.filename().string();
         if (!name.ends_with(".inputactions.json")) continue;
         std::string error;
         if (!loadNew("input/" + name, error)) problems.push_back(error);

@@ -63,16 +63,19 @@ if python3 "$src/scripts/pack-assets" "$src/assets" "$zip" >/dev/null; then
     grep -q "took" "$tmp/archive.log" || fail "the range run from the archive logged no damage"
 
     # A damaged entry, or a cut archive: one message naming the archive (and the entry), no crash.
-    python3 - "$zip" "$tmp/damaged.zip" <<'PY'
+    damage() {  # damage ZIP-ENTRY OUT: flips a byte inside the entry's compressed data
+        python3 - "$zip" "$2" "$1" <<'PY'
 import sys, zipfile
 data = bytearray(open(sys.argv[1], "rb").read())
-info = zipfile.ZipFile(sys.argv[1]).getinfo("scenes/Credits.scene.json")
+info = zipfile.ZipFile(sys.argv[1]).getinfo(sys.argv[3])
 name_len = int.from_bytes(data[info.header_offset + 26:info.header_offset + 28], "little")
 extra_len = int.from_bytes(data[info.header_offset + 28:info.header_offset + 30], "little")
 start = info.header_offset + 30 + name_len + extra_len
 data[start + info.compress_size // 2] ^= 0x5A
 open(sys.argv[2], "wb").write(data)
 PY
+    }
+    damage scenes/Credits.scene.json "$tmp/damaged.zip"
     out=$("$bin" --assets "$tmp/damaged.zip" --check 2>&1); rc=$?
     [ "$rc" = 1 ] && [[ "$out" == *"$tmp/damaged.zip: entry \"scenes/Credits.scene.json\": damaged"* ]] ||
         fail "--check of a damaged archive (exit $rc) said: $out"
@@ -80,6 +83,11 @@ PY
     rc=$?
     [ "$rc" = 3 ] && grep -q "$tmp/damaged.zip: entry \"scenes/Credits.scene.json\": damaged" "$tmp/damaged.log" ||
         fail "a run of a damaged scene entry exited $rc and logged: $(grep -i damaged "$tmp/damaged.log")"
+    # The input actions inside an archive are checked as the folder's are.
+    damage input/PlayerActions.inputactions.json "$tmp/badinput.zip"
+    out=$("$bin" --assets "$tmp/badinput.zip" --check 2>&1); rc=$?
+    [ "$rc" = 1 ] && [[ "$out" == *"entry \"input/PlayerActions.inputactions.json\""* ]] ||
+        fail "--check of an archive with damaged input actions (exit $rc) said: $out"
     head -c 100000 "$zip" >"$tmp/cut.zip"
     out=$("$bin" --headless --assets "$tmp/cut.zip" --frames 1 2>&1); rc=$?
     [ "$rc" = 3 ] && [[ "$out" == *"$tmp/cut.zip: not a readable zip archive"* ]] ||
