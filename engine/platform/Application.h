@@ -85,8 +85,6 @@ struct QualityLevel {
     int postQuality = 1;           // 0: exposure, colour look and vignette only; 1: every effect
     int maxLightsPerObject = 8;
     int pixelLightsPerObject = 4;  // the nearest are shaded per pixel, the others per vertex
-    // Post effects at the 3D image's resolution, stretched onto the screen.
-    bool scaledPost = false;
 };
 
 class QualitySettings {

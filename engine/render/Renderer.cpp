@@ -231,7 +231,28 @@ struct Renderer::Impl {
         std::string d = std::string(retro ? "#define RETRO\n" : "") + (retro && full ? "#define RETRO_FULL\n" : "");
         return variant(postVariants, key, shaders::fullscreenVertex, shaders::postFragment, "post", d);
     }
-    GLuint emptyVao = 0, dynVao = 0, dynVbo = 0, dynIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
+    // Geometry written by the CPU every frame (particles, lines, trails, the interface) goes
+    // in one upload per pass, each into the next buffer of a ring. Rewriting a buffer that a
+    // queued draw still reads makes a software rasteriser wait for everything before it.
+    struct Stream {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+    };
+    struct StreamRing {
+        std::vector<Stream> slots;
+        std::size_t next = 0;
+        Stream& upload(const std::vector<float>& v, const std::vector<std::uint32_t>& ix) {
+            Stream& s = slots[next++ % slots.size()];
+            glBindVertexArray(s.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ix.size() * 4), ix.data(), GL_STREAM_DRAW);
+            return s;
+        }
+    };
+    StreamRing dynRing, uiRing;
+    std::vector<float> uiVerts;
+    std::vector<std::uint32_t> uiIdx;
+    GLuint emptyVao = 0;
     GLuint whiteTex = 0;
     std::uint64_t frame = 0;
 
@@ -254,7 +275,6 @@ struct Renderer::Impl {
     std::deque<Target> hdrTargets;   // reused by size each frame (a deque: references stay valid)
     std::vector<bool> hdrUsed;
     Target finalTarget;              // window size, RGBA8: the finished frame
-    Target postTarget;               // the 3D image's size: post effects at reduced resolution
 
     // Shadows: one caster per frame.
     GLuint shadowFbo = 0, shadowTex = 0, dummyShadowTex = 0;
@@ -274,11 +294,13 @@ struct Renderer::Impl {
         for (auto& [k, t] : textures) freeTex(t);
         for (auto& t : hdrTargets) freeTarget(t);
         freeTarget(finalTarget);
-        freeTarget(postTarget);
-        GLuint bufs[] = {dynVbo, dynIbo, uiVbo, uiIbo};
-        glDeleteBuffers(4, bufs);
-        GLuint vaos[] = {emptyVao, dynVao, uiVao};
-        glDeleteVertexArrays(3, vaos);
+        for (auto* ring : {&dynRing, &uiRing})
+            for (Stream& st : ring->slots) {
+                GLuint b[] = {st.vbo, st.ibo};
+                glDeleteBuffers(2, b);
+                glDeleteVertexArrays(1, &st.vao);
+            }
+        glDeleteVertexArrays(1, &emptyVao);
         GLuint texs[] = {whiteTex, shadowTex, dummyShadowTex};
         glDeleteTextures(3, texs);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -325,32 +347,10 @@ struct Renderer::Impl {
         good = good && postProgram(false, true).id && postProgram(true, true).id && meshProgram(2, false, 0, 0).id;
         if (!good || variantFailed) return false;
         glGenVertexArrays(1, &emptyVao);
-        // Particles, lines, trails: position, uv, colour.
-        glGenVertexArrays(1, &dynVao);
-        glGenBuffers(1, &dynVbo);
-        glGenBuffers(1, &dynIbo);
-        glBindVertexArray(dynVao);
-        glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
-        // Interface quads: pixel position, uv, colour.
-        glGenVertexArrays(1, &uiVao);
-        glGenBuffers(1, &uiVbo);
-        glGenBuffers(1, &uiIbo);
-        glBindVertexArray(uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        // Particles, lines, trails: position, uv, colour. Interface quads: pixel position, uv,
+        // colour. Enough slots that a slot comes round again only frames later.
+        makeRing(dynRing, 8, {3, 2, 4});
+        makeRing(uiRing, 4, {2, 2, 4});
         glBindVertexArray(0);
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -366,6 +366,29 @@ struct Renderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &one);
         setShadowParams();
         return true;
+    }
+
+    static void makeRing(StreamRing& ring, int count, std::initializer_list<int> attribs) {
+        int stride = 0;
+        for (int a : attribs) stride += a;
+        ring.slots.resize(static_cast<std::size_t>(count));
+        for (Stream& st : ring.slots) {
+            glGenVertexArrays(1, &st.vao);
+            glGenBuffers(1, &st.vbo);
+            glGenBuffers(1, &st.ibo);
+            glBindVertexArray(st.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, st.ibo);
+            GLuint index = 0;
+            int offset = 0;
+            for (int a : attribs) {
+                glEnableVertexAttribArray(index);
+                glVertexAttribPointer(index++, a, GL_FLOAT, GL_FALSE, stride * static_cast<int>(sizeof(float)),
+                                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
+                offset += a;
+            }
+        }
+        glBindVertexArray(0);
     }
 
     static void setShadowParams() {
@@ -592,6 +615,10 @@ struct DrawItem {
     bool transparent = false;
     bool additive = false;
     int order = 0;
+    // Particles, lines and trails: their range of the camera's shared upload.
+    std::shared_ptr<Texture> dynTexture;
+    std::size_t firstIndex = 0, indexCount = 0;
+    float boost = 1;
 };
 
 const Material& defaultMaterial() {
@@ -898,11 +925,16 @@ public:
         for (auto& it : opaque) drawMeshItem(it);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
+        verts.clear();
+        idx.clear();
+        for (auto& it : transparent)
+            if (it.kind != DrawItem::MeshKind && it.kind != DrawItem::SpriteKind) buildDynamic(it);
+        Renderer::Impl::Stream* stream = idx.empty() ? nullptr : &g.dynRing.upload(verts, idx);
         for (auto& it : transparent) {
             if (it.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (it.kind == DrawItem::MeshKind || it.kind == DrawItem::SpriteKind) drawMeshItem(it);
-            else drawDynamic(it);
+            else if (stream) drawDynamic(it, *stream);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -1225,16 +1257,14 @@ public:
         }
     }
 
-    void drawDynamic(const DrawItem& it) {
-        verts.clear();
-        idx.clear();
-        std::shared_ptr<Texture> tex;
-        int shape = 0;
-        float boost = 1.f;
+    // Appends the item's camera-facing geometry to the camera's shared upload.
+    void buildDynamic(DrawItem& it) {
+        it.firstIndex = idx.size();
+        std::shared_ptr<Texture>& tex = it.dynTexture;
+        float& boost = it.boost;
         if (it.kind == DrawItem::ParticleKind) {
             const ParticleSystem& ps = *it.particles;
             tex = ps.texture;
-            shape = 1;
             boost = it.additive ? 1.5f : 1.f;
             struct P {
                 Vector3 pos;
@@ -1287,27 +1317,29 @@ public:
             boost = it.additive ? 2.f : 1.f;
             buildRibbon(pts, widths, cols);
         }
-        if (idx.empty()) return;
+        it.indexCount = idx.size() - it.firstIndex;
+    }
+
+    void drawDynamic(const DrawItem& it, Renderer::Impl::Stream& stream) {
+        if (it.indexCount == 0) return;
+        const std::shared_ptr<Texture>& tex = it.dynTexture;
         auto* gt = g.gpuTex(tex);
-        Program& p = g.dynProgram(gt != nullptr, shape == 1, fogVariant());
+        Program& p = g.dynProgram(gt != nullptr, it.kind == DrawItem::ParticleKind, fogVariant());
         if (!p.id) return;
         glUseProgram(p.id);
         glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, viewProj.m);
         glUniform3f(p["uCameraPos"], camPos.x, camPos.y, camPos.z);
         setFogUniforms(p);
         glUniform1i(p["uAdditive"], it.additive ? 1 : 0);
-        glUniform1f(p["uBoost"], boost);
+        glUniform1f(p["uBoost"], it.boost);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gt ? gt->tex : g.whiteTex);
         glUniform1i(p["uTex"], 0);
         glUniform1i(p["uTexDecode"], gt && tex->isRenderTarget ? 1 : 0);
         glDisable(GL_CULL_FACE);
-        glBindVertexArray(g.dynVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.dynVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.dynIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(stream.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(it.firstIndex * sizeof(std::uint32_t)));
         ++stats.drawCalls;
     }
 
@@ -1421,16 +1453,10 @@ void Renderer::draw(World& w) {
             screenFxSet = true;
         }
     }
-    if (screenHdr && QualitySettings::current().scaledPost && (screenHdr->w != sw || screenHdr->h != sh)) {
-        // Effects at the 3D image's size, then stretched: the post pass costs per pixel.
-        if (g.postTarget.w != screenHdr->w || g.postTarget.h != screenHdr->h)
-            g.makeTarget(g.postTarget, screenHdr->w, screenHdr->h, GL_RGBA8, false);
-        f.postPass(*screenHdr, g.postTarget.fbo, g.postTarget.w, g.postTarget.h, screenFx);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.postTarget.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.finalTarget.fbo);
-        glBlitFramebuffer(0, 0, g.postTarget.w, g.postTarget.h, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);
-    } else if (screenHdr) {
+    // The post pass reads the 3D image at the screen's size, so a reduced 3D resolution is
+    // stretched by the same draw. A separate stretch would read a picture just drawn, and a
+    // software rasteriser makes the CPU wait for every such picture.
+    if (screenHdr) {
         f.postPass(*screenHdr, g.finalTarget.fbo, sw, sh, screenFx);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);
@@ -1484,18 +1510,20 @@ void Renderer::frameEnd(World&) {
         glUniform2f(g.ui["uScreen"], static_cast<float>(sw), static_cast<float>(sh));
         glUniform1i(g.ui["uTex"], 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(g.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
-        // One draw per run of quads sharing a texture and a clip rectangle.
-        std::size_t i = 0;
-        std::vector<float> v;
-        std::vector<std::uint32_t> ix;
-        while (i < list.quads.size()) {
+        // One draw per run of quads sharing a texture and a clip rectangle, all in one upload.
+        struct Run {
+            std::size_t first, count;
+            const UiQuad* quad;
+        };
+        std::vector<Run> runs;
+        std::vector<float>& v = g.uiVerts;
+        std::vector<std::uint32_t>& ix = g.uiIdx;
+        v.clear();
+        ix.clear();
+        for (std::size_t i = 0; i < list.quads.size();) {
             const UiQuad& first = list.quads[i];
+            Run run{ix.size(), 0, &first};
             std::size_t j = i;
-            v.clear();
-            ix.clear();
             while (j < list.quads.size() && list.quads[j].texture == first.texture && list.quads[j].clipMin == first.clipMin &&
                    list.quads[j].clipMax == first.clipMax) {
                 const UiQuad& q = list.quads[j];
@@ -1508,6 +1536,13 @@ void Renderer::frameEnd(World&) {
                 ix.insert(ix.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
                 ++j;
             }
+            run.count = ix.size() - run.first;
+            runs.push_back(run);
+            i = j;
+        }
+        g.uiRing.upload(v, ix);
+        for (const Run& run : runs) {
+            const UiQuad& first = *run.quad;
             auto* gt = g.gpuTex(first.texture);
             glBindTexture(GL_TEXTURE_2D, gt ? gt->tex : g.whiteTex);
             glUniform1i(g.ui["uEncode"], gt && first.texture->sRGB && !first.texture->isRenderTarget ? 1 : 0);
@@ -1522,11 +1557,9 @@ void Renderer::frameEnd(World&) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ix.size() * 4), ix.data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ix.size()), GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(run.first * sizeof(std::uint32_t)));
             ++stats_.drawCalls;
-            i = j;
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
