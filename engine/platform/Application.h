@@ -85,6 +85,7 @@ struct QualityLevel {
     int postQuality = 1;           // 0: exposure, colour look and vignette only; 1: every effect
     int maxLightsPerObject = 8;
     int pixelLightsPerObject = 4;  // the nearest are shaded per pixel, the others per vertex
+    bool occlusionCulling = true;  // leave out what stands wholly behind big boxes
 };
 
 class QualitySettings {

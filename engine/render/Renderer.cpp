@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/RenderScene.h"
@@ -43,6 +44,7 @@ UiDrawList& uiDrawList() {
 namespace {
 
 constexpr int kMaxLights = 8;
+constexpr int kOcclusionCells = 96;  // across; rows follow the aspect
 
 float toLinear(float c) { return c <= 0 ? 0.f : std::pow(c, 2.2f); }
 Vector3 linear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
@@ -891,6 +893,8 @@ public:
         camForward = unscaled.multiplyVector(Vector3::forward()).normalized();
         ++stats.cameras;
 
+        viewportW = target.w;
+        viewportH = target.h;
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, target.w, target.h);
         glDepthMask(GL_TRUE);
@@ -982,19 +986,50 @@ public:
         }
     }
 
+    // Big solid boxes this camera sees: walls, floors, ceilings, doors.
+    static bool occluderCandidate(const MeshRenderer& mr, const Mesh* mesh, const Matrix4x4& model) {
+        static const Mesh* cube = Mesh::sharedPrimitive(Mesh::Primitive::Cube).get();
+        if (mesh != cube) return false;
+        for (const Material* m : mr.drawMaterials())
+            if (m->blend != Material::Blend::Opaque || m->shader == "Vignette") return false;
+        float s[3] = {model.getColumn(0).magnitude(), model.getColumn(1).magnitude(), model.getColumn(2).magnitude()};
+        std::sort(s, s + 3);
+        return s[1] >= 0.5f;  // at least two sides of half a metre: it can hide something
+    }
+
     void collect(const Camera& cam, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
         Frustum fr(viewProj);
+        seen.clear();
         for (MeshRenderer* mr : scene.meshRenderers) {
             if (!mr->isActiveAndEnabled() || !layerVisible(cam, mr->sceneObject())) continue;
             auto mesh = mr->sharedMesh();
             if (!mesh) continue;
             Matrix4x4 model = scene.drawMatrix(mr->transform());
             Bounds lb = mesh->bounds();
-            Bounds wb{model.multiplyPoint3x4(lb.center), lb.extents * maxScale(model)};
-            if (!fr.sphereVisible(wb.center, lb.extents.magnitude() * maxScale(model))) {
+            if (!fr.sphereVisible(model.multiplyPoint3x4(lb.center), lb.extents.magnitude() * maxScale(model))) {
                 ++stats.culled;
                 continue;
             }
+            seen.push_back({mr, std::move(mesh), model});
+        }
+        // What stands wholly behind the walls is left out. The wireframe view shows it all.
+        bool occlude = !cam.orthographic && !wireframe && quality.occlusionCulling;
+        if (occlude) {
+            float aspect = static_cast<float>(viewportH) > 0 ? static_cast<float>(viewportW) / static_cast<float>(viewportH) : 1.f;
+            occlusion.begin(viewProj, camPos, camForward, kOcclusionCells, std::clamp(static_cast<int>(std::lround(kOcclusionCells / aspect)), 8, 256));
+            for (auto& sn : seen)
+                if (occluderCandidate(*sn.mr, sn.mesh.get(), sn.model)) occlusion.addBox(sn.model, sn.mesh->bounds());
+        }
+        for (auto& sn : seen) {
+            MeshRenderer* mr = sn.mr;
+            const Matrix4x4& model = sn.model;
+            Bounds lb = sn.mesh->bounds();
+            if (occlude && !occlusion.visible(model, lb)) {
+                ++stats.occluded;
+                continue;
+            }
+            auto mesh = sn.mesh;
+            Bounds wb{model.multiplyPoint3x4(lb.center), lb.extents * maxScale(model)};
             ++stats.objects;
             addMaterialItems(*mr, mesh, model, {1, 1, 0, 0}, wb, DrawItem::MeshKind, defaultMaterial(), opaque, transparent);
         }
@@ -1225,6 +1260,14 @@ public:
 
     std::vector<float> verts;
     std::vector<std::pair<Renderer::Impl::GpuMesh*, Matrix4x4>> casters;
+    struct SeenRenderer {
+        MeshRenderer* mr;
+        std::shared_ptr<const Mesh> mesh;
+        Matrix4x4 model;
+    };
+    std::vector<SeenRenderer> seen;
+    OcclusionBuffer occlusion;
+    int viewportW = 1, viewportH = 1;
     std::vector<std::uint32_t> idx;
 
     void pushQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,

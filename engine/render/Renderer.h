@@ -45,6 +45,7 @@ public:
 
     struct Stats {
         int cameras = 0, drawCalls = 0, objects = 0, culled = 0, particles = 0;
+        int occluded = 0;  // in view but wholly behind big boxes, so not drawn
         bool shadowPass = false;
         int shadowRedraws = 0;  // 0 when the shadow map from before still held
     };

@@ -275,6 +275,31 @@ TEST_F(RenderOutput, ShadowMapIsRedrawnOnlyWhenACasterMoves) {
     EXPECT_EQ(stats.shadowRedraws, 0);
 }
 
+TEST_F(RenderOutput, WhatStandsWhollyBehindAWallIsNotDrawn) {
+    TestWorld tw;
+    // A grey wall fills the middle; a red box hides behind it, a green one peeks past its edge.
+    Picture p = render(tw, scene({kCamera,
+        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})",
+        R"({"name": "Wall", "position": [0, 0, 2], "scale": [2, 2, 0.1], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [0.5, 0.5, 0.5]}]}]})",
+        R"({"name": "Hidden", "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [1, 0, 0]}]}]})",
+        R"({"name": "Peeking", "position": [1.6, 0, 4], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [0, 1, 0]}]}]})"}));
+    auto& stats = Renderer::of(tw.world()).stats();
+    EXPECT_EQ(stats.occluded, 1);
+    EXPECT_EQ(stats.objects, 2);
+    Color wall = p.at(W / 2, H / 2);
+    EXPECT_NEAR(wall.r, wall.g, 0.05f) << wall;
+    // Seen past the wall's edge, the box that is only partly hidden is drawn.
+    Color peek = p.mean(W / 2 + 30, H / 2 - 5, W / 2 + 45, H / 2 + 5);
+    EXPECT_GT(peek.g, peek.r + 0.2f) << peek;
+    // In the wireframe view, everything is drawn.
+    tw.find("Cam")->addComponent<PostEffects>()->wireframe = true;
+    tw.frames(1);
+    EXPECT_EQ(stats.occluded, 0);
+}
+
 TEST_F(RenderOutput, ParticlesAndWireframeShow) {
     TestWorld tw;
     Picture p = render(tw, scene({kCamera,
