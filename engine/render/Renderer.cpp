@@ -274,6 +274,33 @@ struct Renderer::Impl {
     };
     std::unordered_map<const Texture*, GpuTex> textures;
 
+    // Render-texture pictures: drawn only while something shows them or reads them back.
+    std::vector<Camera*> skippedCameras;               // this frame's, until frameEnd
+    std::vector<const Texture*> uiTextures;            // the interface's textures, last frame
+    std::vector<std::weak_ptr<Texture>> readBack;      // read by readPixels: always drawn
+    bool pictureWanted(const Texture& t, const RenderScene& scene) const {
+        for (auto& r : readBack)
+            if (r.lock().get() == &t) return true;
+        if (std::find(uiTextures.begin(), uiTextures.end(), &t) != uiTextures.end()) return true;
+        auto uses = [&t](const Renderable* r) {
+            if (!r->isActiveAndEnabled()) return false;
+            for (const Material* m : r->drawMaterials())
+                if (m->texture.get() == &t) return true;
+            return false;
+        };
+        for (const MeshRenderer* r : scene.meshRenderers)
+            if (uses(r)) return true;
+        for (const SpriteRenderer* r : scene.spriteRenderers)
+            if (uses(r) || (r->isActiveAndEnabled() && r->sprite && r->sprite->texture.get() == &t)) return true;
+        for (const LineRenderer* r : scene.lineRenderers)
+            if (uses(r)) return true;
+        for (const TrailRenderer* r : scene.trailRenderers)
+            if (uses(r)) return true;
+        for (const ParticleSystem* p : scene.particleSystems)
+            if (p->isActiveAndEnabled() && p->texture.get() == &t) return true;
+        return false;
+    }
+
     std::deque<Target> hdrTargets;   // reused by size each frame (a deque: references stay valid)
     std::vector<bool> hdrUsed;
     Target finalTarget;              // window size, RGBA8: the finished frame
@@ -705,6 +732,13 @@ bool Renderer::readPixels(Texture& t) {
     if (!impl_->ok) return false;
     auto it = impl_->textures.find(&t);
     if (it == impl_->textures.end() || !it->second.tex) return false;
+    // A picture read back is wanted from now on, shown or not.
+    bool known = false;
+    for (auto& r : impl_->readBack) known |= r.lock().get() == &t;
+    if (!known && t.isRenderTarget) {
+        std::erase_if(impl_->readBack, [](const std::weak_ptr<Texture>& r) { return r.expired(); });
+        impl_->readBack.push_back(it->second.src);
+    }
     auto& g = it->second;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(g.w) * g.h * 4);
     GLuint fbo = g.fbo;
@@ -1434,6 +1468,23 @@ double nowMs() {
 }
 }  // namespace
 
+namespace {
+void renderToTexture(Renderer::Impl& g, Frame& f, Camera& cam, const Effects& fx) {
+    Texture& tex = *cam.targetTexture;
+    if (!tex.isRenderTarget) {
+        // A plain texture handed to a camera becomes its picture.
+        tex.isRenderTarget = true;
+        tex.mipmaps = false;
+        tex.release();
+    }
+    auto* gt = g.gpuTex(cam.targetTexture);
+    if (!gt) return;
+    Target& hdr = g.hdrTarget(gt->w, gt->h);
+    f.renderCamera(cam, hdr);
+    f.postPass(hdr, gt->fbo, gt->w, gt->h, fx);
+}
+}  // namespace
+
 void Renderer::draw(World& w) {
     stats_ = Stats{};
     if (timing_) frameStartMs_ = nowMs();
@@ -1442,6 +1493,7 @@ void Renderer::draw(World& w) {
     ++g.frame;
     if (g.frame % 120 == 0) g.sweep();
     std::fill(g.hdrUsed.begin(), g.hdrUsed.end(), false);
+    g.skippedCameras.clear();
     RenderScene& scene = RenderScene::of(w);
 
     int sw = std::max(1, Screen::width()), sh = std::max(1, Screen::height());
@@ -1468,18 +1520,13 @@ void Renderer::draw(World& w) {
         Effects fx = gatherEffects(*cam);
         f.wireframe = fx.wireframe;
         if (cam->targetTexture) {
-            Texture& tex = *cam->targetTexture;
-            if (!tex.isRenderTarget) {
-                // A plain texture handed to a camera becomes its picture.
-                tex.isRenderTarget = true;
-                tex.mipmaps = false;
-                tex.release();
+            // A picture nobody looks at this frame is not drawn (the interface may still ask
+            // for it, late, in frameEnd).
+            if (!g.pictureWanted(*cam->targetTexture, scene)) {
+                g.skippedCameras.push_back(cam);
+                continue;
             }
-            auto* gt = g.gpuTex(cam->targetTexture);
-            if (!gt) continue;
-            Target& hdr = g.hdrTarget(gt->w, gt->h);
-            f.renderCamera(*cam, hdr);
-            f.postPass(hdr, gt->fbo, gt->w, gt->h, fx);
+            renderToTexture(g, f, *cam, fx);
             continue;
         }
         if (!screenHdr) {
@@ -1522,7 +1569,7 @@ void Renderer::sceneLoaded(World& w) {
     loading::progress(1.f);
 }
 
-void Renderer::frameEnd(World&) {
+void Renderer::frameEnd(World& w) {
     struct Timed {
         Renderer& r;
         ~Timed() {
@@ -1542,6 +1589,20 @@ void Renderer::frameEnd(World&) {
         return;
     }
     int sw = g.finalTarget.w, sh = g.finalTarget.h;
+    g.uiTextures.clear();
+    for (const UiQuad& q : list.quads)
+        if (q.texture && q.texture->isRenderTarget && (g.uiTextures.empty() || g.uiTextures.back() != q.texture.get()))
+            g.uiTextures.push_back(q.texture.get());
+    // A picture skipped in draw() that the interface shows after all: drawn now.
+    for (Camera* cam : g.skippedCameras)
+        if (cam->targetTexture &&
+            std::find(g.uiTextures.begin(), g.uiTextures.end(), cam->targetTexture.get()) != g.uiTextures.end()) {
+            Frame f(g, RenderScene::of(w), w, stats_);
+            Effects fx = gatherEffects(*cam);
+            f.wireframe = fx.wireframe;
+            renderToTexture(g, f, *cam, fx);
+        }
+    g.skippedCameras.clear();
     glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);
     glViewport(0, 0, sw, sh);
     if (!list.quads.empty()) {

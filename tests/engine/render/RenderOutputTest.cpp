@@ -190,6 +190,36 @@ TEST_F(RenderOutput, RenderTextureShowsItsCamerasView) {
     EXPECT_LT(shown.r, 0.3f) << shown;
 }
 
+TEST_F(RenderOutput, ARenderTextureIsDrawnOnlyWhileSomethingShowsIt) {
+    TestWorld tw;
+    Renderer& r = Renderer::of(tw.world());
+    ASSERT_TRUE(tw.build(scene({kCamera,
+        R"({"name": "Specimen", "position": [50, 0, 0], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [0.1, 0.9, 0.2]}]}],
+            "children": [{"name": "Scope", "position": [0, 0, -2], "components": [{"type": "Camera",
+                "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0], "fieldOfView": 40}]}]})",
+        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})"})));
+    auto target = Texture::renderTarget(64, 64);
+    tw.find("Specimen/Scope")->getComponent<Camera>()->targetTexture = target;
+    tw.frames(1);
+    EXPECT_EQ(r.stats().cameras, 1) << "nothing shows the scope's picture";
+
+    // The interface shows it: drawn in the same frame, before the interface reads it.
+    uiDrawList().quads.push_back({{0, 0}, {80, 60}, {0, 0}, {1, 1}, Color::white(), target});
+    tw.step();
+    EXPECT_EQ(r.stats().cameras, 2);
+    Color shown = read(tw).at(40, 30);
+    EXPECT_GT(shown.g, 0.5f) << shown;
+    EXPECT_LT(shown.r, 0.3f) << shown;
+
+    // Read back once, it is drawn every frame from then on.
+    ASSERT_TRUE(r.readPixels(*target));
+    tw.frames(1);
+    EXPECT_EQ(r.stats().cameras, 2);
+    ASSERT_TRUE(r.readPixels(*target));
+    EXPECT_GT(target->getPixel(32, 32).g, 0.6f);
+}
+
 TEST_F(RenderOutput, InterfaceQuadsDrawInPixelsOverTheScene) {
     TestWorld tw;
     Renderer::of(tw.world());
