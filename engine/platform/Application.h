@@ -86,6 +86,7 @@ struct QualityLevel {
     int maxLightsPerObject = 8;
     int pixelLightsPerObject = 4;  // the nearest are shaded per pixel, the others per vertex
     bool occlusionCulling = true;  // leave out what stands wholly behind big boxes
+    bool lightPost = false;        // the post pass in fewer instructions: a plain vignette curve, no dither
 };
 
 class QualitySettings {

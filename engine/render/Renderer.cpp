@@ -228,9 +228,10 @@ struct Renderer::Impl {
                         (softDot ? "#define SOFT_DOT\n" : "");
         return variant(dynVariants, key, shaders::dynamicVertex, shaders::dynamicFragment, "particles", d);
     }
-    Program& postProgram(bool retro, bool full) {
-        unsigned key = static_cast<unsigned>((retro ? 1 : 0) | (retro && full ? 2 : 0));
-        std::string d = std::string(retro ? "#define RETRO\n" : "") + (retro && full ? "#define RETRO_FULL\n" : "");
+    Program& postProgram(bool retro, bool full, bool light = false) {
+        unsigned key = static_cast<unsigned>((retro ? 1 : 0) | (retro && full ? 2 : 0) | (light ? 4 : 0));
+        std::string d = std::string(retro ? "#define RETRO\n" : "") + (retro && full ? "#define RETRO_FULL\n" : "") +
+                        (light ? "#define LIGHT_POST\n" : "");
         return variant(postVariants, key, shaders::fullscreenVertex, shaders::postFragment, "post", d);
     }
     // Geometry written by the CPU every frame (particles, lines, trails, the interface) goes
@@ -373,7 +374,7 @@ struct Renderer::Impl {
             good = meshProgram(0, true, 1, fog).id && meshProgram(0, false, 0, fog).id && meshProgram(1, true, 0, fog).id &&
                    dynProgram(false, true, fog).id;
         }
-        good = good && postProgram(false, true).id && postProgram(true, true).id && meshProgram(2, false, 0, 0).id;
+        good = good && postProgram(false, true).id && postProgram(true, true).id && postProgram(false, true, true).id && meshProgram(2, false, 0, 0).id;
         if (!good || variantFailed) return false;
         glGenVertexArrays(1, &emptyVao);
         // Particles, lines, trails: position, uv, colour. Interface quads: pixel position, uv,
@@ -1431,7 +1432,7 @@ public:
         glDisable(GL_SCISSOR_TEST);
         const RetroLook& r = fx.retro;
         bool full = quality.postQuality > 0;
-        Program& p = g.postProgram(r.enabled, full);
+        Program& p = g.postProgram(r.enabled, full, quality.lightPost);
         if (!p.id) return;
         glUseProgram(p.id);
         glActiveTexture(GL_TEXTURE0);
@@ -1531,9 +1532,12 @@ void Renderer::draw(World& w) {
         }
         if (!screenHdr) {
             screenHdr = &g.hdrTarget(hw, hh);
-            glBindFramebuffer(GL_FRAMEBUFFER, screenHdr->fbo);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // Cleared here only when the first camera keeps what is there; the others clear anyway.
+            if (cam->clearFlags == Camera::ClearFlags::Depth || cam->clearFlags == Camera::ClearFlags::Nothing) {
+                glBindFramebuffer(GL_FRAMEBUFFER, screenHdr->fbo);
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
         }
         f.renderCamera(*cam, *screenHdr);
         // The top-most camera with effects decides the look (an overlay camera without
