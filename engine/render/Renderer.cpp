@@ -28,6 +28,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -1567,6 +1568,10 @@ void Renderer::sceneLoaded(World& w) {
     bool timing = timing_;
     timing_ = false;
     draw(w);
+    // The interface too: its texts' glyphs rasterised and uploaded, and the rasteriser's
+    // code for drawing it built, so none of that lands on the first frame.
+    if (auto* ui = w.system<UiSystem>()) ui->draw(w);
+    frameEnd(w);
     glFinish();
     timing_ = timing;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
