@@ -7,15 +7,23 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneLoader.h"
 
 using namespace engine;
@@ -117,5 +125,87 @@ void BM_RenderFrame_Room1280x720(benchmark::State& state) {
 }
 // Quality levels: 2 (High, the default) and 0 (Low).
 BENCHMARK(BM_RenderFrame_Room1280x720)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+
+// The shipped levels as a player starts them, on the real clock, frames handed over without
+// waiting for each to finish (as the game runs: drawing overlaps the next frame's work).
+// The real time per frame is what a player gets; cpuMsPerFrame (all threads) tells a busy
+// host from a slower build. The first frame after the load is reported on its own.
+//   LP_NUM_THREADS=4 scripts/bench --benchmark_filter=RenderLevel
+struct LevelStore {
+    std::filesystem::path dir;
+    LevelStore() {
+        dir = std::filesystem::temp_directory_path() / ("nightlab-render-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        openPreferenceStores(dir);
+    }
+    ~LevelStore() {
+        closePreferenceStores();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void BM_RenderLevel(benchmark::State& state, std::string scene, int quality) {
+    log::setEchoToStderr(false);
+    Display* d = display();
+    if (!d) return state.SkipWithError("no offscreen GL context");
+    LevelStore store;
+    QualitySettings::setQualityLevel(quality);
+    seedRandom(1);
+    World world;
+    Renderer& renderer = Renderer::of(world);
+    if (!world.loadSceneNow(scene)) return state.SkipWithError(("cannot load " + scene).c_str());
+    renderer.finish();
+    // The scene's settings may have applied a stored level: this one is measured.
+    QualitySettings::setQualityLevel(quality);
+    double first0 = nowMs();
+    world.step(1.f / 60.f);
+    d->present();
+    renderer.finish();
+    double firstMs = nowMs() - first0;
+    for (int i = 0; i < 20; ++i) {
+        world.step(1.f / 60.f);
+        d->present();
+    }
+    renderer.finish();
+    double cpu0 = processCpuSeconds();
+    std::vector<double> frames;
+    double last = nowMs();
+    for (auto _ : state) {
+        world.step(1.f / 60.f);
+        d->present();
+        double now = nowMs();
+        frames.push_back(now - last);
+        last = now;
+    }
+    renderer.finish();
+    double cpu = processCpuSeconds() - cpu0;
+    std::sort(frames.begin(), frames.end());
+    double n = static_cast<double>(std::max<std::size_t>(1, frames.size()));
+    state.counters["cpuMsPerFrame"] = cpu * 1000.0 / n;
+    state.counters["medianMs"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["firstFrameMs"] = firstMs;
+    state.counters["drawCalls"] = renderer.stats().drawCalls;
+    state.counters["occluded"] = renderer.stats().occluded;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string(QualitySettings::current().name) + ", LP_NUM_THREADS=" + (threads ? threads : "all cores"));
+}
+
+const bool levelsRegistered = [] {
+    for (const char* scene : {"Training", "Level0", "Level1"})
+        for (int quality : {1, 2})
+            benchmark::RegisterBenchmark(("BM_RenderLevel/" + std::string(scene) + "/" + QualitySettings::levels()[quality].name).c_str(),
+                                         BM_RenderLevel, std::string(scene), quality)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(200);
+    return true;
+}();
 
 }  // namespace

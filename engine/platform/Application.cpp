@@ -200,10 +200,12 @@ int Screen::vSync() { return platform::screenState().vSync; }
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     // Low keeps the mood (fog, vignette, exposure) but drops shadows and renders fewer pixels.
+    // A software rasteriser is bound by pixels: Medium shades the nearest light per pixel and
+    // the others per vertex, at 0.7 of the screen's resolution.
     // Shadow edges are filtered 2 x 2 by the hardware compare; Ultra takes four such taps.
     static const std::vector<QualityLevel> l = {
-        {"Low", false, 512, false, 0.6f, 0, 8, 2, true},
-        {"Medium", true, 1024, false, 0.8f, 1, 8, 2, true},
+        {"Low", false, 512, false, 0.6f, 0, 8, 1, true, true},
+        {"Medium", true, 1024, false, 0.8f, 1, 8, 1, true, true},
         {"High", true, 1024, false, 1.f, 1, 8, 3},
         {"Ultra", true, 2048, true, 1.f, 1, 8, 8},
     };

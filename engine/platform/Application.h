@@ -85,8 +85,8 @@ struct QualityLevel {
     int postQuality = 1;           // 0: exposure, colour look and vignette only; 1: every effect
     int maxLightsPerObject = 8;
     int pixelLightsPerObject = 4;  // the nearest are shaded per pixel, the others per vertex
-    // Post effects at the 3D image's resolution, stretched onto the screen.
-    bool scaledPost = false;
+    bool occlusionCulling = true;  // leave out what stands wholly behind big boxes
+    bool lightPost = false;        // the post pass in fewer instructions: a plain vignette curve, no dither
 };
 
 class QualitySettings {

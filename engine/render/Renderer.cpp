@@ -21,12 +21,14 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -43,6 +45,7 @@ UiDrawList& uiDrawList() {
 namespace {
 
 constexpr int kMaxLights = 8;
+constexpr int kOcclusionCells = 96;  // across; rows follow the aspect
 
 float toLinear(float c) { return c <= 0 ? 0.f : std::pow(c, 2.2f); }
 Vector3 linear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
@@ -226,12 +229,34 @@ struct Renderer::Impl {
                         (softDot ? "#define SOFT_DOT\n" : "");
         return variant(dynVariants, key, shaders::dynamicVertex, shaders::dynamicFragment, "particles", d);
     }
-    Program& postProgram(bool retro, bool full) {
-        unsigned key = static_cast<unsigned>((retro ? 1 : 0) | (retro && full ? 2 : 0));
-        std::string d = std::string(retro ? "#define RETRO\n" : "") + (retro && full ? "#define RETRO_FULL\n" : "");
+    Program& postProgram(bool retro, bool full, bool light = false) {
+        unsigned key = static_cast<unsigned>((retro ? 1 : 0) | (retro && full ? 2 : 0) | (light ? 4 : 0));
+        std::string d = std::string(retro ? "#define RETRO\n" : "") + (retro && full ? "#define RETRO_FULL\n" : "") +
+                        (light ? "#define LIGHT_POST\n" : "");
         return variant(postVariants, key, shaders::fullscreenVertex, shaders::postFragment, "post", d);
     }
-    GLuint emptyVao = 0, dynVao = 0, dynVbo = 0, dynIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
+    // Geometry written by the CPU every frame (particles, lines, trails, the interface) goes
+    // in one upload per pass, each into the next buffer of a ring. Rewriting a buffer that a
+    // queued draw still reads makes a software rasteriser wait for everything before it.
+    struct Stream {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+    };
+    struct StreamRing {
+        std::vector<Stream> slots;
+        std::size_t next = 0;
+        Stream& upload(const std::vector<float>& v, const std::vector<std::uint32_t>& ix) {
+            Stream& s = slots[next++ % slots.size()];
+            glBindVertexArray(s.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ix.size() * 4), ix.data(), GL_STREAM_DRAW);
+            return s;
+        }
+    };
+    StreamRing dynRing, uiRing;
+    std::vector<float> uiVerts;
+    std::vector<std::uint32_t> uiIdx;
+    GLuint emptyVao = 0;
     GLuint whiteTex = 0;
     std::uint64_t frame = 0;
 
@@ -251,10 +276,36 @@ struct Renderer::Impl {
     };
     std::unordered_map<const Texture*, GpuTex> textures;
 
+    // Render-texture pictures: drawn only while something shows them or reads them back.
+    std::vector<Camera*> skippedCameras;               // this frame's, until frameEnd
+    std::vector<const Texture*> uiTextures;            // the interface's textures, last frame
+    std::vector<std::weak_ptr<Texture>> readBack;      // read by readPixels: always drawn
+    bool pictureWanted(const Texture& t, const RenderScene& scene) const {
+        for (auto& r : readBack)
+            if (r.lock().get() == &t) return true;
+        if (std::find(uiTextures.begin(), uiTextures.end(), &t) != uiTextures.end()) return true;
+        auto uses = [&t](const Renderable* r) {
+            if (!r->isActiveAndEnabled()) return false;
+            for (const Material* m : r->drawMaterials())
+                if (m->texture.get() == &t) return true;
+            return false;
+        };
+        for (const MeshRenderer* r : scene.meshRenderers)
+            if (uses(r)) return true;
+        for (const SpriteRenderer* r : scene.spriteRenderers)
+            if (uses(r) || (r->isActiveAndEnabled() && r->sprite && r->sprite->texture.get() == &t)) return true;
+        for (const LineRenderer* r : scene.lineRenderers)
+            if (uses(r)) return true;
+        for (const TrailRenderer* r : scene.trailRenderers)
+            if (uses(r)) return true;
+        for (const ParticleSystem* p : scene.particleSystems)
+            if (p->isActiveAndEnabled() && p->texture.get() == &t) return true;
+        return false;
+    }
+
     std::deque<Target> hdrTargets;   // reused by size each frame (a deque: references stay valid)
     std::vector<bool> hdrUsed;
     Target finalTarget;              // window size, RGBA8: the finished frame
-    Target postTarget;               // the 3D image's size: post effects at reduced resolution
 
     // Shadows: one caster per frame.
     GLuint shadowFbo = 0, shadowTex = 0, dummyShadowTex = 0;
@@ -274,11 +325,13 @@ struct Renderer::Impl {
         for (auto& [k, t] : textures) freeTex(t);
         for (auto& t : hdrTargets) freeTarget(t);
         freeTarget(finalTarget);
-        freeTarget(postTarget);
-        GLuint bufs[] = {dynVbo, dynIbo, uiVbo, uiIbo};
-        glDeleteBuffers(4, bufs);
-        GLuint vaos[] = {emptyVao, dynVao, uiVao};
-        glDeleteVertexArrays(3, vaos);
+        for (auto* ring : {&dynRing, &uiRing})
+            for (Stream& st : ring->slots) {
+                GLuint b[] = {st.vbo, st.ibo};
+                glDeleteBuffers(2, b);
+                glDeleteVertexArrays(1, &st.vao);
+            }
+        glDeleteVertexArrays(1, &emptyVao);
         GLuint texs[] = {whiteTex, shadowTex, dummyShadowTex};
         glDeleteTextures(3, texs);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -322,35 +375,13 @@ struct Renderer::Impl {
             good = meshProgram(0, true, 1, fog).id && meshProgram(0, false, 0, fog).id && meshProgram(1, true, 0, fog).id &&
                    dynProgram(false, true, fog).id;
         }
-        good = good && postProgram(false, true).id && postProgram(true, true).id && meshProgram(2, false, 0, 0).id;
+        good = good && postProgram(false, true).id && postProgram(true, true).id && postProgram(false, true, true).id && meshProgram(2, false, 0, 0).id;
         if (!good || variantFailed) return false;
         glGenVertexArrays(1, &emptyVao);
-        // Particles, lines, trails: position, uv, colour.
-        glGenVertexArrays(1, &dynVao);
-        glGenBuffers(1, &dynVbo);
-        glGenBuffers(1, &dynIbo);
-        glBindVertexArray(dynVao);
-        glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
-        // Interface quads: pixel position, uv, colour.
-        glGenVertexArrays(1, &uiVao);
-        glGenBuffers(1, &uiVbo);
-        glGenBuffers(1, &uiIbo);
-        glBindVertexArray(uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        // Particles, lines, trails: position, uv, colour. Interface quads: pixel position, uv,
+        // colour. Enough slots that a slot comes round again only frames later.
+        makeRing(dynRing, 8, {3, 2, 4});
+        makeRing(uiRing, 4, {2, 2, 4});
         glBindVertexArray(0);
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -366,6 +397,29 @@ struct Renderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &one);
         setShadowParams();
         return true;
+    }
+
+    static void makeRing(StreamRing& ring, int count, std::initializer_list<int> attribs) {
+        int stride = 0;
+        for (int a : attribs) stride += a;
+        ring.slots.resize(static_cast<std::size_t>(count));
+        for (Stream& st : ring.slots) {
+            glGenVertexArrays(1, &st.vao);
+            glGenBuffers(1, &st.vbo);
+            glGenBuffers(1, &st.ibo);
+            glBindVertexArray(st.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, st.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, st.ibo);
+            GLuint index = 0;
+            int offset = 0;
+            for (int a : attribs) {
+                glEnableVertexAttribArray(index);
+                glVertexAttribPointer(index++, a, GL_FLOAT, GL_FALSE, stride * static_cast<int>(sizeof(float)),
+                                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
+                offset += a;
+            }
+        }
+        glBindVertexArray(0);
     }
 
     static void setShadowParams() {
@@ -592,6 +646,10 @@ struct DrawItem {
     bool transparent = false;
     bool additive = false;
     int order = 0;
+    // Particles, lines and trails: their range of the camera's shared upload.
+    std::shared_ptr<Texture> dynTexture;
+    std::size_t firstIndex = 0, indexCount = 0;
+    float boost = 1;
 };
 
 const Material& defaultMaterial() {
@@ -676,6 +734,13 @@ bool Renderer::readPixels(Texture& t) {
     if (!impl_->ok) return false;
     auto it = impl_->textures.find(&t);
     if (it == impl_->textures.end() || !it->second.tex) return false;
+    // A picture read back is wanted from now on, shown or not.
+    bool known = false;
+    for (auto& r : impl_->readBack) known |= r.lock().get() == &t;
+    if (!known && t.isRenderTarget) {
+        std::erase_if(impl_->readBack, [](const std::weak_ptr<Texture>& r) { return r.expired(); });
+        impl_->readBack.push_back(it->second.src);
+    }
     auto& g = it->second;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(g.w) * g.h * 4);
     GLuint fbo = g.fbo;
@@ -864,6 +929,8 @@ public:
         camForward = unscaled.multiplyVector(Vector3::forward()).normalized();
         ++stats.cameras;
 
+        viewportW = target.w;
+        viewportH = target.h;
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, target.w, target.h);
         glDepthMask(GL_TRUE);
@@ -898,11 +965,16 @@ public:
         for (auto& it : opaque) drawMeshItem(it);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
+        verts.clear();
+        idx.clear();
+        for (auto& it : transparent)
+            if (it.kind != DrawItem::MeshKind && it.kind != DrawItem::SpriteKind) buildDynamic(it);
+        Renderer::Impl::Stream* stream = idx.empty() ? nullptr : &g.dynRing.upload(verts, idx);
         for (auto& it : transparent) {
             if (it.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (it.kind == DrawItem::MeshKind || it.kind == DrawItem::SpriteKind) drawMeshItem(it);
-            else drawDynamic(it);
+            else if (stream) drawDynamic(it, *stream);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -950,19 +1022,50 @@ public:
         }
     }
 
+    // Big solid boxes this camera sees: walls, floors, ceilings, doors.
+    static bool occluderCandidate(const MeshRenderer& mr, const Mesh* mesh, const Matrix4x4& model) {
+        static const Mesh* cube = Mesh::sharedPrimitive(Mesh::Primitive::Cube).get();
+        if (mesh != cube) return false;
+        for (const Material* m : mr.drawMaterials())
+            if (m->blend != Material::Blend::Opaque || m->shader == "Vignette") return false;
+        float s[3] = {model.getColumn(0).magnitude(), model.getColumn(1).magnitude(), model.getColumn(2).magnitude()};
+        std::sort(s, s + 3);
+        return s[1] >= 0.5f;  // at least two sides of half a metre: it can hide something
+    }
+
     void collect(const Camera& cam, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
         Frustum fr(viewProj);
+        seen.clear();
         for (MeshRenderer* mr : scene.meshRenderers) {
             if (!mr->isActiveAndEnabled() || !layerVisible(cam, mr->sceneObject())) continue;
             auto mesh = mr->sharedMesh();
             if (!mesh) continue;
             Matrix4x4 model = scene.drawMatrix(mr->transform());
             Bounds lb = mesh->bounds();
-            Bounds wb{model.multiplyPoint3x4(lb.center), lb.extents * maxScale(model)};
-            if (!fr.sphereVisible(wb.center, lb.extents.magnitude() * maxScale(model))) {
+            if (!fr.sphereVisible(model.multiplyPoint3x4(lb.center), lb.extents.magnitude() * maxScale(model))) {
                 ++stats.culled;
                 continue;
             }
+            seen.push_back({mr, std::move(mesh), model});
+        }
+        // What stands wholly behind the walls is left out. The wireframe view shows it all.
+        bool occlude = !cam.orthographic && !wireframe && quality.occlusionCulling;
+        if (occlude) {
+            float aspect = static_cast<float>(viewportH) > 0 ? static_cast<float>(viewportW) / static_cast<float>(viewportH) : 1.f;
+            occlusion.begin(viewProj, camPos, camForward, kOcclusionCells, std::clamp(static_cast<int>(std::lround(kOcclusionCells / aspect)), 8, 256));
+            for (auto& sn : seen)
+                if (occluderCandidate(*sn.mr, sn.mesh.get(), sn.model)) occlusion.addBox(sn.model, sn.mesh->bounds());
+        }
+        for (auto& sn : seen) {
+            MeshRenderer* mr = sn.mr;
+            const Matrix4x4& model = sn.model;
+            Bounds lb = sn.mesh->bounds();
+            if (occlude && !occlusion.visible(model, lb)) {
+                ++stats.occluded;
+                continue;
+            }
+            auto mesh = sn.mesh;
+            Bounds wb{model.multiplyPoint3x4(lb.center), lb.extents * maxScale(model)};
             ++stats.objects;
             addMaterialItems(*mr, mesh, model, {1, 1, 0, 0}, wb, DrawItem::MeshKind, defaultMaterial(), opaque, transparent);
         }
@@ -1193,6 +1296,14 @@ public:
 
     std::vector<float> verts;
     std::vector<std::pair<Renderer::Impl::GpuMesh*, Matrix4x4>> casters;
+    struct SeenRenderer {
+        MeshRenderer* mr;
+        std::shared_ptr<const Mesh> mesh;
+        Matrix4x4 model;
+    };
+    std::vector<SeenRenderer> seen;
+    OcclusionBuffer occlusion;
+    int viewportW = 1, viewportH = 1;
     std::vector<std::uint32_t> idx;
 
     void pushQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,
@@ -1225,16 +1336,14 @@ public:
         }
     }
 
-    void drawDynamic(const DrawItem& it) {
-        verts.clear();
-        idx.clear();
-        std::shared_ptr<Texture> tex;
-        int shape = 0;
-        float boost = 1.f;
+    // Appends the item's camera-facing geometry to the camera's shared upload.
+    void buildDynamic(DrawItem& it) {
+        it.firstIndex = idx.size();
+        std::shared_ptr<Texture>& tex = it.dynTexture;
+        float& boost = it.boost;
         if (it.kind == DrawItem::ParticleKind) {
             const ParticleSystem& ps = *it.particles;
             tex = ps.texture;
-            shape = 1;
             boost = it.additive ? 1.5f : 1.f;
             struct P {
                 Vector3 pos;
@@ -1287,27 +1396,29 @@ public:
             boost = it.additive ? 2.f : 1.f;
             buildRibbon(pts, widths, cols);
         }
-        if (idx.empty()) return;
+        it.indexCount = idx.size() - it.firstIndex;
+    }
+
+    void drawDynamic(const DrawItem& it, Renderer::Impl::Stream& stream) {
+        if (it.indexCount == 0) return;
+        const std::shared_ptr<Texture>& tex = it.dynTexture;
         auto* gt = g.gpuTex(tex);
-        Program& p = g.dynProgram(gt != nullptr, shape == 1, fogVariant());
+        Program& p = g.dynProgram(gt != nullptr, it.kind == DrawItem::ParticleKind, fogVariant());
         if (!p.id) return;
         glUseProgram(p.id);
         glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, viewProj.m);
         glUniform3f(p["uCameraPos"], camPos.x, camPos.y, camPos.z);
         setFogUniforms(p);
         glUniform1i(p["uAdditive"], it.additive ? 1 : 0);
-        glUniform1f(p["uBoost"], boost);
+        glUniform1f(p["uBoost"], it.boost);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gt ? gt->tex : g.whiteTex);
         glUniform1i(p["uTex"], 0);
         glUniform1i(p["uTexDecode"], gt && tex->isRenderTarget ? 1 : 0);
         glDisable(GL_CULL_FACE);
-        glBindVertexArray(g.dynVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.dynVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.dynIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(stream.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(it.firstIndex * sizeof(std::uint32_t)));
         ++stats.drawCalls;
     }
 
@@ -1322,7 +1433,7 @@ public:
         glDisable(GL_SCISSOR_TEST);
         const RetroLook& r = fx.retro;
         bool full = quality.postQuality > 0;
-        Program& p = g.postProgram(r.enabled, full);
+        Program& p = g.postProgram(r.enabled, full, quality.lightPost);
         if (!p.id) return;
         glUseProgram(p.id);
         glActiveTexture(GL_TEXTURE0);
@@ -1359,6 +1470,23 @@ double nowMs() {
 }
 }  // namespace
 
+namespace {
+void renderToTexture(Renderer::Impl& g, Frame& f, Camera& cam, const Effects& fx) {
+    Texture& tex = *cam.targetTexture;
+    if (!tex.isRenderTarget) {
+        // A plain texture handed to a camera becomes its picture.
+        tex.isRenderTarget = true;
+        tex.mipmaps = false;
+        tex.release();
+    }
+    auto* gt = g.gpuTex(cam.targetTexture);
+    if (!gt) return;
+    Target& hdr = g.hdrTarget(gt->w, gt->h);
+    f.renderCamera(cam, hdr);
+    f.postPass(hdr, gt->fbo, gt->w, gt->h, fx);
+}
+}  // namespace
+
 void Renderer::draw(World& w) {
     stats_ = Stats{};
     if (timing_) frameStartMs_ = nowMs();
@@ -1367,6 +1495,7 @@ void Renderer::draw(World& w) {
     ++g.frame;
     if (g.frame % 120 == 0) g.sweep();
     std::fill(g.hdrUsed.begin(), g.hdrUsed.end(), false);
+    g.skippedCameras.clear();
     RenderScene& scene = RenderScene::of(w);
 
     int sw = std::max(1, Screen::width()), sh = std::max(1, Screen::height());
@@ -1393,25 +1522,23 @@ void Renderer::draw(World& w) {
         Effects fx = gatherEffects(*cam);
         f.wireframe = fx.wireframe;
         if (cam->targetTexture) {
-            Texture& tex = *cam->targetTexture;
-            if (!tex.isRenderTarget) {
-                // A plain texture handed to a camera becomes its picture.
-                tex.isRenderTarget = true;
-                tex.mipmaps = false;
-                tex.release();
+            // A picture nobody looks at this frame is not drawn (the interface may still ask
+            // for it, late, in frameEnd).
+            if (!g.pictureWanted(*cam->targetTexture, scene)) {
+                g.skippedCameras.push_back(cam);
+                continue;
             }
-            auto* gt = g.gpuTex(cam->targetTexture);
-            if (!gt) continue;
-            Target& hdr = g.hdrTarget(gt->w, gt->h);
-            f.renderCamera(*cam, hdr);
-            f.postPass(hdr, gt->fbo, gt->w, gt->h, fx);
+            renderToTexture(g, f, *cam, fx);
             continue;
         }
         if (!screenHdr) {
             screenHdr = &g.hdrTarget(hw, hh);
-            glBindFramebuffer(GL_FRAMEBUFFER, screenHdr->fbo);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // Cleared here only when the first camera keeps what is there; the others clear anyway.
+            if (cam->clearFlags == Camera::ClearFlags::Depth || cam->clearFlags == Camera::ClearFlags::Nothing) {
+                glBindFramebuffer(GL_FRAMEBUFFER, screenHdr->fbo);
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
         }
         f.renderCamera(*cam, *screenHdr);
         // The top-most camera with effects decides the look (an overlay camera without
@@ -1421,16 +1548,10 @@ void Renderer::draw(World& w) {
             screenFxSet = true;
         }
     }
-    if (screenHdr && QualitySettings::current().scaledPost && (screenHdr->w != sw || screenHdr->h != sh)) {
-        // Effects at the 3D image's size, then stretched: the post pass costs per pixel.
-        if (g.postTarget.w != screenHdr->w || g.postTarget.h != screenHdr->h)
-            g.makeTarget(g.postTarget, screenHdr->w, screenHdr->h, GL_RGBA8, false);
-        f.postPass(*screenHdr, g.postTarget.fbo, g.postTarget.w, g.postTarget.h, screenFx);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.postTarget.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.finalTarget.fbo);
-        glBlitFramebuffer(0, 0, g.postTarget.w, g.postTarget.h, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);
-    } else if (screenHdr) {
+    // The post pass reads the 3D image at the screen's size, so a reduced 3D resolution is
+    // stretched by the same draw. A separate stretch would read a picture just drawn, and a
+    // software rasteriser makes the CPU wait for every such picture.
+    if (screenHdr) {
         f.postPass(*screenHdr, g.finalTarget.fbo, sw, sh, screenFx);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);
@@ -1447,13 +1568,17 @@ void Renderer::sceneLoaded(World& w) {
     bool timing = timing_;
     timing_ = false;
     draw(w);
+    // The interface too: its texts' glyphs rasterised and uploaded, and the rasteriser's
+    // code for drawing it built, so none of that lands on the first frame.
+    if (auto* ui = w.system<UiSystem>()) ui->draw(w);
+    frameEnd(w);
     glFinish();
     timing_ = timing;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     loading::progress(1.f);
 }
 
-void Renderer::frameEnd(World&) {
+void Renderer::frameEnd(World& w) {
     struct Timed {
         Renderer& r;
         ~Timed() {
@@ -1473,6 +1598,20 @@ void Renderer::frameEnd(World&) {
         return;
     }
     int sw = g.finalTarget.w, sh = g.finalTarget.h;
+    g.uiTextures.clear();
+    for (const UiQuad& q : list.quads)
+        if (q.texture && q.texture->isRenderTarget && (g.uiTextures.empty() || g.uiTextures.back() != q.texture.get()))
+            g.uiTextures.push_back(q.texture.get());
+    // A picture skipped in draw() that the interface shows after all: drawn now.
+    for (Camera* cam : g.skippedCameras)
+        if (cam->targetTexture &&
+            std::find(g.uiTextures.begin(), g.uiTextures.end(), cam->targetTexture.get()) != g.uiTextures.end()) {
+            Frame f(g, RenderScene::of(w), w, stats_);
+            Effects fx = gatherEffects(*cam);
+            f.wireframe = fx.wireframe;
+            renderToTexture(g, f, *cam, fx);
+        }
+    g.skippedCameras.clear();
     glBindFramebuffer(GL_FRAMEBUFFER, g.finalTarget.fbo);
     glViewport(0, 0, sw, sh);
     if (!list.quads.empty()) {
@@ -1484,18 +1623,20 @@ void Renderer::frameEnd(World&) {
         glUniform2f(g.ui["uScreen"], static_cast<float>(sw), static_cast<float>(sh));
         glUniform1i(g.ui["uTex"], 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(g.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.uiIbo);
-        // One draw per run of quads sharing a texture and a clip rectangle.
-        std::size_t i = 0;
-        std::vector<float> v;
-        std::vector<std::uint32_t> ix;
-        while (i < list.quads.size()) {
+        // One draw per run of quads sharing a texture and a clip rectangle, all in one upload.
+        struct Run {
+            std::size_t first, count;
+            const UiQuad* quad;
+        };
+        std::vector<Run> runs;
+        std::vector<float>& v = g.uiVerts;
+        std::vector<std::uint32_t>& ix = g.uiIdx;
+        v.clear();
+        ix.clear();
+        for (std::size_t i = 0; i < list.quads.size();) {
             const UiQuad& first = list.quads[i];
+            Run run{ix.size(), 0, &first};
             std::size_t j = i;
-            v.clear();
-            ix.clear();
             while (j < list.quads.size() && list.quads[j].texture == first.texture && list.quads[j].clipMin == first.clipMin &&
                    list.quads[j].clipMax == first.clipMax) {
                 const UiQuad& q = list.quads[j];
@@ -1508,6 +1649,13 @@ void Renderer::frameEnd(World&) {
                 ix.insert(ix.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
                 ++j;
             }
+            run.count = ix.size() - run.first;
+            runs.push_back(run);
+            i = j;
+        }
+        g.uiRing.upload(v, ix);
+        for (const Run& run : runs) {
+            const UiQuad& first = *run.quad;
             auto* gt = g.gpuTex(first.texture);
             glBindTexture(GL_TEXTURE_2D, gt ? gt->tex : g.whiteTex);
             glUniform1i(g.ui["uEncode"], gt && first.texture->sRGB && !first.texture->isRenderTarget ? 1 : 0);
@@ -1522,11 +1670,9 @@ void Renderer::frameEnd(World&) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ix.size() * 4), ix.data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ix.size()), GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(run.first * sizeof(std::uint32_t)));
             ++stats_.drawCalls;
-            i = j;
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);

@@ -2,7 +2,9 @@
 // The OpenGL renderer: draws the world's rendering data (RenderScene) every frame. Forward
 // lit (per object the nearest 8 point/spot lights plus directional ones), fogged, one shadow
 // caster, HDR-ish exposure, then the camera's post effects in one full-screen pass, then the
-// interface draw list in pixels. Render-texture cameras draw first, then the screen cameras.
+// interface draw list in pixels. Render-texture cameras draw first (only while something
+// shows or reads their picture), then the screen cameras. What stands wholly behind big
+// solid boxes is left out (OcclusionBuffer.h).
 //
 // Only made when a GL context is current (an open Display); headless runs never make one.
 // It reads the scene and never changes game state.
@@ -45,6 +47,7 @@ public:
 
     struct Stats {
         int cameras = 0, drawCalls = 0, objects = 0, culled = 0, particles = 0;
+        int occluded = 0;  // in view but wholly behind big boxes, so not drawn
         bool shadowPass = false;
         int shadowRedraws = 0;  // 0 when the shadow map from before still held
     };

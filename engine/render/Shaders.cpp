@@ -333,7 +333,11 @@ void main() {
     col *= uTint;
 
     float dist = length(vUv - 0.5) * 1.41421;
+#ifdef LIGHT_POST
+    float v = clamp(uVignette * dist * dist * 1.6, 0.0, 1.0);  // the middle of the smoothness range
+#else
     float v = clamp(uVignette * pow(dist, mix(3.0, 1.2, uVignetteSmooth)) * 1.6, 0.0, 1.0);
+#endif
     col = mix(col, uVignetteColor, v);
 
 #ifdef RETRO
@@ -342,8 +346,10 @@ void main() {
     col = uPosterize >= 2.0 ? floor(col * (uPosterize - 1.0) + 0.5) / (uPosterize - 1.0) : col;
     col *= inside;
 #endif
+#ifndef LIGHT_POST
     // Dither away banding in the dark gradients fog leaves.
     col += (hash(gl_FragCoord.xy + fract(uTime) * 17.0) - 0.5) / 255.0;
+#endif
     oColor = vec4(clamp(col, 0.0, 1.0), 1.0);
 }
 )";

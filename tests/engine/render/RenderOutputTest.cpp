@@ -190,6 +190,36 @@ TEST_F(RenderOutput, RenderTextureShowsItsCamerasView) {
     EXPECT_LT(shown.r, 0.3f) << shown;
 }
 
+TEST_F(RenderOutput, ARenderTextureIsDrawnOnlyWhileSomethingShowsIt) {
+    TestWorld tw;
+    Renderer& r = Renderer::of(tw.world());
+    ASSERT_TRUE(tw.build(scene({kCamera,
+        R"({"name": "Specimen", "position": [50, 0, 0], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [0.1, 0.9, 0.2]}]}],
+            "children": [{"name": "Scope", "position": [0, 0, -2], "components": [{"type": "Camera",
+                "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0], "fieldOfView": 40}]}]})",
+        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})"})));
+    auto target = Texture::renderTarget(64, 64);
+    tw.find("Specimen/Scope")->getComponent<Camera>()->targetTexture = target;
+    tw.frames(1);
+    EXPECT_EQ(r.stats().cameras, 1) << "nothing shows the scope's picture";
+
+    // The interface shows it: drawn in the same frame, before the interface reads it.
+    uiDrawList().quads.push_back({{0, 0}, {80, 60}, {0, 0}, {1, 1}, Color::white(), target});
+    tw.step();
+    EXPECT_EQ(r.stats().cameras, 2);
+    Color shown = read(tw).at(40, 30);
+    EXPECT_GT(shown.g, 0.5f) << shown;
+    EXPECT_LT(shown.r, 0.3f) << shown;
+
+    // Read back once, it is drawn every frame from then on.
+    ASSERT_TRUE(r.readPixels(*target));
+    tw.frames(1);
+    EXPECT_EQ(r.stats().cameras, 2);
+    ASSERT_TRUE(r.readPixels(*target));
+    EXPECT_GT(target->getPixel(32, 32).g, 0.6f);
+}
+
 TEST_F(RenderOutput, InterfaceQuadsDrawInPixelsOverTheScene) {
     TestWorld tw;
     Renderer::of(tw.world());
@@ -273,6 +303,31 @@ TEST_F(RenderOutput, ShadowMapIsRedrawnOnlyWhenACasterMoves) {
     EXPECT_GT(moved.at(W / 2 - 13, H / 2).r, before.r * 2.f + 0.05f);
     tw.frames(1);
     EXPECT_EQ(stats.shadowRedraws, 0);
+}
+
+TEST_F(RenderOutput, WhatStandsWhollyBehindAWallIsNotDrawn) {
+    TestWorld tw;
+    // A grey wall fills the middle; a red box hides behind it, a green one peeks past its edge.
+    Picture p = render(tw, scene({kCamera,
+        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})",
+        R"({"name": "Wall", "position": [0, 0, 2], "scale": [2, 2, 0.1], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [0.5, 0.5, 0.5]}]}]})",
+        R"({"name": "Hidden", "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [1, 0, 0]}]}]})",
+        R"({"name": "Peeking", "position": [1.6, 0, 4], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "colors": [{"name": "_Color", "value": [0, 1, 0]}]}]})"}));
+    auto& stats = Renderer::of(tw.world()).stats();
+    EXPECT_EQ(stats.occluded, 1);
+    EXPECT_EQ(stats.objects, 2);
+    Color wall = p.at(W / 2, H / 2);
+    EXPECT_NEAR(wall.r, wall.g, 0.05f) << wall;
+    // Seen past the wall's edge, the box that is only partly hidden is drawn.
+    Color peek = p.mean(W / 2 + 30, H / 2 - 5, W / 2 + 45, H / 2 + 5);
+    EXPECT_GT(peek.g, peek.r + 0.2f) << peek;
+    // In the wireframe view, everything is drawn.
+    tw.find("Cam")->addComponent<PostEffects>()->wireframe = true;
+    tw.frames(1);
+    EXPECT_EQ(stats.occluded, 0);
 }
 
 TEST_F(RenderOutput, ParticlesAndWireframeShow) {
