@@ -120,6 +120,50 @@ TEST_F(KitRange, At120Fps) {
     play();
 }
 
+// A gamepad opens the menu with the d-pad's Inspect and moves up and down through it with
+// the same d-pad: the menu stays open past its first second, until the trigger fires.
+TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingIt) {
+    dt = 1 / 60.f;
+    auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
+    ASSERT_TRUE(im);
+    padEvent(InputEvent::Type::GamepadAdded);
+    padPress(GamepadButton::DpadUp);
+    tw.advance(1.2f, dt);
+    ASSERT_TRUE(im->inspecting) << "d-pad up inspects";
+    auto* ui = UiSystem::current();
+    ASSERT_TRUE(ui);
+    std::vector<Selectable*> seen;
+    for (GamepadButton b : {GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::DpadUp, GamepadButton::DpadUp}) {
+        padPress(b);
+        tw.advance(0.3f, dt);
+        ASSERT_TRUE(im->inspecting) << "still open after a d-pad move";
+        seen.push_back(ui->selected());
+    }
+    ASSERT_TRUE(seen[0] && seen[1] && seen[2]) << "the d-pad reaches the menu";
+    EXPECT_NE(seen[1], seen[0]) << "down moves";
+    EXPECT_NE(seen[2], seen[1]) << "up moves";
+    // Held up for a while, it still only moves.
+    padEvent(InputEvent::Type::GamepadDown, GamepadButton::DpadUp);
+    tw.advance(1.5f, dt);
+    padEvent(InputEvent::Type::GamepadUp, GamepadButton::DpadUp);
+    tw.advance(0.2f, dt);
+    ASSERT_TRUE(im->inspecting);
+    InputEvent e;
+    e.type = InputEvent::Type::GamepadAxisMoved;
+    e.gamepadAxis = GamepadAxis::RightTrigger;
+    e.value = 1;
+    InputSystem::of(tw.world()).feed(e);
+    tw.advance(0.2f, dt);
+    e.value = 0;
+    InputSystem::of(tw.world()).feed(e);
+    tw.advance(0.5f, dt);
+    EXPECT_FALSE(im->inspecting) << "the trigger ends the inspection";
+    // Closed, d-pad up is Inspect again.
+    padPress(GamepadButton::DpadUp);
+    tw.advance(0.3f, dt);
+    EXPECT_TRUE(im->inspecting);
+}
+
 void KitRange::play() {
     ASSERT_EQ(held(), "Carbine");
     auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
