@@ -26,6 +26,8 @@ std::uint64_t g_jumpFrame = 0;
 std::uint64_t g_dashFrame = 0;
 bool g_dashButton = false;  // the touch interface's dash button, as last seen
 std::string g_inspectControl;  // the control that last pressed Inspect
+// A d-pad press that moves through the open attachment menu, not one for the game.
+bool menuPad(const std::string& control) { return InputManager::menuNavigation && control.starts_with("<Gamepad>/dpad"); }
 }  // namespace
 
 NL_REGISTER(InputManager) {
@@ -105,10 +107,15 @@ void InputManager::hook() {
             g_jumpFrame = Time::frameCount();
         },
         this);
-    gc.ToggleFlashLight().started.add([](const InputActionContext&) { toggleFlashLight = true; }, this);
+    gc.ToggleFlashLight().started.add(
+        [](const InputActionContext& c) {
+            if (!menuPad(c.control())) toggleFlashLight = true;
+        },
+        this);
     gc.Inspect().started.add([](const InputActionContext& c) { g_inspectControl = c.control(); }, this);
     gc.Dashing().started.add(
-        [](const InputActionContext&) {
+        [](const InputActionContext& c) {
+            if (menuPad(c.control())) return;
             dashing = true;
             g_dashFrame = Time::frameCount();
         },
@@ -237,7 +244,7 @@ void InputManager::frameStep() {
     g_dashButton = dashButton;
     // 12.
     dropping = gc.Drop().readValue<float>() > 0;
-    inspecting = gc.Inspect().readValue<float>() > 0 && !(menuNavigation && g_inspectControl.starts_with("<Gamepad>/dpad"));
+    inspecting = gc.Inspect().readValue<float>() > 0 && !menuPad(g_inspectControl);
 }
 
 // 13. The flash-light press lasts one frame: every frame step of that frame sees it,
