@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InteractManager.h"
+#include "game/player/PlayerMovement.h"
+#include "game/shell/PauseMenu.h"
 #include "game/weapons/Attachment.h"
 #include "game/weapons/AttachmentMenu.h"
 #include "game/weapons/AttachmentPickeable.h"
@@ -162,6 +164,41 @@ TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingIt) {
     padPress(GamepadButton::DpadUp);
     tw.advance(0.3f, dt);
     EXPECT_TRUE(im->inspecting);
+}
+
+// A gamepad's d-pad right dashes, once per press, when no menu is open.
+TEST_F(KitRange, DpadRightDashes) {
+    dt = 1 / 60.f;
+    auto* pm = tw.world().findWithTag("Player")->getComponent<PlayerMovement>();
+    ASSERT_TRUE(pm && pm->canDash);
+    tw.advance(0.5f, dt);
+    int before = pm->currentDashes;
+    ASSERT_GT(before, 0);
+    padEvent(InputEvent::Type::GamepadAdded);
+    key(Key::W, true);
+    tw.advance(0.3f, dt);
+    padPress(GamepadButton::DpadRight);
+    tw.advance(0.3f, dt);
+    key(Key::W, false);
+    EXPECT_EQ(pm->currentDashes, before - 1);
+    // Moving through the pause menu with it spends no dash, then or on the way back.
+    tw.advance(0.5f, dt);
+    key(Key::Escape, true);
+    tw.step(dt);
+    key(Key::Escape, false);
+    tw.advance(0.3f, dt);
+    ASSERT_TRUE(PauseMenu::isPaused);
+    for (int i = 0; i < 3; ++i) padPress(GamepadButton::DpadRight);
+    tw.advance(6, dt);  // the pause's advertisement goes
+    for (int i = 0; i < 3 && PauseMenu::isPaused; ++i) {  // back out of whatever the d-pad reached
+        key(Key::Escape, true);
+        tw.step(dt);
+        key(Key::Escape, false);
+        tw.advance(0.3f, dt);
+    }
+    tw.advance(0.5f, dt);
+    ASSERT_FALSE(PauseMenu::isPaused);
+    EXPECT_EQ(pm->currentDashes, before - 1);
 }
 
 void KitRange::play() {
