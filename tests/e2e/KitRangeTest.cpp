@@ -63,6 +63,7 @@ protected:
         tw.step(dt);
     }
     void play();
+    void dpadThroughTheMenu();
     void click(Vector2 at) {
         feed(InputEvent::Type::MouseMove, at);
         feed(InputEvent::Type::MouseDown, at);
@@ -124,8 +125,20 @@ TEST_F(KitRange, At120Fps) {
 
 // A gamepad opens the menu with the d-pad's Inspect and moves up and down through it with
 // the same d-pad: the menu stays open past its first second, until the trigger fires.
-TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingIt) {
+TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingItAt30Fps) {
+    dt = 1 / 30.f;
+    dpadThroughTheMenu();
+}
+TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingItAt60Fps) {
     dt = 1 / 60.f;
+    dpadThroughTheMenu();
+}
+TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingItAt120Fps) {
+    dt = 1 / 120.f;
+    dpadThroughTheMenu();
+}
+
+void KitRange::dpadThroughTheMenu() {
     auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
     ASSERT_TRUE(im);
     padEvent(InputEvent::Type::GamepadAdded);
