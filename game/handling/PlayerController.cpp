@@ -89,8 +89,9 @@ void PlayerController::readInput() {
     inputMove = {Input::getAxisRaw("Horizontal"), Input::getAxisRaw("Vertical")};
     if (joystick && joystick->held()) inputMove = joystick->direction();
     inputMouse = {Input::getAxisRaw("Mouse X"), Input::getAxisRaw("Mouse Y")};
-    inputSprint = Input::getKey(Key::LeftShift);
-    inputJump = Input::getKey(Key::Space);
+    // Named buttons that follow the player's Run and Jump keys.
+    inputSprint = Input::getButton("Sprint");
+    inputJump = Input::getButton("Jump");
     auto& in = InputSystem::of(world());
     if (capturePointer && in.mousePresent) {
         // The pointer only turns the view while it is held in the window.

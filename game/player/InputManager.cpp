@@ -1,5 +1,7 @@
 #include "game/player/InputManager.h"
 
+#include <string>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -23,6 +25,9 @@ namespace {
 std::uint64_t g_jumpFrame = 0;
 std::uint64_t g_dashFrame = 0;
 bool g_dashButton = false;  // the touch interface's dash button, as last seen
+std::string g_inspectControl;  // the control that last pressed Inspect
+// A d-pad press that moves through the open attachment menu, not one for the game.
+bool menuPad(const std::string& control) { return InputManager::menuNavigation && control.starts_with("<Gamepad>/dpad"); }
 }  // namespace
 
 NL_REGISTER(InputManager) {
@@ -36,7 +41,8 @@ NL_REGISTER(InputManager) {
 void InputManager::resetClassValues() {
     shooting = reloading = aiming = jumping = sprinting = crouching = crouchingDown = false;
     interacting = dropping = nextweapon = previousweapon = inspecting = melee = pausing = dashing = false;
-    invertedAxis = yMovementActioned = toggleFlashLight = false;
+    invertedAxis = yMovementActioned = toggleFlashLight = menuNavigation = false;
+    g_inspectControl.clear();
     x = y = scrolling = mousex = mousey = controllerx = controllery = 0;
     sensitivity_x = sensitivity_y = 50;
     controllerSensitivityX = controllerSensitivityY = 30;
@@ -101,9 +107,15 @@ void InputManager::hook() {
             g_jumpFrame = Time::frameCount();
         },
         this);
-    gc.ToggleFlashLight().started.add([](const InputActionContext&) { toggleFlashLight = true; }, this);
+    gc.ToggleFlashLight().started.add(
+        [](const InputActionContext& c) {
+            if (!menuPad(c.control())) toggleFlashLight = true;
+        },
+        this);
+    gc.Inspect().started.add([](const InputActionContext& c) { g_inspectControl = c.control(); }, this);
     gc.Dashing().started.add(
-        [](const InputActionContext&) {
+        [](const InputActionContext& c) {
+            if (menuPad(c.control())) return;
             dashing = true;
             g_dashFrame = Time::frameCount();
         },
@@ -131,7 +143,7 @@ void InputManager::unhook() {
     if (inputActions && inputActions->ok()) {
         auto gc = inputActions->GameControls();
         for (InputAction* a : {&gc.Crouching(), &gc.Sprinting(), &gc.Aiming(), &gc.Jumping(), &gc.ToggleFlashLight(),
-                               &gc.Dashing(), &gc.Pause()}) {
+                               &gc.Dashing(), &gc.Pause(), &gc.Inspect()}) {
             a->started.removeOwner(this);
             a->canceled.removeOwner(this);
         }
@@ -232,7 +244,7 @@ void InputManager::frameStep() {
     g_dashButton = dashButton;
     // 12.
     dropping = gc.Drop().readValue<float>() > 0;
-    inspecting = gc.Inspect().readValue<float>() > 0;
+    inspecting = gc.Inspect().readValue<float>() > 0 && !menuPad(g_inspectControl);
 }
 
 // 13. The flash-light press lasts one frame: every frame step of that frame sees it,

@@ -28,6 +28,8 @@ public:
     static inline bool dropping = false;
     static inline bool nextweapon = false, previousweapon = false;  // nothing binds them
     static inline bool inspecting = false;
+    // The attachment menu is open: the d-pad moves through it and is no Inspect press.
+    static inline bool menuNavigation = false;
     static inline bool melee = false;
     static inline bool pausing = false;        // nothing binds it
     static inline bool dashing = false;        // pressed and not released, until the next physics step

@@ -61,8 +61,9 @@ void MachineGun::onFrame() {
         Shoot();
         if (auto* a = getComponent<Animator>()) a->setTrigger("Shoot");
     }
-    // The keyboard's R, not the named "reload".
-    if (Input::getKey(Key::R) && !isReloading && currentBullets < maxBullets && magazineBullets > 0) Reload();
+    // The named "reload" follows the player's Reload key; the touch "reload" button is the
+    // story pistol's, not this gun's.
+    if (Input::getButton("reload") && !isReloading && currentBullets < maxBullets && magazineBullets > 0) Reload();
 }
 
 void MachineGun::Shoot() {

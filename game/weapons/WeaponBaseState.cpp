@@ -253,6 +253,7 @@ void WeaponInspectState::EnterState() {
     if (!interact) return;
     interact->inspecting = true;
     if (interact->realtimeAttachmentCustomization) {
+        IM::menuNavigation = true;
         if (CanvasGroup* panel = _ctx->inspectionUI.get()) {
             panel->sceneObject().setActive(true);
             panel->alpha = 0;
@@ -282,6 +283,7 @@ bool WeaponInspectState::CheckSwitchState() {
 
 void WeaponInspectState::ExitState() {
     if (interact) interact->inspecting = false;
+    IM::menuNavigation = false;
     if (controller) controller->DisableInspection();
     if (stats) stats->CheckIfCanGrantControl();
     UIEvents::onEnableAttachmentUI(nullptr);

@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InteractManager.h"
+#include "game/player/PlayerMovement.h"
+#include "game/shell/PauseMenu.h"
 #include "game/weapons/Attachment.h"
 #include "game/weapons/AttachmentMenu.h"
 #include "game/weapons/AttachmentPickeable.h"
@@ -61,6 +63,7 @@ protected:
         tw.step(dt);
     }
     void play();
+    void dpadThroughTheMenu();
     void click(Vector2 at) {
         feed(InputEvent::Type::MouseMove, at);
         feed(InputEvent::Type::MouseDown, at);
@@ -118,6 +121,97 @@ TEST_F(KitRange, At60Fps) {
 TEST_F(KitRange, At120Fps) {
     dt = 1 / 120.f;
     play();
+}
+
+// A gamepad opens the menu with the d-pad's Inspect and moves up and down through it with
+// the same d-pad: the menu stays open past its first second, until the trigger fires.
+TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingItAt30Fps) {
+    dt = 1 / 30.f;
+    dpadThroughTheMenu();
+}
+TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingItAt60Fps) {
+    dt = 1 / 60.f;
+    dpadThroughTheMenu();
+}
+TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingItAt120Fps) {
+    dt = 1 / 120.f;
+    dpadThroughTheMenu();
+}
+
+void KitRange::dpadThroughTheMenu() {
+    auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
+    ASSERT_TRUE(im);
+    padEvent(InputEvent::Type::GamepadAdded);
+    padPress(GamepadButton::DpadUp);
+    tw.advance(1.2f, dt);
+    ASSERT_TRUE(im->inspecting) << "d-pad up inspects";
+    auto* ui = UiSystem::current();
+    ASSERT_TRUE(ui);
+    std::vector<Selectable*> seen;
+    for (GamepadButton b : {GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::DpadUp, GamepadButton::DpadUp}) {
+        padPress(b);
+        tw.advance(0.3f, dt);
+        ASSERT_TRUE(im->inspecting) << "still open after a d-pad move";
+        seen.push_back(ui->selected());
+    }
+    ASSERT_TRUE(seen[0] && seen[1] && seen[2]) << "the d-pad reaches the menu";
+    EXPECT_NE(seen[1], seen[0]) << "down moves";
+    EXPECT_NE(seen[2], seen[1]) << "up moves";
+    // Held up for a while, it still only moves.
+    padEvent(InputEvent::Type::GamepadDown, GamepadButton::DpadUp);
+    tw.advance(1.5f, dt);
+    padEvent(InputEvent::Type::GamepadUp, GamepadButton::DpadUp);
+    tw.advance(0.2f, dt);
+    ASSERT_TRUE(im->inspecting);
+    InputEvent e;
+    e.type = InputEvent::Type::GamepadAxisMoved;
+    e.gamepadAxis = GamepadAxis::RightTrigger;
+    e.value = 1;
+    InputSystem::of(tw.world()).feed(e);
+    tw.advance(0.2f, dt);
+    e.value = 0;
+    InputSystem::of(tw.world()).feed(e);
+    tw.advance(0.5f, dt);
+    EXPECT_FALSE(im->inspecting) << "the trigger ends the inspection";
+    // Closed, d-pad up is Inspect again.
+    padPress(GamepadButton::DpadUp);
+    tw.advance(0.3f, dt);
+    EXPECT_TRUE(im->inspecting);
+}
+
+// A gamepad's d-pad right dashes, once per press, when no menu is open.
+TEST_F(KitRange, DpadRightDashes) {
+    dt = 1 / 60.f;
+    auto* pm = tw.world().findWithTag("Player")->getComponent<PlayerMovement>();
+    ASSERT_TRUE(pm && pm->canDash);
+    tw.advance(0.5f, dt);
+    int before = pm->currentDashes;
+    ASSERT_GT(before, 0);
+    padEvent(InputEvent::Type::GamepadAdded);
+    key(Key::W, true);
+    tw.advance(0.3f, dt);
+    padPress(GamepadButton::DpadRight);
+    tw.advance(0.3f, dt);
+    key(Key::W, false);
+    EXPECT_EQ(pm->currentDashes, before - 1);
+    // Moving through the pause menu with it spends no dash, then or on the way back.
+    tw.advance(0.5f, dt);
+    key(Key::Escape, true);
+    tw.step(dt);
+    key(Key::Escape, false);
+    tw.advance(0.3f, dt);
+    ASSERT_TRUE(PauseMenu::isPaused);
+    for (int i = 0; i < 3; ++i) padPress(GamepadButton::DpadRight);
+    tw.advance(6, dt);  // the pause's advertisement goes
+    for (int i = 0; i < 3 && PauseMenu::isPaused; ++i) {  // back out of whatever the d-pad reached
+        key(Key::Escape, true);
+        tw.step(dt);
+        key(Key::Escape, false);
+        tw.advance(0.3f, dt);
+    }
+    tw.advance(0.5f, dt);
+    ASSERT_FALSE(PauseMenu::isPaused);
+    EXPECT_EQ(pm->currentDashes, before - 1);
 }
 
 void KitRange::play() {

@@ -32,8 +32,10 @@ ROWS = [
     ("Aim", "Aiming", None, None, None),
     ("Reload", "Reloading", None, None, None),
     ("Melee", "Melee", None, None, None),
-    ("Next weapon", "NextWeapon", None, None, None),
-    ("Previous weapon", "PreviousWeapon", None, None, None),
+    # A gamepad changes weapons with the bumpers only (the rows below); its d-pad sides dash
+    # and switch the light.
+    ("Next weapon", "NextWeapon", None, None, "As Weapons on"),
+    ("Previous weapon", "PreviousWeapon", None, None, "As Weapons back"),
     ("Weapons back", "ChangeWeapons", "negative", "Wheel down", None),
     ("Weapons on", "ChangeWeapons", "positive", "Wheel up", None),
     ("Weapon 1", "Weapon1", None, None, None),

@@ -428,11 +428,14 @@ def training():
                          {"type": "RangeReadout", "weaponText": {"ref": "weaponText"},
                           "stationText": {"ref": "stationText"}}], [
             label("Title", "SIMULATION RANGE", (0, 1), (600, 40), (330, -40), 26, TEXT, "MiddleLeft"),
-            label("Guide", guide, (0, 1), (1000, 48), (530, -82), 14, DIM, "UpperLeft"),
+            # The texts keep clear of the touch controls, which take the right third: the help
+            # lines end left of the weapon buttons (with a phone's cut-out too), the station
+            # read-out sits above the crosshair, the weapon line left of the dash button.
+            label("Guide", guide, (0, 1), (840, 48), (450, -82), 14, DIM, "UpperLeft"),
             obj("Crosshair", [rect((0.5, 0.5), size=(4, 4)), image([0.8, 0.95, 0.9, 0.8], raycast=False)]),
-            obj("Weapon", [rect((0.5, 0), size=(600, 36), pos=(0, 150)),
+            obj("Weapon", [rect((0.5, 0), size=(460, 36), pos=(-50, 150)),
                            text("", 22, TEXT, "MiddleCenter")], id="weaponText"),
-            obj("Station", [rect((0.5, 0.5), size=(600, 30), pos=(0, -40)),
+            obj("Station", [rect((0.5, 0.5), size=(560, 30), pos=(0, 40)),
                             text("", 16, ACCENT, "MiddleCenter")], id="stationText"),
         ], id="rangeUi"),
     ]}
@@ -1107,8 +1110,8 @@ def kit_range_objects():
 
     # What the stations are for; the HUD shows the prompt and the attachment menu.
     out.append(obj("Guide", [canvas(11)], [
-        label("Kit guide", "Plinths on the right: hold E to take.  G: drop the weapon.  I: inspect and fit attachments."
-              "  Barrels down the left: a grenade sets them off.", (0, 1), (1000, 24), (530, -118), 14, DIM,
+        label("Kit guide", "Plinths on the right: hold E to take.  G: drop the weapon.  I: fit attachments."
+              "  Barrels on the left: a grenade sets them off.", (0, 1), (840, 24), (450, -118), 14, DIM,
               "UpperLeft")]))
 
     # The held weapon hangs from sway > bob > kick under the weapon holder.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "engine/input/Input.h"
@@ -71,16 +72,35 @@ TEST_F(Actions, ShippedAssetHasTheSixteenActionsInOrder) {
     EXPECT_EQ(map->action("Jumping").expectedControlType(), "Axis");
     EXPECT_EQ(map->action("Scrolling").expectedControlType(), "Vector2");
     EXPECT_EQ(map->action("Movement").type(), InputActionType::Button);
-    EXPECT_EQ(map->bindings().size(), 41u);
+    EXPECT_EQ(map->bindings().size(), 43u);
     EXPECT_EQ(map->action("Movement").bindingIndexes().size(), 10u);
-    EXPECT_TRUE(map->action("Dashing").bindingIndexes().size() == 1) << "no gamepad binding";
-    EXPECT_EQ(map->bindings().back().path, "<Gamepad>/dpad/down");
-    EXPECT_EQ(map->bindings().back().action, "Drop");
     ASSERT_EQ(asset->controlSchemes().size(), 3u);
     EXPECT_EQ(asset->findControlSchemeIndex("Keyboard"), 0);
     EXPECT_EQ(asset->findControlSchemeIndex("Controller"), 1);
     EXPECT_EQ(asset->controlSchemes()[1].bindingGroup, "Controller");
     EXPECT_EQ(asset->findControlSchemeIndex("Touch"), 2) << "the keys the on-screen buttons hold";
+}
+
+// Every action a gamepad player uses has a gamepad control, and within one scheme no
+// control drives two actions, whichever map they are in (a binding with no group is in all).
+TEST_F(Actions, ShippedGamepadBindingsCoverEveryActionAndNeverCollide) {
+    for (const char* a : {"Jumping", "Dashing", "Reloading", "Melee", "Crouching", "Sprinting", "Firing", "Aiming",
+                          "Interacting", "Inspect", "Drop", "ChangeWeapons", "Pause", "Movement", "ToggleFlashLight"}) {
+        bool pad = false;
+        for (int i : map->action(a).bindingIndexes())
+            pad = pad || map->bindings()[static_cast<std::size_t>(i)].groups == "Controller";
+        EXPECT_TRUE(pad) << a << " has no gamepad binding";
+    }
+    std::map<std::pair<std::string, std::string>, std::string> owner;
+    for (auto& m : asset->actionMaps())
+        for (auto& b : m->bindings()) {
+            if (b.isComposite) continue;
+            for (const char* g : {"Keyboard", "Controller", "Touch"}) {
+                if (!b.groups.empty() && b.groups != g) continue;
+                auto [it, fresh] = owner.emplace(std::pair{std::string(g), b.path}, b.action);
+                EXPECT_TRUE(fresh) << g << " " << b.path << ": " << it->second << " and " << b.action;
+            }
+        }
 }
 
 TEST_F(Actions, MissingActionFailsLoudly) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -283,6 +284,43 @@ TEST(HandPlayerBody, WalksAtItsSpeedAndSprintsOnlyWhenAllowed) {
         float v = w.find("Body")->transform().position().z - z0;
         EXPECT_NEAR(v, c.speed, 0.2f) << "canSprint " << c.canSprint << " shift " << c.shift;
         EXPECT_TRUE(w.pc->isGrounded);
+    }
+}
+
+// The body follows the player's rebinding of Jump, Run and Move forward: the new key acts,
+// the shipped one no longer does.
+TEST(HandPlayerBody, FollowsTheRebindingOfItsKeys) {
+    struct Case { const char* action; const char* part; Key shipped, chosen; };
+    for (Case c : {Case{"Jumping", "", Key::Space, Key::K}, Case{"Sprinting", "", Key::LeftShift, Key::Z},
+                   Case{"Movement", "up", Key::W, Key::O}}) {
+        Walker w;
+        std::string error;
+        auto asset = InputActionAsset::loadNew("input/PlayerActions.inputactions.json", error);
+        ASSERT_TRUE(asset) << error;
+        asset->enable();  // as the running input manager has it
+        InputAction* a = asset->findAction(c.action);
+        int b = a->actionMap().findBinding(*a, "Keyboard", InputDeviceKind::KeyboardMouse, c.part);
+        ASSERT_EQ(rebindWithSwap(a->actionMap(), b, "<Keyboard>/" + keyControlName(c.chosen)).outcome,
+                  InputRebindResult::Outcome::Bound) << c.action;
+        ASSERT_TRUE(w.make());
+        auto act = [&](Key k) {
+            bool walk = std::string(c.action) == "Sprinting";
+            if (walk) w.key(Key::W, true);
+            w.key(k, true);
+            w.advance(0.5f, 0.02f);
+            Vector3 p0 = w.find("Body")->transform().position();
+            float vy = w.pc->verticalVelocity;
+            w.advance(0.5f, 0.02f);
+            Vector3 d = w.find("Body")->transform().position() - p0;
+            w.key(k, false);
+            if (walk) w.key(Key::W, false);
+            w.advance(1.5f, 0.02f);
+            if (std::string(c.action) == "Jumping") return vy > 1 || d.y > 0.1f || !w.pc->isGrounded;
+            if (walk) return d.z > 3.5f;  // at 9 a second, not 5
+            return d.z > 1.5f;
+        };
+        EXPECT_FALSE(act(c.shipped)) << c.action << ": the shipped key";
+        EXPECT_TRUE(act(c.chosen)) << c.action << ": the chosen key";
     }
 }
 

@@ -23,7 +23,7 @@ TEST(PlayerActionsAsset, ShipsTheSixteenActionsInOrderWithTwoSchemes) {
     for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(list[i]->name(), PlayerActions::actionNames()[i]);
     EXPECT_EQ(actions.KeyboardScheme().bindingGroup, "Keyboard");
     EXPECT_EQ(actions.ControllerScheme().bindingGroup, "Controller");
-    EXPECT_EQ(actions.GameControls().Get().bindings().size(), 41u);
+    EXPECT_EQ(actions.GameControls().Get().bindings().size(), 43u);
 }
 
 TEST(PlayerActionsAsset, AMissingActionLeavesTheWrapperUnusable) {

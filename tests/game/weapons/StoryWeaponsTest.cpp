@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/ui/Text.h"
 #include "game/creatures/EnemyHealth.h"
 #include "engine/input/VirtualInput.h"
@@ -345,7 +346,7 @@ TEST(HandWeapons, GunsFireOnPressesAtTheirRateAndTheMachineGunReloadsOnR) {
     EXPECT_EQ(mg->currentBullets, 2);
     EXPECT_FLOAT_EQ(before - crit->health, 4 * 10 + 10);
     EXPECT_TRUE(anim->getBool("Shoot"));
-    // The named "reload" does nothing for the machine gun; its key R does.
+    // The touch "reload" does nothing for the machine gun; its key R does.
     VirtualInput::setButton("reload", true);
     tw.frames(3);
     VirtualInput::setButton("reload", false);
@@ -360,6 +361,28 @@ TEST(HandWeapons, GunsFireOnPressesAtTheirRateAndTheMachineGunReloadsOnR) {
     tw.advance(2.1f);
     EXPECT_EQ(mg->currentBullets, 6);
     EXPECT_EQ(mg->magazineBullets, 8);
+    k.type = InputEvent::Type::KeyUp;
+    InputSystem::of(tw.world()).feed(k);
+    // Reload rebound to K: K reloads, R no longer does.
+    std::string error;
+    auto asset = InputActionAsset::loadNew("input/PlayerActions.inputactions.json", error);
+    ASSERT_TRUE(asset) << error;
+    asset->enable();  // as the running input manager has it
+    InputAction* reload = asset->findAction("Reloading");
+    int b = reload->actionMap().findBinding(*reload, "Keyboard", InputDeviceKind::KeyboardMouse, "");
+    ASSERT_EQ(rebindWithSwap(reload->actionMap(), b, "<Keyboard>/k").outcome, InputRebindResult::Outcome::Bound);
+    press();
+    ASSERT_EQ(mg->currentBullets, 5);
+    for (Key key : {Key::R, Key::K}) {
+        k.key = key;
+        k.type = InputEvent::Type::KeyDown;
+        InputSystem::of(tw.world()).feed(k);
+        tw.step();
+        EXPECT_EQ(mg->isReloading, key == Key::K) << keyControlName(key);
+        k.type = InputEvent::Type::KeyUp;
+        InputSystem::of(tw.world()).feed(k);
+        tw.step();
+    }
 }
 
 // The thresholds hold at 30, 60 and 120 frames a second.
