@@ -804,6 +804,9 @@ struct Snapshot {
         std::vector<const FieldInfo*> recordFields;
         Target target;
         std::shared_ptr<Asset> asset;
+        // A kept capture holds cached assets weakly: a record that names a template whose
+        // capture held the record would keep both alive for good (the cache holds them anyway).
+        std::weak_ptr<Asset> cachedAsset;
         std::vector<Call> calls;
     };
     struct Comp {
@@ -831,6 +834,7 @@ struct Capture {
     // each new component is made with, exactly as a build from the data would.
     const std::unordered_map<const Object*, std::vector<const FieldInfo*>>* setFields = nullptr;
     const std::unordered_set<const SceneObject*>* persistent = nullptr;
+    bool kept = false;  // a template's capture, reused until the asset cache is dropped
 
     static bool copied(const Component& c, const SceneObject& o) {
         return &c != static_cast<const Component*>(&o.transform()) && !c.destroyRequested();
@@ -885,7 +889,12 @@ struct Capture {
             case TypeKind::ObjectRef:
             case TypeKind::TransformRef:
             case TypeKind::ComponentRef: v.target = target(t.getRef(storage)); return;
-            case TypeKind::Asset: v.asset = t.getAsset(storage); return;
+            case TypeKind::Asset: {
+                std::shared_ptr<Asset> a = t.getAsset(storage);
+                if (kept && a && !a->path.empty()) v.cachedAsset = a;
+                else v.asset = std::move(a);
+                return;
+            }
             case TypeKind::Event:
                 for (auto& pc : t.event(storage)->calls) {
                     Snapshot::Call c;
@@ -978,7 +987,7 @@ struct Apply {
             case TypeKind::ObjectRef:
             case TypeKind::TransformRef:
             case TypeKind::ComponentRef: t.setRef(storage, resolve(v.target)); return;
-            case TypeKind::Asset: t.setAsset(storage, v.asset); return;
+            case TypeKind::Asset: t.setAsset(storage, v.asset ? v.asset : v.cachedAsset.lock()); return;
             case TypeKind::Event: {
                 EventBase* ev = t.event(storage);
                 ev->calls.clear();
@@ -1082,7 +1091,7 @@ const Snapshot* templateSnapshot(const Template::Data& data) {
     if (o && errors.empty()) {
         snap = std::make_shared<Snapshot>();
         snap->cacheGeneration = assets::cacheGeneration();
-        Capture c{*snap, {}, &b.setFields, &b.persistentMarked};
+        Capture c{*snap, {}, &b.setFields, &b.persistentMarked, true};
         c.run(*o);
     }
     for (auto& e : errors) log::error(e);
