@@ -35,6 +35,19 @@ bool glIsTextureName(std::uint32_t name) {
     auto fn = reinterpret_cast<Fn>(SDL_GL_GetProcAddress("glIsTexture"));
     return fn && fn(name) != 0;
 }
+// A texture made in the current context, outside the renderer.
+std::uint32_t makeOwnTexture() {
+    using Gen = void (*)(int, unsigned*);
+    using Bind = void (*)(unsigned, unsigned);
+    auto gen = reinterpret_cast<Gen>(SDL_GL_GetProcAddress("glGenTextures"));
+    auto bind = reinterpret_cast<Bind>(SDL_GL_GetProcAddress("glBindTexture"));
+    unsigned name = 0;
+    if (gen && bind) {
+        gen(1, &name);
+        bind(0x0DE1 /* GL_TEXTURE_2D */, name);
+    }
+    return name;
+}
 unsigned drainGlErrors() {
     unsigned first = kNoError;
     for (int i = 0; i < 16; ++i) {
@@ -45,7 +58,8 @@ unsigned drainGlErrors() {
     return first;
 }
 
-struct LostContext : ::testing::Test {
+// Both kinds of context: the phone's is OpenGL ES.
+struct LostContext : ::testing::TestWithParam<bool> {
     std::unique_ptr<Display> display;
     std::string why;
 
@@ -55,8 +69,10 @@ struct LostContext : ::testing::Test {
         o.height = H;
         o.offscreen = true;
         o.icon.clear();
+        o.gles = GetParam();
         display = openDisplay(o, why);
         if (!display) GTEST_SKIP() << "no offscreen GL context on this machine: " << why;
+        if (display->gles() != GetParam()) GTEST_SKIP() << "this driver offers no such context (" << display->glDescription() << ")";
         QualitySettings::setQualityLevel(2);
         display->pumpEvents(nullptr);  // whatever SDL queued while opening
     }
@@ -94,7 +110,7 @@ const char* kScene = R"({"objects": [
 
 }  // namespace
 
-TEST_F(LostContext, TheNextFrameLooksAsBeforeWithNoGlError) {
+TEST_P(LostContext, TheNextFrameLooksAsBeforeWithNoGlError) {
     TestWorld tw;
     Renderer& r = Renderer::of(tw.world());
     ASSERT_TRUE(tw.build(kScene));
@@ -155,7 +171,7 @@ TEST_F(LostContext, TheNextFrameLooksAsBeforeWithNoGlError) {
     EXPECT_EQ(drainGlErrors(), kNoError);
 }
 
-TEST_F(LostContext, ATargetsResetWithTheSameContextLosesNothing) {
+TEST_P(LostContext, ATargetsResetWithTheSameContextLosesNothing) {
     TestWorld tw;
     Renderer::of(tw.world());
     ASSERT_TRUE(tw.build(kScene));
@@ -170,3 +186,21 @@ TEST_F(LostContext, ATargetsResetWithTheSameContextLosesNothing) {
     tw.frames(1);
     EXPECT_EQ(drainGlErrors(), kNoError);
 }
+
+TEST_P(LostContext, ClosingAfterTheLossDeletesNothingOfTheNewContext) {
+    TestWorld tw;
+    Renderer::of(tw.world());
+    ASSERT_TRUE(tw.build(kScene));
+    tw.frames(1);
+    ASSERT_TRUE(display->replaceContextForTest(why)) << why;
+    display->pumpEvents(nullptr);
+    // The new context hands out the same small numbers the renderer's dead names had.
+    std::uint32_t own = makeOwnTexture();
+    ASSERT_TRUE(glIsTextureName(own));
+    tw.world().removeSystem<Renderer>();
+    EXPECT_TRUE(glIsTextureName(own)) << "texture " << own << " was deleted by a renderer of the old context";
+    EXPECT_EQ(drainGlErrors(), kNoError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, LostContext, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OpenGlEs" : "OpenGlCore"; });
