@@ -22,6 +22,7 @@ namespace {
 Display* g_current = nullptr;
 platform::FrameReader g_frameReader;
 bool g_es = false;
+std::uint64_t g_contextGeneration = 0;
 
 Key keyFromScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
@@ -134,6 +135,17 @@ struct Display::Impl {
         s.width = std::max(1, w);
         s.height = std::max(1, h);
         s.fullScreen = (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    }
+
+    // SDL has already made a new context current (a phone does this on resume when the old
+    // one is gone); it becomes ours, so present and close use it.
+    void adoptContext() {
+        context = SDL_GL_GetCurrentContext();
+        ++g_contextGeneration;
+        if (context)
+            log::info("display: the GL context was lost and replaced; everything on the GPU is made again");
+        else
+            log::error("display: the GL context was lost and nothing replaced it; nothing can be drawn");
     }
 
     // Window coordinates to drawable pixels (they differ on high-density screens).
@@ -331,6 +343,23 @@ bool Display::offscreen() const { return impl_->offscreen; }
 bool Display::gles() const { return impl_->es; }
 bool Display::keepsSize() const { return impl_->keepSize; }
 const std::string& Display::glDescription() const { return impl_->description; }
+bool Display::hasContext() const { return impl_->context != nullptr; }
+
+bool Display::replaceContextForTest(std::string& error) {
+    SDL_GL_MakeCurrent(impl_->window, nullptr);
+    SDL_GL_DeleteContext(impl_->context);
+    impl_->context = nullptr;  // never deleted twice, whether or not the event is read
+    SDL_GLContext fresh = SDL_GL_CreateContext(impl_->window);
+    if (!fresh || SDL_GL_MakeCurrent(impl_->window, fresh) != 0) {
+        error = std::string("cannot make a new OpenGL context: ") + SDL_GetError();
+        if (fresh) SDL_GL_DeleteContext(fresh);
+        return false;
+    }
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&e);
+    return true;
+}
 
 Display::Size Display::size() const {
     auto& s = platform::screenState();
@@ -519,6 +548,12 @@ bool Display::pumpEvents(const std::function<void(const InputEvent&)>& onEvent) 
                 ev.type = InputEvent::Type::AppLowMemory;
                 send(ev);
                 break;
+            case SDL_RENDER_DEVICE_RESET: impl_->adoptContext(); break;
+            // Sent for SDL's own 2D renderer, whose targets live outside our context; only a
+            // context that changed with it means our GPU objects are gone.
+            case SDL_RENDER_TARGETS_RESET:
+                if (SDL_GL_GetCurrentContext() != impl_->context) impl_->adoptContext();
+                break;
             default: break;
         }
     }
@@ -544,6 +579,7 @@ void Display::present() {
 }
 
 bool Display::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!impl_->context) return false;
     if (g_frameReader && g_frameReader(rgba, width, height)) return true;
     // Nothing drawn by a renderer: what is in the window's back buffer.
     Size s = size();
@@ -582,6 +618,7 @@ bool Display::saveScreenshot(const std::string& path, std::string& error) {
 namespace platform {
 void setFrameReader(FrameReader reader) { g_frameReader = std::move(reader); }
 bool glIsEs() { return g_es; }
+std::uint64_t glContextGeneration() { return g_contextGeneration; }
 }  // namespace platform
 
 }  // namespace engine

@@ -78,6 +78,12 @@ public:
     bool gles() const;             // an OpenGL ES context (shaders get "#version 300 es")
     bool keepsSize() const;        // the window ignores resolution changes (a size given at start)
     const std::string& glDescription() const;  // version and renderer, for the log
+    bool hasContext() const;       // false after a lost context that nothing replaced
+
+    // Tests: what a phone's resume does to a context lost in the background. The context is
+    // destroyed, a new one (sharing nothing) is made current and SDL_RENDER_DEVICE_RESET is
+    // posted; the display takes the new context when pumpEvents reads the event.
+    bool replaceContextForTest(std::string& error);
 
     struct Impl;
 
@@ -97,6 +103,9 @@ using FrameReader = std::function<bool(std::vector<std::uint8_t>& rgba, int& wid
 void setFrameReader(FrameReader reader);
 // True when the current GL context is OpenGL ES.
 bool glIsEs();
+// Goes up each time the GL context was lost and replaced: every GL name made before then
+// means nothing (or something else) in the new one, so holders rebuild and delete nothing.
+std::uint64_t glContextGeneration();
 }  // namespace platform
 
 }  // namespace engine

@@ -198,6 +198,8 @@ struct Target {
 
 struct Renderer::Impl {
     bool ok = false;
+    bool built = false;              // init() ran against a display
+    std::uint64_t context = 0;       // the GL context generation the names below belong to
     bool es = false;
     GLenum hdrFormat = GL_RGBA16F;
     Program sky, ui, shadow;
@@ -320,7 +322,7 @@ struct Renderer::Impl {
     std::vector<std::uint32_t> scratchIdx;
 
     ~Impl() {
-        if (!ok) return;
+        if (!ok || context != platform::glContextGeneration()) return;  // names of a lost context
         for (auto& [k, m] : meshes) freeMesh(m);
         for (auto& [k, t] : textures) freeTex(t);
         for (auto& t : hdrTargets) freeTarget(t);
@@ -340,6 +342,40 @@ struct Renderer::Impl {
         for (auto* cache : {&meshVariants, &dynVariants, &postVariants})
             for (auto& [k, p] : *cache)
                 if (p.id) glDeleteProgram(p.id);
+    }
+
+    // The context these names lived in is gone. Deleting them would hit whatever the new
+    // context gave the same numbers, so they are only dropped; meshes and textures upload
+    // again from their CPU copies on next use, programs and targets are made again by init
+    // and on demand.
+    void forgetGpu() {
+        for (auto& [k, t] : textures)
+            if (auto src = t.src.lock()) src->gpuHandle = 0;
+        meshes.clear();
+        textures.clear();
+        hdrTargets.clear();
+        hdrUsed.clear();
+        finalTarget = Target{};
+        dynRing = StreamRing{};
+        uiRing = StreamRing{};
+        emptyVao = whiteTex = 0;
+        shadowFbo = shadowTex = dummyShadowTex = 0;
+        shadowSize = 0;
+        shadowSignature = 0;
+        sky = ui = shadow = Program{};
+        meshVariants.clear();
+        dynVariants.clear();
+        postVariants.clear();
+        variantFailed = false;
+        ok = false;
+    }
+    // Called before each use of GL: a context replaced since the last frame is rebuilt into.
+    void followContext() {
+        if (!built || context == platform::glContextGeneration()) return;
+        context = platform::glContextGeneration();
+        forgetGpu();
+        Display* d = Display::current();
+        if (d && d->hasContext()) ok = init();
     }
 
     static void freeMesh(GpuMesh& m) {
@@ -696,11 +732,14 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
         log::error("renderer: no display is open, nothing will be drawn");
         return;
     }
+    impl_->built = true;
+    impl_->context = platform::glContextGeneration();
     impl_->ok = impl_->init();
     if (impl_->ok) {
         Impl* impl = impl_.get();
         g_frameOwner = this;
         platform::setFrameReader([impl](std::vector<std::uint8_t>& rgba, int& w, int& h) {
+            impl->followContext();
             if (!impl->finalTarget.fbo) return false;
             w = impl->finalTarget.w;
             h = impl->finalTarget.h;
@@ -725,12 +764,14 @@ Renderer::~Renderer() {
 }
 
 void Renderer::finish() {
+    impl_->followContext();
     if (impl_->ok) glFinish();
 }
 
 bool Renderer::ready() const { return impl_->ok; }
 
 bool Renderer::readPixels(Texture& t) {
+    impl_->followContext();
     if (!impl_->ok) return false;
     auto it = impl_->textures.find(&t);
     if (it == impl_->textures.end() || !it->second.tex) return false;
@@ -1490,6 +1531,7 @@ void renderToTexture(Renderer::Impl& g, Frame& f, Camera& cam, const Effects& fx
 void Renderer::draw(World& w) {
     stats_ = Stats{};
     if (timing_) frameStartMs_ = nowMs();
+    impl_->followContext();
     if (!impl_->ok) return;
     Impl& g = *impl_;
     ++g.frame;
@@ -1587,6 +1629,7 @@ void Renderer::frameEnd(World& w) {
             r.lastFrameMs_ = nowMs() - r.frameStartMs_;
         }
     } timed{*this};
+    impl_->followContext();
     UiDrawList& list = uiDrawList();
     if (!impl_->ok) {
         list.clear();
