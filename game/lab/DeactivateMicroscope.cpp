@@ -10,7 +10,7 @@ using namespace engine;
 NL_REGISTER(DeactivateMicroscope) { c.field("microscopeManager", &DeactivateMicroscope::microscopeManager); }
 
 void DeactivateMicroscope::onFrame() {
-    if (!Input::getKeyDown(Key::R) && !VirtualInput::getButtonDown("R")) return;
+    if (!Input::getButtonDown("Leave") && !VirtualInput::getButtonDown("R")) return;
     if (!microscopeManager) return;
     microscopeManager->DeactivateMicroscope();
     log::info("显微镜管理");

@@ -28,7 +28,7 @@ void HoverManager::onFrame() {
         if (over) over->OnHoverEnter();
     }
     // 2. click
-    if ((lab::pointerPressed() || Input::getKeyDown(Key::E)) && currentlyHoveredObject) {
+    if ((lab::pointerPressed() || Input::getButtonDown("Interact")) && currentlyHoveredObject) {
         if (lab::pointerPressed()) lab::keepCursorFree();
         currentlyHoveredObject->OnClick();
         log::info("currentlyHoveredObject");

@@ -36,8 +36,8 @@ SceneObject* InventoryList::selectedItem() const {
 }
 
 void InventoryList::onFrame() {
-    if ((letterKeys && Input::getKeyDown(Key::A)) || Input::getKeyDown(Key::LeftArrow)) SelectPreviousItem();
-    else if ((letterKeys && Input::getKeyDown(Key::D)) || Input::getKeyDown(Key::RightArrow)) SelectNextItem();
+    if ((letterKeys && Input::getButtonDown("MoveLeft")) || Input::getKeyDown(Key::LeftArrow)) SelectPreviousItem();
+    else if ((letterKeys && Input::getButtonDown("MoveRight")) || Input::getKeyDown(Key::RightArrow)) SelectNextItem();
 }
 
 void InventoryList::AddItem(SceneObject* item) {

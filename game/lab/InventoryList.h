@@ -7,7 +7,8 @@
 
 // The carried items (held under this object), one shown at a time; A / left arrow and
 // D / right arrow step through them with wrap-around. Where A and D walk, `letterKeys`
-// off leaves the list to the arrow keys and its own on-screen buttons.
+// off leaves the list to the arrow keys and its own on-screen buttons. A and D are the
+// walking keys: a player who rebinds walking steps the list with the new ones.
 class InventoryList : public engine::Behaviour {
     NL_CLASS(InventoryList, engine::Behaviour)
 public:

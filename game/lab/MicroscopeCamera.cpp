@@ -25,7 +25,8 @@ NL_REGISTER(MicroscopeCamera) {
 }
 
 namespace {
-bool held(Key k, const char* button) { return Input::getKey(k) || VirtualInput::getButton(button); }
+// Named buttons follow the player's rebinding of walking and Use; `touch` is the on-screen one.
+bool held(const char* name, const char* touch) { return Input::getButton(name) || VirtualInput::getButton(touch); }
 
 // Loops while `active`, silent otherwise.
 void loopWhile(const Ref<AudioSource>& s, bool active) {
@@ -51,10 +52,10 @@ void MicroscopeCamera::onFrame() {
     float dt = Time::deltaTime();
     // 1. pan steps; S wins over W, D over A
     float vertical = 0, horizontal = 0;
-    if (held(Key::W, "W")) vertical = moveSpeed * dt;
-    if (held(Key::S, "S")) vertical = -moveSpeed * dt;
-    if (held(Key::A, "A")) horizontal = moveSpeed * dt;
-    if (held(Key::D, "D")) horizontal = -moveSpeed * dt;
+    if (held("MoveForward", "W")) vertical = moveSpeed * dt;
+    if (held("MoveBack", "S")) vertical = -moveSpeed * dt;
+    if (held("MoveLeft", "A")) horizontal = moveSpeed * dt;
+    if (held("MoveRight", "D")) horizontal = -moveSpeed * dt;
     // 2. move, kept within the ranges around the start
     Vector3 p = transform().position();
     p.x = mathf::clamp(p.x + horizontal, startPosition.x - moveXRange, startPosition.x + moveXRange);
@@ -64,8 +65,8 @@ void MicroscopeCamera::onFrame() {
     loopWhile(moveSound, vertical != 0 || horizontal != 0);
     // 4. zoom step; Q wins over E
     float zoom = 0;
-    if (held(Key::E, "BtnBig")) zoom = -zoomSpeed * dt;
-    if (held(Key::Q, "BtnSmall")) zoom = zoomSpeed * dt;
+    if (held("Interact", "BtnBig")) zoom = -zoomSpeed * dt;
+    if (Input::getKey(Key::Q) || VirtualInput::getButton("BtnSmall")) zoom = zoomSpeed * dt;
     // 5. the field of view, and the slider showing it
     if (cameraComponent) {
         cameraComponent->fieldOfView = mathf::clamp(cameraComponent->fieldOfView + zoom, maxZoomIn, maxZoomOut);

@@ -7,6 +7,7 @@
 
 // The eyepiece camera: W/S pan up and down, A/D sideways (A towards +x), E/Q zoom in and
 // out, with the on-screen buttons "W", "S", "A", "D", "BtnBig", "BtnSmall" as alternatives.
+// W/A/S/D follow the player's walking keys and E the Use key; Q has no action of its own.
 class MicroscopeCamera : public engine::Behaviour {
     NL_CLASS(MicroscopeCamera, engine::Behaviour)
 public:

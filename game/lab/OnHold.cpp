@@ -16,12 +16,12 @@ NL_REGISTER(OnHold) {
 
 void OnHold::onFrame() {
     // 1. a press starts interacting
-    if (Input::getKeyDown(Key::E) || lab::pointerPressed()) {
+    if (Input::getButtonDown("Interact") || lab::pointerPressed()) {
         isInteracting = true;
         if (isGazedAt) onInteractHold.invoke();
     }
     // 2. a release ends it
-    if (Input::getKeyUp(Key::E) || lab::pointerReleased()) {
+    if (Input::getButtonUp("Interact") || lab::pointerReleased()) {
         isInteracting = false;
         if (isGazedAt) onInteractRelease.invoke();
     }

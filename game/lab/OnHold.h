@@ -2,8 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 
-// Press-and-hold on a gazed object (E or the primary pointer): the hold lasts while the
-// press lasts and the gaze stays on it.
+// Press-and-hold on a gazed object (Use, E unless rebound, or the primary pointer): the
+// hold lasts while the press lasts and the gaze stays on it.
 class OnHold : public engine::Behaviour {
     NL_CLASS(OnHold, engine::Behaviour)
 public:

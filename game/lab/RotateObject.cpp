@@ -11,8 +11,8 @@ NL_REGISTER(RotateObject) {
 }
 
 void RotateObject::onFrame() {
-    bool right = Input::getKeyDown(Key::D) || Input::getKeyDown(Key::RightArrow);
-    bool left = Input::getKeyDown(Key::A) || Input::getKeyDown(Key::LeftArrow);
+    bool right = Input::getButtonDown("MoveRight") || Input::getKeyDown(Key::RightArrow);
+    bool left = Input::getButtonDown("MoveLeft") || Input::getKeyDown(Key::LeftArrow);
     if (!right && !left) return;
     if (station && !lab::lookingAt(*station, reach)) return;
     Rotate(right ? 30.f : -30.f);

@@ -2,7 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 
-// A specimen turned in 30° steps: D or right arrow one way, A or left arrow the other.
+// A specimen turned in 30° steps: D or right arrow one way, A or left arrow the other
+// (A and D follow the player's rebinding of walking left and right).
 // Where A and D also walk, `station` keeps the keys to the player standing at it: they
 // turn the specimen only while the view rests on the station within `reach`.
 class RotateObject : public engine::Behaviour {

@@ -14,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Script.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/ScriptInput.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Text.h"
@@ -388,9 +389,72 @@ std::string playName(const ::testing::TestParamInfo<Play>& info) {
     return std::string(nameOf(info.param.way)) + std::to_string(static_cast<int>(std::lround(1 / info.param.dt))) + "fps";
 }
 }  // namespace
+// A player who chose other keys for Use and Reload in an earlier run: the lab devices take
+// them, and E and R do nothing there.
+namespace {
+class LabRebound : public LabPlay {
+protected:
+    void SetUp() override {
+        dt = GetParam().dt;
+        HoverObject::globalCooldown = false;
+        VirtualInput::reset();
+        startIn("LabDevices");
+        // The earlier run's choice, stored; the level starts again and reads it.
+        {
+            std::string error;
+            auto asset = InputActionAsset::loadNew("input/PlayerActions.inputactions.json", error);
+            ASSERT_TRUE(asset) << error;
+            for (auto [action, to] : {std::pair{"Interacting", "<Keyboard>/k"}, std::pair{"Reloading", "<Keyboard>/y"}}) {
+                InputAction* a = asset->findAction(action);
+                ASSERT_TRUE(a);
+                int b = a->actionMap().findBinding(*a, "Keyboard", InputDeviceKind::KeyboardMouse, "");
+                ASSERT_EQ(rebindWithSwap(a->actionMap(), b, to).outcome, InputRebindResult::Outcome::Bound);
+            }
+            storeBindingOverrides(*asset);
+        }
+        holvane::InputManager::resetClassValues();
+        ASSERT_TRUE(tw.loadScene("LabDevices"));
+        attach();
+        tw.advance(0.3f, dt);
+    }
+};
+}  // namespace
+
+TEST_P(LabRebound, TheCentrifugeAndTheMicroscopeTakeTheChosenKeys) {
+    goTo(1.0f, 0.1f, "Centrifuge/Hold button");
+    auto* rotor = must("Centrifuge/Rotor").getComponent<RotatingObject>();
+    auto spinsWhileHeld = [&](Key k) {
+        key(k, true);
+        tw.advance(0.5f, dt);
+        bool spun = rotor->isRotating;
+        key(k, false);
+        tw.frames(2, dt);
+        EXPECT_FALSE(rotor->isRotating);
+        return spun;
+    };
+    EXPECT_FALSE(spinsWhileHeld(Key::E));
+    EXPECT_TRUE(spinsWhileHeld(Key::K));
+
+    ASSERT_TRUE(route({{-2.2f, -0.6f}}));
+    goTo(-3.7f, 0.25f, "Microscope bench/Microscope/Eyepiece");
+    press("Microscope bench/Microscope/Eyepiece");
+    tw.advance(0.6f, dt);
+    ASSERT_TRUE(shown("Microscope view"));
+    in().tapKey(Key::R);
+    tw.advance(0.8f, dt);
+    EXPECT_TRUE(shown("Microscope view")) << "R is no longer the way back";
+    in().tapKey(Key::Y);
+    tw.advance(0.8f, dt);
+    EXPECT_FALSE(shown("Microscope view"));
+    EXPECT_TRUE(shown("Player"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, LabPlay, ::testing::Values(Play{Way::Tap, 0.02f}, Play{Way::FreeCursor, 0.02f}, Play{Way::Crosshair, 0.02f}),
                          playName);
 INSTANTIATE_TEST_SUITE_P(Ways, LabLevel0, ::testing::Values(Play{Way::Tap, 0.02f}, Play{Way::Crosshair, 0.02f}), playName);
+INSTANTIATE_TEST_SUITE_P(Ways, LabRebound, ::testing::Values(Play{Way::FreeCursor, 0.02f}, Play{Way::Crosshair, 1 / 30.f},
+                                                            Play{Way::Crosshair, 1 / 120.f}),
+                         playName);
 // A finger and the crosshair at 30, 60 and 120 frames a second.
 INSTANTIATE_TEST_SUITE_P(FrameRates, LabPlay,
                          ::testing::Values(Play{Way::Tap, 1 / 30.f}, Play{Way::Tap, 1 / 60.f}, Play{Way::Tap, 1 / 120.f},

@@ -21,6 +21,47 @@ LAYER = {"Default": 0, "Ground": 3, "Player": 6, "Wall": 8, "Interactable": 9, "
 WORLD = (1 << LAYER["Default"]) | (1 << LAYER["Ground"]) | (1 << LAYER["Wall"]) | (1 << LAYER["Interactable"])
 COLOURS = {"White": (1, 1, 1), "Red": (0.85, 0.08, 0.06), "Green": (0.1, 0.75, 0.2), "Blue": (0.1, 0.3, 0.95)}
 
+# A cable hangs 20 points, 5 cm across, in each of three cables: the shared 24 x 12
+# sphere would spend over 300 vertices on each, and at that size 52 look the same.
+POINT_MESH = "meshes/lab/cable_point.obj"
+
+
+def write_point_mesh(segments=10, rings=6):
+    """A sphere 1 unit across, pole vertices shared, normals written (smooth, no seam)."""
+    verts = [(0.0, 0.5, 0.0)]
+    for r in range(1, rings):
+        phi = math.pi * r / rings
+        for k in range(segments):
+            th = 2 * math.pi * k / segments
+            verts.append((0.5 * math.sin(phi) * math.cos(th), 0.5 * math.cos(phi), 0.5 * math.sin(phi) * math.sin(th)))
+    verts.append((0.0, -0.5, 0.0))
+    ring = lambda r, k: 1 + (r - 1) * segments + k % segments  # r in 1..rings-1
+    bottom = len(verts) - 1
+    faces = []
+    for k in range(segments):
+        faces.append((0, ring(1, k + 1), ring(1, k)))
+        faces.append((bottom, ring(rings - 1, k), ring(rings - 1, k + 1)))
+        for r in range(1, rings - 1):
+            faces.append((ring(r, k), ring(r, k + 1), ring(r + 1, k + 1), ring(r + 1, k)))
+    # OBJ fronts are counter-clockwise seen from outside: check every face against its centre.
+    for f in faces:
+        a, b, c = (verts[i] for i in f[:3])
+        n = [(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
+             (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
+             (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])]
+        centre = [sum(verts[i][j] for i in f) / len(f) for j in range(3)]
+        assert sum(x * y for x, y in zip(n, centre)) > 0, "cable point face turned inwards"
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", POINT_MESH)
+    with open(os.path.normpath(path), "w") as out:
+        out.write("# cable point: a sphere 1 unit across, %d vertices\n" % len(verts))
+        for v in verts:
+            out.write("v %.4f %.4f %.4f\n" % v)
+        for v in verts:
+            out.write("vn %.4f %.4f %.4f\n" % tuple(x * 2 for x in v))
+        for f in faces:
+            out.write("f " + " ".join("%d//%d" % (i + 1, i + 1) for i in f) + "\n")
+
+
 # ---------------------------------------------------------------- the hand-cursor player
 
 
@@ -171,7 +212,7 @@ def cable(key, name, colour, path, n=20, space=0.4, size=0.06, start_yaw=180, en
             joints.append(dict(joints[0], connectedBody=body(end_key)))
         objs.append(O("Part_%d_Point" % i, id=pk, layer="Carryable", pos=chain[i + 1], scale=size, comps=[
             {"type": "Rigidbody", "mass": 0.05, "drag": 0.4, "angularDrag": 0.5}, {"type": "SphereCollider", "radius": 0.5},
-            mr("Sphere", M + "body_dark.json", color=c, shadows=False)] + joints))
+            mr(mesh=POINT_MESH, material=M + "body_dark.json", color=c, shadows=False)] + joints))
         prev = pk
     for i in range(n + 1):
         a, b = chain[i], chain[i + 1]
@@ -312,6 +353,7 @@ def test_room():
 
 
 if __name__ == "__main__":
+    write_point_mesh()
     save("templates/HandPlayer.json", hand_player_template())
     save("materials/handling/cable.json", {"shader": "Lit", "color": "#d8d8d8", "smoothness": 0.45, "doubleSided": True})
     save("materials/handling/crate.json", {"shader": "Lit", "color": "#8a7048", "texture": "textures/metal.png", "smoothness": 0.2})
