@@ -9,6 +9,12 @@
 #include <thread>
 #include <unordered_map>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#include <cstring>
+#endif
+
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputEvent.h"
@@ -19,6 +25,22 @@
 namespace engine {
 
 namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker the GL driver stays loaded: it keeps allocations for the life of
+// the process, and once SDL unloads it they read as leaks without a module to name.
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGlDriverLoaded() {}
+#endif
+
 Display* g_current = nullptr;
 platform::FrameReader g_frameReader;
 bool g_es = false;
@@ -269,6 +291,7 @@ std::unique_ptr<Display::Impl> tryOpen(const DisplayOptions& o, bool offscreen, 
     }
     if (!impl->context) return nullptr;
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    keepGlDriverLoaded();
     if (!impl->offscreen) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     impl->uncapped = o.uncapped;
     impl->description = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " on " +
