@@ -72,8 +72,16 @@ std::uint64_t& generation() {
 }
 std::uint64_t cacheGeneration() { return generation(); }
 
+// The templates each data record names (a weapon's model, an attachment's pick-up), so a
+// scene naming the record names them too. Kept with the cache and dropped with it.
+static std::unordered_map<const Asset*, std::vector<std::shared_ptr<Template>>>& recordTemplates() {
+    static std::unordered_map<const Asset*, std::vector<std::shared_ptr<Template>>> m;
+    return m;
+}
+
 void clearCache() {
     cache().clear();
+    recordTemplates().clear();
     ++generation();
 }
 
@@ -473,7 +481,11 @@ struct Builder {
                     return false;
                 }
                 if (!t.setAsset(storage, a)) return expected("an asset of type " + cls->name);
-                if (cls == &Template::staticClass()) named.push_back(std::static_pointer_cast<Template>(a));
+                if (cls == &Template::staticClass()) {
+                    named.push_back(std::static_pointer_cast<Template>(a));
+                } else if (auto it = assets::recordTemplates().find(a.get()); it != assets::recordTemplates().end()) {
+                    named.insert(named.end(), it->second.begin(), it->second.end());
+                }
                 return true;
             }
             case TypeKind::Event: {
@@ -1240,6 +1252,13 @@ std::shared_ptr<Template> loadTemplate(std::string_view name) {
     return a;
 }
 
+void precaptureTemplate(std::string_view name) {
+    std::string path(name);
+    if (path.find('/') == std::string::npos && path.find('.') == std::string::npos) path = "templates/" + path + ".json";
+    std::string error;
+    if (auto a = std::dynamic_pointer_cast<Template>(assets::load(Template::staticClass(), path, error))) precapture({a});
+}
+
 SceneObject* instantiate(const Template& t, Transform* parent) { return instantiateTemplate(t, parent, nullptr, nullptr); }
 
 SceneObject* instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
@@ -1295,6 +1314,7 @@ std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesyste
         for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
         return nullptr;
     }
+    if (!b.named.empty()) recordTemplates()[a.get()] = std::move(b.named);
     return a;
 }
 }  // namespace assets

@@ -44,6 +44,25 @@ public:
 };
 NL_REGISTER(WarmProbe) { c.field("other", &WarmProbe::other).field("spawn", &WarmProbe::spawn); }
 
+// A data record naming a template, as a weapon record names its model.
+class WarmRecord : public Asset {
+    NL_CLASS(WarmRecord, Asset)
+public:
+    std::shared_ptr<Template> model;
+};
+NL_REGISTER(WarmRecord) { c.field("model", &WarmRecord::model); }
+
+class RecordUser : public Behaviour {
+    NL_CLASS(RecordUser, Behaviour)
+public:
+    std::shared_ptr<WarmRecord> record;
+    SceneObject* copy = nullptr;
+    void onFirstFrame() override {
+        if (record && record->model) copy = instantiate(*record->model);
+    }
+};
+NL_REGISTER(RecordUser) { c.field("record", &RecordUser::record); }
+
 // Switches its target off while the scene comes live, before any load-end work runs.
 class SwitchOff : public Behaviour {
     NL_CLASS(SwitchOff, Behaviour)
@@ -101,7 +120,7 @@ TEST(LoadWarmUp, WorkQueuedWhileLoadingRunsOnceEverythingIsLiveAndOnlyForEnabled
     EXPECT_EQ(a->warmed, 1) << "load-end work runs once";
 }
 
-TEST(LoadWarmUp, TemplatesTheSceneNamesAreCapturedAtLoadNestedOnesToo) {
+TEST(LoadWarmUp, TemplatesTheSceneNamesAreCapturedAtLoadNestedAndRecordOnesToo) {
     Scratch s;
     s.write("materials/warm_a.json", R"({"color": [1, 0, 0, 1]})");
     s.write("materials/warm_b.json", R"({"color": [0, 1, 0, 1]})");
@@ -110,14 +129,23 @@ TEST(LoadWarmUp, TemplatesTheSceneNamesAreCapturedAtLoadNestedOnesToo) {
     s.write("templates/WarmOuter.json", R"({"name": "Outer", "components": [
         {"type": "MeshRenderer", "primitive": "Cube", "material": "materials/warm_a.json"},
         {"type": "WarmProbe", "spawn": "WarmInner"}]})");
-    s.write("scenes/Warm.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "WarmProbe", "spawn": "WarmOuter"}]}]})");
+    s.write("templates/WarmModel.json", R"({"name": "Model", "components": [
+        {"type": "MeshRenderer", "primitive": "Cube", "material": "materials/warm_c.json"}]})");
+    s.write("materials/warm_c.json", R"({"color": [0, 0, 1, 1]})");
+    s.write("warm.record.json", R"({"model": "WarmModel"})");
+    s.write("scenes/Warm.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "WarmProbe", "spawn": "WarmOuter"}]},
+        {"name": "R", "components": [{"type": "RecordUser", "record": "warm.record.json"}]}]})");
     test::TestWorld tw;
     ASSERT_TRUE(tw.loadScene("Warm"));
     // What the captures read at load is no longer needed: the first copies read no data.
+    fs::remove(s.dir / "materials/warm_c.json");
     fs::remove(s.dir / "materials/warm_a.json");
     fs::remove(s.dir / "materials/warm_b.json");
     fs::remove(s.dir / "templates/WarmInner.json");
     tw.step();
+    SceneObject* model = tw.get<RecordUser>("R")->copy;
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->getComponent<MeshRenderer>()->sharedMaterial) << "a template named by a data record the scene names";
     SceneObject* outer = tw.get<WarmProbe>("A")->copy;
     ASSERT_TRUE(outer);
     ASSERT_TRUE(outer->getComponent<MeshRenderer>()->sharedMaterial);
