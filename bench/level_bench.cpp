@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -64,10 +65,13 @@ void LevelLoad(benchmark::State& state, std::string scene) {
     }
 }
 
+// The first frame as a player meets it: the level's data is read afresh for each load (as
+// on its first load in a session), so what the frame does once is counted every time.
 void LevelFirstFrame(benchmark::State& state, std::string scene) {
     Store store;
     for (auto _ : state) {
         state.PauseTiming();
+        assets::clearCache();
         auto w = load(scene);
         if (!w) return state.SkipWithError(("cannot load " + scene).c_str());
         state.ResumeTiming();

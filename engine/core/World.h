@@ -135,6 +135,14 @@ public:
     int buildIndexOf(std::string_view sceneName) const;
     Delegate<const SceneInfo&> sceneLoaded;
     Delegate<const SceneInfo&, const SceneInfo&> activeSceneChanged;
+    // One-time work a behaviour would otherwise do in the scene's first frame (a screen
+    // painted, a template captured), done under the loading bar instead: while a scene
+    // loads, `work` is queued and runs once every object of the new scene has gone live,
+    // before the engine systems' own load warm-up (so the renderer meets its result), and
+    // only if `owner` is still active and enabled. Outside a load nothing is queued and
+    // false is returned: the caller does the work when it always did.
+    bool atLoadEnd(Behaviour& owner, std::function<void()> work);
+    bool sceneLoading() const { return loading_; }
 
     // ---- Application ----
     void quit() { quitRequested_ = true; }
@@ -227,6 +235,8 @@ private:
     int nextSceneHandle_ = 1;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    bool loading_ = false;
+    std::vector<std::pair<Ref<Behaviour>, std::function<void()>>> loadEndWork_;
     World* previous_ = nullptr;
 };
 

@@ -72,8 +72,16 @@ std::uint64_t& generation() {
 }
 std::uint64_t cacheGeneration() { return generation(); }
 
+// The templates each data record names (a weapon's model, an attachment's pick-up), so a
+// scene naming the record names them too. Kept with the cache and dropped with it.
+static std::unordered_map<const Asset*, std::vector<std::shared_ptr<Template>>>& recordTemplates() {
+    static std::unordered_map<const Asset*, std::vector<std::shared_ptr<Template>>> m;
+    return m;
+}
+
 void clearCache() {
     cache().clear();
+    recordTemplates().clear();
     ++generation();
 }
 
@@ -147,6 +155,8 @@ struct Builder {
     std::unordered_map<const Object*, std::vector<const FieldInfo*>> setFields;
     std::unordered_set<const SceneObject*> persistentMarked;
     std::vector<std::shared_ptr<const Template::Data>> keepAlive;
+    // Templates the data names in fields: what the scene's behaviours may copy later.
+    std::vector<std::shared_ptr<Template>> named;
     int templateDepth = 0;
     int depth = 0;  // children nesting, bounded so a deep file cannot exhaust the stack
     static constexpr int kMaxDepth = 200;
@@ -471,6 +481,11 @@ struct Builder {
                     return false;
                 }
                 if (!t.setAsset(storage, a)) return expected("an asset of type " + cls->name);
+                if (cls == &Template::staticClass()) {
+                    named.push_back(std::static_pointer_cast<Template>(a));
+                } else if (auto it = assets::recordTemplates().find(a.get()); it != assets::recordTemplates().end()) {
+                    named.insert(named.end(), it->second.begin(), it->second.end());
+                }
                 return true;
             }
             case TypeKind::Event: {
@@ -1071,7 +1086,8 @@ SceneObject* copyOf(const Snapshot& snap, World& w, const std::string& label, Tr
 // so the assets it names are read afresh. The trial build goes into a world of its own:
 // freeing it in the caller's world could free objects that world is in the middle of
 // destroying (a copy made from a destroy hook).
-const Snapshot* templateSnapshot(const Template::Data& data) {
+const Snapshot* templateSnapshot(const Template::Data& data, std::vector<std::shared_ptr<Template>>* named = nullptr,
+                                 bool quiet = false) {
     if (data.snapshot && data.snapshot->cacheGeneration == assets::cacheGeneration()) return data.snapshot.get();
     World trial;
     std::vector<std::string> errors;
@@ -1094,11 +1110,25 @@ const Snapshot* templateSnapshot(const Template::Data& data) {
         Capture c{*snap, {}, &b.setFields, &b.persistentMarked, true};
         c.run(*o);
     }
-    for (auto& e : errors) log::error(e);
+    if (!quiet)
+        for (auto& e : errors) log::error(e);
+    if (named) named->insert(named->end(), b.named.begin(), b.named.end());
     discardObjects(trial, b.roots);
     if (!snap) return nullptr;
     data.snapshot = std::move(snap);
     return data.snapshot.get();
+}
+
+// Captures, ahead of their first copy, the templates a scene names and those they name in
+// turn. Quietly: a broken one is captured (and reported) again when something copies it.
+void precapture(std::vector<std::shared_ptr<Template>> pending) {
+    std::unordered_set<const Template::Data*> seen;
+    while (!pending.empty()) {
+        std::shared_ptr<Template> t = std::move(pending.back());
+        pending.pop_back();
+        if (!t || !t->data || !seen.insert(t->data.get()).second) continue;
+        templateSnapshot(*t->data, &pending, true);
+    }
 }
 
 SceneObject* instantiateTemplate(const Template& t, Transform* parent, const Vector3* pos, const Quaternion* rot) {
@@ -1231,6 +1261,13 @@ std::shared_ptr<Template> loadTemplate(std::string_view name) {
     return a;
 }
 
+void precaptureTemplate(std::string_view name) {
+    std::string path(name);
+    if (path.find('/') == std::string::npos && path.find('.') == std::string::npos) path = "templates/" + path + ".json";
+    std::string error;
+    if (auto a = std::dynamic_pointer_cast<Template>(assets::load(Template::staticClass(), path, error))) precapture({a});
+}
+
 SceneObject* instantiate(const Template& t, Transform* parent) { return instantiateTemplate(t, parent, nullptr, nullptr); }
 
 SceneObject* instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
@@ -1286,6 +1323,7 @@ std::shared_ptr<Asset> readDataRecord(const ClassInfo& cls, const std::filesyste
         for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
         return nullptr;
     }
+    if (!b.named.empty()) recordTemplates()[a.get()] = std::move(b.named);
     return a;
 }
 }  // namespace assets
@@ -1330,8 +1368,11 @@ BuildResult buildSceneText(World& world, std::string_view text, std::string_view
         r.errors.push_back(file + ": " + e.what());
     }
     r.roots = b.roots;
+    r.templates = std::move(b.named);
     return r;
 }
+
+void precaptureTemplates(const BuildResult& r) { precapture(r.templates); }
 
 BuildResult buildScene(World& world, const std::filesystem::path& file) {
     std::string text, error;

@@ -11,6 +11,7 @@
 // a component reference given an object takes the component of the field's class on it.
 // Events: [{"target": reference, "component": "Class", "op": "Name", "arg": value}].
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +20,22 @@ namespace engine {
 
 class World;
 class SceneObject;
+class Template;
 
 namespace sceneio {
 
 struct BuildResult {
     std::vector<SceneObject*> roots;   // detached: no hook has run; World::goLive runs them
     std::vector<std::string> errors;   // each names the file, the object path, the component and field
+    std::vector<std::shared_ptr<Template>> templates;  // named by the data's fields
     bool ok() const { return errors.empty(); }
 };
 
 BuildResult buildScene(World& world, const std::filesystem::path& file);
 BuildResult buildSceneText(World& world, std::string_view json, std::string_view fileLabel);
+// Captures what copying the build's templates (and the templates they name) needs, so a
+// behaviour's first copy of one reads no data: a scene load does this under its loading bar.
+void precaptureTemplates(const BuildResult& r);
 // Frees detached objects of a failed or trial build.
 void discard(World& world, const BuildResult& r);
 // Scene names are names, never paths: letters, digits, '_', '-' and ' ', up to 64 characters,

@@ -41,6 +41,12 @@ void World::reloadScene() {
 
 bool World::loadSceneNow(std::string_view name) { return buildScene(name, project_->buildIndexOf(name)); }
 
+bool World::atLoadEnd(Behaviour& owner, std::function<void()> work) {
+    if (!loading_) return false;
+    loadEndWork_.emplace_back(Ref<Behaviour>(&owner), std::move(work));
+    return true;
+}
+
 void World::performSceneLoad() {
     auto [name, index] = *pendingScene_;
     pendingScene_.reset();
@@ -88,6 +94,7 @@ bool World::buildScene(std::string_view name, int index) {
         activeScene_ = previous;
         return false;
     }
+    sceneio::precaptureTemplates(result);
     // Unload everything that is not kept across loads.
     std::vector<SceneObject*> dead;
     for (auto& o : objects_)
@@ -102,7 +109,18 @@ bool World::buildScene(std::string_view name, int index) {
     clock_.sceneStartTime = clock_.time;
     log::info("scene loaded: " + activeScene_.name + " (build index " + std::to_string(index) + ")");
     loading::progress(0.5f);
+    loading_ = true;
     for (SceneObject* r : result.roots) goLive(*r);
+    // By index: the work may bring more objects live, and they may queue more.
+    for (std::size_t i = 0; i < loadEndWork_.size(); ++i) {
+        Behaviour* owner = loadEndWork_[i].first.get();
+        if (owner && owner->isActiveAndEnabled()) {
+            auto work = std::move(loadEndWork_[i].second);
+            work();
+        }
+    }
+    loadEndWork_.clear();
+    loading_ = false;
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded(*this);
     sceneLoaded.invoke(activeScene_);
     activeSceneChanged.invoke(previous, activeScene_);

@@ -29,6 +29,9 @@ SceneObject* instantiate(const Template& t, const Vector3& position, const Quate
                          Transform* parent = nullptr);
 // A built-in resource by name ("Hitmarker" reads assets/templates/Hitmarker.json).
 std::shared_ptr<Template> loadTemplate(std::string_view name);
+// Reads and captures a built-in template ahead of its first copy (under a loading bar), so
+// that copy reads no data. Quietly: a missing or broken one is reported by the copy.
+void precaptureTemplate(std::string_view name);
 // Copies a live object tree; references inside the tree point at the copies, references
 // outside it stay as they are.
 SceneObject* instantiate(const SceneObject& original, Transform* parent = nullptr);

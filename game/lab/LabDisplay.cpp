@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -17,7 +18,13 @@ NL_REGISTER(LabDisplay) {
         .op("Repaint", &LabDisplay::repaint);
 }
 
-void LabDisplay::onEnable() { dirty_ = true; }
+void LabDisplay::onEnable() {
+    dirty_ = true;
+    // Painted under the loading bar; the first frame repaints only what its own code changes.
+    world().atLoadEnd(*this, [this] {
+        if (dirty_) repaint();
+    });
+}
 
 void LabDisplay::onAfterFrame() {
     auto* label = getComponent<Text>();

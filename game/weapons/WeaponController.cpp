@@ -151,6 +151,11 @@ float damageMultiplierOf(const PlayerStats* s) { return s ? s->damageMultiplier 
 
 // ------------------------------------------------------------------ start-up, every frame
 
+void WeaponController::onCreate() {
+    // The HUD's slots are copied on the first frame: their template is read at load.
+    world().atLoadEnd(*this, [] { precaptureTemplate("InventoryUISlot"); });
+}
+
 void WeaponController::onFirstFrame() {
     // 1.
     stats = getComponent<PlayerStats>();

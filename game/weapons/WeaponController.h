@@ -108,6 +108,7 @@ public:
     void CallReduceAmmo();
     ReloadFn reload = nullptr;
 
+    void onCreate() override;
     void onFirstFrame() override;
     void onEnable() override;
     void onDisable() override;
