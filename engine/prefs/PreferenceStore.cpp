@@ -355,6 +355,9 @@ struct PreferenceStore::Impl {
     }
 
     void set(std::string_view key, Value v) {
+        // Writing what is already held changes nothing, so the next save has nothing to
+        // commit: a menu that stores its sliders as it opens costs no disk write.
+        if (auto it = values.find(key); it != values.end() && it->second == v) return;
         values.insert_or_assign(std::string(key), v);
         pending.insert_or_assign(std::string(key), std::move(v));
     }

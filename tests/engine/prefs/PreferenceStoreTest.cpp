@@ -405,6 +405,29 @@ TEST_F(PreferenceStoreTest, FailedSaveReportsOnceAndKeepsTheChangesForTheNextSav
     EXPECT_EQ(reopened.getInt("kept"), 1);
 }
 
+TEST_F(PreferenceStoreTest, WritingTheValueAlreadyHeldCommitsNothing) {
+    PreferenceStore store(file);
+    store.setInt("sensitivity", 7);
+    store.setFloat("fov", 80.f);
+    ASSERT_TRUE(store.save());
+    // With the file locked any commit fails: a save that succeeds wrote nothing.
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("sensitivity", 7);
+    store.setFloat("fov", 80.f);
+    EXPECT_TRUE(store.save()) << "the same values again need no write";
+    store.setFloat("sensitivity", 7.f);  // another type is a change
+    {
+        engine::log::Capture capture;
+        EXPECT_FALSE(store.save());
+    }
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(PreferenceStore(file).getFloat("sensitivity"), 7.f);
+}
+
 TEST_F(PreferenceStoreTest, DefaultDataDirFollowsXdgThenHome) {
     auto saved = [](const char* name) -> std::optional<std::string> {
         const char* v = std::getenv(name);
