@@ -29,7 +29,7 @@ void LabDisplay::onEnable() {
 void LabDisplay::onAfterFrame() {
     auto* label = getComponent<Text>();
     if (!label) return;
-    if (dirty_ || label->text != painted_ || label->fontSize != paintedSize_ || !(label->color == paintedColor_)) repaint();
+    if (dirty_ || label->shownText() != painted_ || label->fontSize != paintedSize_ || !(label->color == paintedColor_)) repaint();
 }
 
 namespace {
@@ -54,7 +54,7 @@ void LabDisplay::repaint() {
         px[i * 4 + 3] = 255;
     }
     if (label) {
-        painted_ = label->text;
+        painted_ = label->shownText();  // in the player's language
         paintedSize_ = label->fontSize;
         paintedColor_ = label->color;
         Font& font = label->usedFont();
@@ -67,7 +67,7 @@ void LabDisplay::repaint() {
         s.lineSpacing = label->lineSpacing;
         s.richText = label->supportRichText;
         s.color = label->color;
-        TextLayout layout = layoutText(font, label->text, s);
+        TextLayout layout = layoutText(font, painted_, s);
         // Rasterise first: adding glyphs may grow the atlas.
         for (auto& g : layout.glyphs) font.glyph(g.codepoint, label->fontSize);
         const Texture& atlas = *font.atlas();
