@@ -139,6 +139,22 @@ BENCHMARK(BM_WeaponsRangeFrameFiveWeaponsInTurn)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 namespace {
+// Times `copy` alone: the copies are destroyed, untimed, 64 at a time, so the world stays small.
+template <class Copy>
+void timeCopies(benchmark::State& state, World& world, Copy copy) {
+    std::vector<SceneObject*> made;
+    for (auto _ : state) {
+        made.push_back(copy());
+        if (made.size() == 64) {
+            state.PauseTiming();
+            for (auto* o : made) world.destroy(*o);
+            made.clear();
+            world.step(0.02f);
+            state.ResumeTiming();
+        }
+    }
+}
+
 // One copy of each template a trigger pull spawns, for the pull's breakdown.
 void BM_WeaponsSpawnEffectTemplate(benchmark::State& state) {
     Store store;
@@ -147,17 +163,7 @@ void BM_WeaponsSpawnEffectTemplate(benchmark::State& state) {
     state.SetLabel(name);
     auto world = std::make_unique<World>();
     auto tpl = loadTemplate(name);
-    std::vector<SceneObject*> made;
-    for (auto _ : state) {
-        made.push_back(instantiate(*tpl, Vector3(0, 1, 0), Quaternion::identity()));
-        if (made.size() == 64) {
-            state.PauseTiming();
-            for (auto* o : made) world->destroy(*o);
-            made.clear();
-            world->step(0.02f);
-            state.ResumeTiming();
-        }
-    }
+    timeCopies(state, *world, [&] { return instantiate(*tpl, Vector3(0, 1, 0), Quaternion::identity()); });
 }
 BENCHMARK(BM_WeaponsSpawnEffectTemplate)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 }  // namespace
@@ -176,17 +182,7 @@ void BM_WeaponsCopyLiveObjectTree(benchmark::State& state) {
     }
     world->step(0.02f);
     state.SetLabel(std::to_string(original->transform().children().size()) + " children");
-    std::vector<SceneObject*> made;
-    for (auto _ : state) {
-        made.push_back(instantiate(*original));
-        if (made.size() == 64) {
-            state.PauseTiming();
-            for (auto* o : made) world->destroy(*o);
-            made.clear();
-            world->step(0.02f);
-            state.ResumeTiming();
-        }
-    }
+    timeCopies(state, *world, [&] { return instantiate(*original); });
 }
 BENCHMARK(BM_WeaponsCopyLiveObjectTree)->Unit(benchmark::kMicrosecond);
 }  // namespace
