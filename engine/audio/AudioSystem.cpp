@@ -77,6 +77,11 @@ float AudioSystem::rolloff(float d, float minD, float maxD) {
     return d <= minD ? 1.f : minD / d;
 }
 
+void AudioSystem::sceneLoaded(World&) {
+    device();
+    mainMixer();
+}
+
 void AudioSystem::frameEnd(World& w) {
     const Clock& c = w.clock();
     const bool gamePaused = c.timeScale <= 0.f || listenerPaused;

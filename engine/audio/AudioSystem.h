@@ -25,6 +25,8 @@ public:
     static AudioSystem& of(World& w);
 
     void frameEnd(World& w) override;
+    // Opens the device and reads the main mixer under the loading bar, not in the first frame.
+    void sceneLoaded(World& w) override;
 
     // The global listener volume, 0..1 (values above 1 amplify).
     float listenerVolume = 1;

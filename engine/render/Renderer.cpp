@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/OcclusionBuffer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostEffects.h"
@@ -194,10 +195,29 @@ struct Target {
     int w = 0, h = 0;
 };
 
+// Levels 1.. of the bound texture, made here rather than by glGenerateMipmap: that is a draw,
+// and a draw on a software rasteriser waits for the frame in flight.
+void uploadMipChain(const Texture& t, GLenum internal) {
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* src = t.pixels().data();
+    int w = t.width(), h = t.height();
+    for (GLint i = 1; w > 1 || h > 1; ++i) {
+        int nw = 0, nh = 0;
+        level = halveRgba8(src, w, h, t.sRGB, nw, nh);
+        glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(internal), nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        src = level.data();
+        w = nw;
+        h = nh;
+    }
+}
+
 }  // namespace
 
 struct Renderer::Impl {
     bool ok = false;
+    // The load's variant pass: every renderer, in view or not, drawn into one pixel, so the
+    // rasteriser builds the code for each material, blend and light set before play starts.
+    bool warmAll = false;
     bool built = false;              // init() ran against a display
     std::uint64_t context = 0;       // the GL context generation the names below belong to
     bool es = false;
@@ -206,12 +226,14 @@ struct Renderer::Impl {
     // Shader variants by feature key, compiled on first use.
     std::unordered_map<unsigned, Program> meshVariants, dynVariants, postVariants;
     bool variantFailed = false;
+    int programsBuilt = 0;
 
     Program& variant(std::unordered_map<unsigned, Program>& cache, unsigned key, const char* vs, const char* fs,
                      const char* name, const std::string& defines) {
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
         Program& p = cache[key];
+        ++programsBuilt;
         if (!buildProgram(p, vs, fs, es, name, defines)) variantFailed = true;
         return p;
     }
@@ -574,7 +596,7 @@ struct Renderer::Impl {
         (void)sizeChanged;
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), g.w, g.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         bool mips = t->mipmaps;
-        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mips) uploadMipChain(*t, internal);
         GLint mag = t->filter == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
         GLint min = t->filter == Texture::Filter::Point ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
                                                         : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -993,6 +1015,10 @@ public:
 
         std::vector<DrawItem> opaque, transparent;
         collect(cam, opaque, transparent);
+        if (g.warmAll) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
         std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.order != b.order) return a.order < b.order;
@@ -1019,6 +1045,7 @@ public:
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     void drawSky(const Camera& cam) {
@@ -1083,14 +1110,14 @@ public:
             if (!mesh) continue;
             Matrix4x4 model = scene.drawMatrix(mr->transform());
             Bounds lb = mesh->bounds();
-            if (!fr.sphereVisible(model.multiplyPoint3x4(lb.center), lb.extents.magnitude() * maxScale(model))) {
+            if (!g.warmAll && !fr.sphereVisible(model.multiplyPoint3x4(lb.center), lb.extents.magnitude() * maxScale(model))) {
                 ++stats.culled;
                 continue;
             }
             seen.push_back({mr, std::move(mesh), model});
         }
         // What stands wholly behind the walls is left out. The wireframe view shows it all.
-        bool occlude = !cam.orthographic && !wireframe && quality.occlusionCulling;
+        bool occlude = !cam.orthographic && !wireframe && quality.occlusionCulling && !g.warmAll;
         if (occlude) {
             float aspect = static_cast<float>(viewportH) > 0 ? static_cast<float>(viewportW) / static_cast<float>(viewportH) : 1.f;
             occlusion.begin(viewProj, camPos, camForward, kOcclusionCells, std::clamp(static_cast<int>(std::lround(kOcclusionCells / aspect)), 8, 256));
@@ -1119,7 +1146,7 @@ public:
                               Matrix4x4::scale({size.x * (sr->flipX ? -1.f : 1.f), size.y * (sr->flipY ? -1.f : 1.f), 1.f});
             Vector2 a = sp.uvMin(), b = sp.uvMax();
             Bounds wb = sr->bounds();
-            if (!fr.sphereVisible(wb.center, wb.extents.magnitude())) {
+            if (!g.warmAll && !fr.sphereVisible(wb.center, wb.extents.magnitude())) {
                 ++stats.culled;
                 continue;
             }
@@ -1128,9 +1155,10 @@ public:
                              defaultSpriteMaterial(), opaque, transparent);
         }
         for (ParticleSystem* ps : scene.particleSystems) {
-            if (!ps->isActiveAndEnabled() || ps->particleCount() == 0 || !layerVisible(cam, ps->sceneObject())) continue;
+            if (!ps->isActiveAndEnabled() || (ps->particleCount() == 0 && !g.warmAll) || !layerVisible(cam, ps->sceneObject()))
+                continue;
             Bounds b = ps->bounds();
-            if (!fr.sphereVisible(b.center, b.extents.magnitude())) continue;
+            if (!g.warmAll && !fr.sphereVisible(b.center, b.extents.magnitude())) continue;
             DrawItem it;
             it.kind = DrawItem::ParticleKind;
             it.particles = ps;
@@ -1143,7 +1171,7 @@ public:
         auto ribbon = [&](const Renderable* r, bool additive, DrawItem::Kind kind) {
             if (!r->isActiveAndEnabled() || !layerVisible(cam, r->sceneObject())) return;
             Bounds b = r->bounds();
-            if (!fr.sphereVisible(b.center, b.extents.magnitude() + 0.01f)) return;
+            if (!g.warmAll && !fr.sphereVisible(b.center, b.extents.magnitude() + 0.01f)) return;
             DrawItem it;
             it.kind = kind;
             it.renderable = r;
@@ -1156,9 +1184,9 @@ public:
             transparent.push_back(it);
         };
         for (LineRenderer* lr : scene.lineRenderers)
-            if (lr->positionCount() >= 2) ribbon(lr, lr->additive, DrawItem::LineKind);
+            if (lr->positionCount() >= 2 || g.warmAll) ribbon(lr, lr->additive, DrawItem::LineKind);
         for (TrailRenderer* tr : scene.trailRenderers)
-            if (tr->points().size() >= 2) ribbon(tr, tr->additive, DrawItem::TrailKind);
+            if (tr->points().size() >= 2 || g.warmAll) ribbon(tr, tr->additive, DrawItem::TrailKind);
     }
 
     // The nearest lights that reach this object: directional ones first.
@@ -1437,6 +1465,11 @@ public:
             boost = it.additive ? 2.f : 1.f;
             buildRibbon(pts, widths, cols);
         }
+        // Nothing to show yet (no particles, a trail not begun): a stand-in for the variant pass.
+        if (g.warmAll && idx.size() == it.firstIndex) {
+            Vector3 r = camRight * 0.05f, u = camUp * 0.05f;
+            pushQuad(it.centre - r - u, it.centre - r + u, it.centre + r + u, it.centre + r - u, Color::white(), Color::white(), 0, 1);
+        }
         it.indexCount = idx.size() - it.firstIndex;
     }
 
@@ -1534,6 +1567,7 @@ void Renderer::draw(World& w) {
     impl_->followContext();
     if (!impl_->ok) return;
     Impl& g = *impl_;
+    const int builtBefore = g.programsBuilt;
     ++g.frame;
     if (g.frame % 120 == 0) g.sweep();
     std::fill(g.hdrUsed.begin(), g.hdrUsed.end(), false);
@@ -1602,6 +1636,7 @@ void Renderer::draw(World& w) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindVertexArray(0);
+    stats_.programsBuilt = g.programsBuilt - builtBefore;
 }
 
 void Renderer::sceneLoaded(World& w) {
@@ -1609,6 +1644,10 @@ void Renderer::sceneLoaded(World& w) {
     loading::progress(0.75f);
     bool timing = timing_;
     timing_ = false;
+    // Everything the scene holds, then the first view as it will be seen.
+    impl_->warmAll = true;
+    draw(w);
+    impl_->warmAll = false;
     draw(w);
     // The interface too: its texts' glyphs rasterised and uploaded, and the rasteriser's
     // code for drawing it built, so none of that lands on the first frame.

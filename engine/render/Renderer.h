@@ -50,6 +50,7 @@ public:
         int occluded = 0;  // in view but wholly behind big boxes, so not drawn
         bool shadowPass = false;
         int shadowRedraws = 0;  // 0 when the shadow map from before still held
+        int programsBuilt = 0;  // shader variants compiled for this frame's pictures
     };
     const Stats& stats() const { return stats_; }
     bool ready() const;  // false when no GL context was current at creation

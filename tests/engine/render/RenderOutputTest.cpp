@@ -2,8 +2,15 @@
 // Skipped (with the reason) on a machine where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
+#include "engine/render/LineRenderer.h"
+#include "engine/core/Asset.h"
+#include "engine/math/Quaternion.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
@@ -13,6 +20,7 @@
 #include "engine/render/PostEffects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Project.h"
 #include "engine/ui/DrawList.h"
 #include "tests/support/TestWorld.h"
 
@@ -349,6 +357,76 @@ TEST_F(RenderOutput, ParticlesAndWireframeShow) {
         R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})",
         R"({"name": "Cube", "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "primitive": "Cube"}]})"}));
     EXPECT_LT(wire.at(W / 2 + 20, H / 2 - 10).r, 0.05f);
+}
+
+TEST_F(RenderOutput, AFarTextureShowsTheMeanOfItsTexels) {
+    // Two unlit quads far off: one with a fine black-and-white check (odd sides, so every
+    // level down to 1 x 1 is rounded), one with the flat grey that is its mean light.
+    // A missing or wrong level would show black, white or a darker grey.
+    auto check = std::make_shared<Texture>(75, 45);
+    for (int y = 0; y < check->height(); ++y)
+        for (int x = 0; x < check->width(); ++x) check->setPixel(x, y, (x + y) % 2 ? Color::white() : Color::black());
+    auto flat = std::make_shared<Texture>(1, 1);
+    flat->pixels() = {188, 188, 188, 255};  // half the light of white, as stored in sRGB
+    TestWorld tw;
+    Renderer::of(tw.world());
+    ASSERT_TRUE(tw.build(scene({kCamera,
+        R"({"name": "Checked", "position": [-3, 0, 37], "scale": [5, 3, 1], "components": [{"type": "MeshRenderer", "primitive": "Quad"}]})",
+        R"({"name": "Flat", "position": [3, 0, 37], "scale": [5, 3, 1], "components": [{"type": "MeshRenderer", "primitive": "Quad"}]})"})));
+    for (auto [name, tex] : {std::pair{"Checked", check}, std::pair{"Flat", flat}}) {
+        Material& m = tw.find(name)->getComponent<MeshRenderer>()->material();
+        m.shader = "Unlit";
+        m.texture = tex;
+    }
+    tw.frames(2);
+    Picture p = read(tw);
+    int dx = static_cast<int>(3.f / 40.f / std::tan(30.f * 3.14159f / 180.f) * H / 2);
+    Color checked = p.at(W / 2 - dx, H / 2), grey = p.at(W / 2 + dx, H / 2);
+    EXPECT_GT(grey.r, 0.3f) << grey;
+    EXPECT_NEAR(checked.r, grey.r, 0.04f) << "checked " << checked << " flat " << grey;
+    EXPECT_NEAR(checked.g, grey.g, 0.04f);
+}
+
+TEST_F(RenderOutput, ALoadBuildsTheShadersOfWhatIsNotYetInView) {
+    // Out of view at load: an unlit box behind the camera, a spark system that
+    // bursts later, a line with no points yet. The first frames, turning round and the
+    // burst must not compile shaders (a software rasteriser builds its code at the same time).
+    auto dir = std::filesystem::temp_directory_path() / ("nightlab-render-warm-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "materials");
+    std::ofstream(dir / "materials/unlit.json") << R"({"shader": "Unlit", "color": [0.2, 0.8, 0.2, 1]})";
+    std::ofstream(dir / "project.json") << R"({"buildList": ["Warm"], "layers": {"0": "Default"}, "tags": ["Untagged", "MainCamera"]})";
+    std::ofstream(dir / "scenes/Warm.scene.json") << scene({kCamera,
+        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [0.2, 0.2, 0.2]}]})",
+        R"({"name": "Lamp", "position": [0, 2, 0], "components": [{"type": "Light", "lightType": "Point", "range": 8}]})",
+        R"({"name": "Front", "components": [{"type": "MeshRenderer", "primitive": "Cube"}]})",
+        R"({"name": "Behind", "position": [0, 0, -8], "components": [{"type": "MeshRenderer", "primitive": "Cube",
+            "material": "materials/unlit.json"}]})",
+        R"({"name": "Sparks", "position": [0, 0, -8], "components": [{"type": "ParticleSystem", "startSpeed": 0,
+            "startLifetime": 5, "emissionRate": 0, "bursts": [{"time": 0.2, "count": 5}], "blend": "Additive"}]})",
+        R"({"name": "Beam", "components": [{"type": "LineRenderer"}]})"});
+    setAssetsDir(dir);
+    assets::clearCache();
+    {
+        TestWorld tw;
+        Renderer& r = Renderer::of(tw.world());
+        ASSERT_TRUE(tw.loadScene("Warm"));
+        int built = 0;
+        auto frame = [&] {
+            tw.frames(1);
+            built += r.stats().programsBuilt;
+        };
+        frame();
+        tw.find("Cam")->transform().setRotation(Quaternion::euler(0, 180, 0));
+        for (int i = 0; i < 20; ++i) frame();
+        EXPECT_EQ(r.stats().particles, 5);
+        tw.find("Beam")->getComponent<LineRenderer>()->setPositions({{-1, 0, -6}, {1, 0, -6}});
+        frame();
+        EXPECT_EQ(built, 0);
+    }
+    setAssetsDir({});
+    assets::clearCache();
+    std::filesystem::remove_all(dir);
 }
 
 // The same shaders on an OpenGL ES 3.0 context, as phones run them.
