@@ -205,7 +205,7 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
     // Shadow edges are filtered 2 x 2 by the hardware compare; Ultra takes four such taps.
     static const std::vector<QualityLevel> l = {
         {"Low", false, 512, false, 0.6f, 0, 8, 1, true, true},
-        {"Medium", true, 1024, false, 0.8f, 1, 8, 1, true, true},
+        {"Medium", true, 1024, false, 0.7f, 1, 8, 1, true, true},
         {"High", true, 1024, false, 1.f, 1, 8, 3},
         {"Ultra", true, 2048, true, 1.f, 1, 8, 8},
     };

@@ -98,11 +98,11 @@ TEST(SettingsTables, FrameRatesResolutionsAndDecibels) {
 }
 
 TEST(SettingsTables, WarmUpPicksTheLevelThatFitsAndTheDisplayPicksTheResolution) {
-    // Measured at Medium (0.8 of the pixels, shadows) against a 14 ms budget.
+    // Measured at Medium (0.7 of each side, shadows) against a 14 ms budget.
     struct Case {
         double ms;
         int want;
-    } cases[] = {{40, 0}, {14.5, 0}, {12, 1}, {8, 2}, {5, 3}, {0, 0}, {-1, 0}};
+    } cases[] = {{40, 0}, {14.5, 0}, {12, 1}, {8, 1}, {6.5, 2}, {5, 3}, {0, 0}, {-1, 0}};
     for (auto& c : cases) EXPECT_EQ(GameSettingsManager::pickQuality(c.ms, 1, 14), c.want) << c.ms << " ms";
     EXPECT_EQ(GameSettingsManager::pickQuality(10, 99, 14), GameSettingsManager::pickQuality(10, 3, 14)) << "clamped level";
 
