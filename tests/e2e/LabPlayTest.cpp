@@ -335,6 +335,18 @@ TEST_P(LabPlay, TheCentrifugeSpinsWhileUseIsHeld) {
     else key(Key::E, false);
     tw.frames(2, dt);
     EXPECT_FALSE(rotor->isRotating);
+
+    // A gamepad's Use (north) holds it too.
+    InputEvent pad;
+    pad.type = InputEvent::Type::GamepadDown;
+    pad.gamepadButton = GamepadButton::North;
+    InputSystem::of(tw.world()).feed(pad);
+    tw.advance(0.5f, dt);
+    EXPECT_TRUE(rotor->isRotating) << "gamepad north";
+    pad.type = InputEvent::Type::GamepadUp;
+    InputSystem::of(tw.world()).feed(pad);
+    tw.frames(2, dt);
+    EXPECT_FALSE(rotor->isRotating);
 }
 
 // Level0, where the soft-lock was met: the code typed twice by touch leaves the door into
