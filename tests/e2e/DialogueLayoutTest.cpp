@@ -3,6 +3,7 @@
 // the help line nor a touch control. The lines are moved on by tapping Next.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,21 @@ TEST_F(DialogueLayout, EveryLineFitsItsPanelWhichCoversNoControlNorTheHelpLine) 
         for (auto& [name, r] : covered) {
             Rect i = r.intersect(box);
             EXPECT_FALSE(i.width > 1 && i.height > 1) << "the panel covers " << name;
+        }
+        // A finger that lands on the panel (not on Next) still turns the view.
+        if (c.w == 2400) {
+            Vector2 f{box.x + box.width * 0.75f, box.y + box.height * 0.3f};
+            float yaw = holder->eulerAngles().y;
+            feed(InputEvent::Type::TouchDown, f, Key::None, 5);
+            tw.step(dt);
+            for (int i = 0; i < 10; ++i) {
+                f.x += 8;
+                feed(InputEvent::Type::TouchMove, f, Key::None, 5);
+                tw.step(dt);
+            }
+            feed(InputEvent::Type::TouchUp, f, Key::None, 5);
+            tw.step(dt);
+            EXPECT_GT(std::fabs(mathf::deltaAngle(yaw, holder->eulerAngles().y)), 5.f) << "the look pad under the panel";
         }
         auto* line = talk->textComponent.get();
         ASSERT_TRUE(line);
