@@ -130,7 +130,8 @@ BENCHMARK(BM_RenderFrame_Room1280x720)->Arg(2)->Arg(0)->Unit(benchmark::kMillise
 // The shipped levels as a player starts them, on the real clock, frames handed over without
 // waiting for each to finish (as the game runs: drawing overlaps the next frame's work).
 // The real time per frame is what a player gets; cpuMsPerFrame (all threads) tells a busy
-// host from a slower build. The first frame after the load is reported on its own.
+// host from a slower build. The first frame after the load is reported on its own, beside an
+// ordinary frame timed the same way (finishedFrameMs).
 //   LP_NUM_THREADS=4 scripts/bench --benchmark_filter=RenderLevel
 struct LevelStore {
     std::filesystem::path dir;
@@ -185,12 +186,20 @@ void BM_RenderLevel(benchmark::State& state, std::string scene, int quality) {
     }
     renderer.finish();
     double cpu = processCpuSeconds() - cpu0;
+    // An ordinary frame timed as the first one is (drawn to the end, nothing in flight), so
+    // the two compare like for like.
+    double ordinary0 = nowMs();
+    world.step(1.f / 60.f);
+    d->present();
+    renderer.finish();
+    double ordinaryMs = nowMs() - ordinary0;
     std::sort(frames.begin(), frames.end());
     double n = static_cast<double>(std::max<std::size_t>(1, frames.size()));
     state.counters["cpuMsPerFrame"] = cpu * 1000.0 / n;
     state.counters["medianMs"] = frames.empty() ? 0 : frames[frames.size() / 2];
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["firstFrameMs"] = firstMs;
+    state.counters["finishedFrameMs"] = ordinaryMs;
     state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["occluded"] = renderer.stats().occluded;
     const char* threads = std::getenv("LP_NUM_THREADS");
