@@ -1,6 +1,7 @@
 #include "game/effects/FlashlightMask.h"
 
 #include "engine/input/Input.h"
+#include "game/player/InputManager.h"
 
 using namespace engine;
 
@@ -16,9 +17,10 @@ NL_REGISTER(FlashlightMask) {
 }
 
 void FlashlightMask::onFrame() {
-    // Read straight from the keyboard, not through the player's input actions.
+    // F is read straight from the keyboard. The player's flashlight control (the gamepad's
+    // d-pad left, as rebound) works it too: a gamepad has no F.
     Keyboard* kb = Keyboard::current();
-    if (kb && kb->key(Key::F).wasPressedThisFrame) Toggle();
+    if ((kb && kb->key(Key::F).wasPressedThisFrame) || holvane::InputManager::toggleFlashLight) Toggle();
 }
 
 void FlashlightMask::Toggle() {

@@ -5,8 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 
-// The F key turns a light object on and off with a click. `Toggle()` does the same for an
-// on-screen button, so a button and the key never disagree about the light.
+// The F key (or the player's flashlight control) turns a light object on and off with a
+// click. `Toggle()` does the same for an on-screen button, so they never disagree.
 class FlashlightMask : public engine::Behaviour {
     NL_CLASS(FlashlightMask, engine::Behaviour)
 public:

@@ -237,7 +237,7 @@ TEST_P(NightLevel, TheDyingLampGivesOutAndSomeoneWatches) {
     EXPECT_FALSE(shown("Glimpse"));
 }
 
-// The flashlight goes on and off with F and with the Lamp button; at the camera desk in the
+// The flashlight goes on and off with F, the Lamp button and the gamepad; at the camera desk in the
 // supervisor's office the security camera's picture shows on the screens.
 TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     const char* beam = "Flashlight/Beam";
@@ -263,6 +263,18 @@ TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     tw.step(kDt);
     tap("Level UI/Flashlight");
     EXPECT_FALSE(shown(beam)) << "the button puts out what F lit";
+    // A gamepad has no F: its flashlight control (the d-pad's left) works it.
+    for (bool lit : {true, false}) {
+        InputEvent pad;
+        pad.type = InputEvent::Type::GamepadDown;
+        pad.gamepadButton = GamepadButton::DpadLeft;
+        InputSystem::of(tw.world()).feed(pad);
+        tw.step(kDt);
+        pad.type = InputEvent::Type::GamepadUp;
+        InputSystem::of(tw.world()).feed(pad);
+        tw.step(kDt);
+        EXPECT_EQ(shown(beam), lit) << "d-pad left";
+    }
 
     EXPECT_FALSE(shown("Level UI/Camera screens"));
     ASSERT_TRUE(route({{0, 7.5f}, {-3.2f, 7.5f}, {-3.2f, 6.5f}}));
