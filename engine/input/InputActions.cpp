@@ -861,6 +861,29 @@ std::string reboundControl(std::string_view action, std::string_view shippedPath
     return {};
 }
 
+std::string keyboardControlName(std::string_view action) {
+    std::string_view mapName, actionName = action, part;
+    if (auto slash = action.find('/'); slash != std::string_view::npos) {
+        mapName = action.substr(0, slash);
+        actionName = action.substr(slash + 1);
+    }
+    if (auto slash = actionName.find('/'); slash != std::string_view::npos) {
+        part = actionName.substr(slash + 1);
+        actionName = actionName.substr(0, slash);
+    }
+    for (InputActionMap* m : registry()) {
+        if (!mapName.empty() && m->name() != mapName) continue;
+        InputAction* a = m->findAction(actionName);
+        if (!a) continue;
+        for (int i : a->bindingIndexes()) {
+            const InputBinding& b = m->bindings()[static_cast<std::size_t>(i)];
+            if (b.isComposite || b.isPartOfComposite != !part.empty() || (!part.empty() && b.name != part)) continue;
+            if (deviceKindOf(b.effectivePath()) == InputDeviceKind::KeyboardMouse) return controlDisplayName(b.effectivePath());
+        }
+    }
+    return {};
+}
+
 // ------------------------------------------------------------------ listening
 
 InputRebindOperation::~InputRebindOperation() {

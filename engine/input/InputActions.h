@@ -325,6 +325,10 @@ void storeBindingOverrides(const InputActionAsset& asset);
 std::string reboundControl(std::string_view action, std::string_view shippedPath);
 // Changes whenever a binding override or the set of live actions changes.
 std::uint64_t bindingOverridesVersion();
+// The key or mouse button that works `action` ("GameControls/Interacting", or a composite's
+// part: "GameControls/Movement/up") in the live actions, as the player bound it ("E");
+// empty when no live action has one.
+std::string keyboardControlName(std::string_view action);
 
 // Called by the input system: re-reads every enabled action's controls.
 void refreshInputActions(InputSystem& input);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputActions.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Strings.h"
@@ -12,13 +13,33 @@ namespace engine {
 
 Font& Text::usedFont() const { return font ? *font : *Font::defaultFont(); }
 
+namespace {
+// Help texts name keys; after a rebinding they name the player's.
+std::string withBoundKeys(std::string s) {
+    static constexpr std::string_view open = "{key:";
+    for (std::size_t at = s.find(open); at != std::string::npos; at = s.find(open, at)) {
+        std::size_t end = s.find('}', at);
+        if (end == std::string::npos) break;
+        std::string_view inside = std::string_view(s).substr(at + open.size(), end - at - open.size());
+        std::size_t bar = inside.find('|');
+        std::string name = keyboardControlName(inside.substr(0, bar));
+        if (name.empty() && bar != std::string_view::npos) name = std::string(inside.substr(bar + 1));
+        s.replace(at, end + 1 - at, name);
+        at += name.size();
+    }
+    return s;
+}
+}  // namespace
+
 const std::string& Text::shownText() const {
-    std::uint64_t gen = strings::generation();
-    if (shown_.generation != gen || shown_.text != text || shown_.key != key) {
+    std::uint64_t gen = strings::generation(), bindings = bindingOverridesVersion();
+    if (shown_.generation != gen || shown_.bindings != bindings || shown_.text != text || shown_.key != key) {
         shown_.value = key.empty() ? strings::display(text) : strings::trOr(key, text);
         if (!key.empty() && !strings::hasKey(key))
             log::warning("Text on " + sceneObject().path() + ": no string \"" + key + "\"; its text is shown");
+        if (shown_.value.find("{key:") != std::string::npos) shown_.value = withBoundKeys(std::move(shown_.value));
         shown_.generation = gen;
+        shown_.bindings = bindings;
         shown_.text = text;
         shown_.key = key;
     }

@@ -34,7 +34,9 @@ public:
     Text() { raycastTarget = false; }
     void setText(std::string t) { text = std::move(t); }
     const std::string& getText() const { return text; }
-    // The words drawn: `text` or `key` in the current language.
+    // The words drawn: `text` or `key` in the current language, with each
+    // "{key:GameControls/Interacting|E}" replaced by the key the player bound to that action
+    // (the part after | when no live action has one).
     const std::string& shownText() const;
 
     Font& usedFont() const;
@@ -52,13 +54,12 @@ private:
         bool valid = false;
         TextSettings s;
         std::string text;
-    std::string key;  // a string-table key; empty: `text` is looked up by its English
         const Font* font = nullptr;
         TextLayout layout;
     };
     mutable Cache cache_;
     struct Shown {
-        std::uint64_t generation = 0;
+        std::uint64_t generation = 0, bindings = 0;
         std::string text, key, value;
     };
     mutable Shown shown_;

@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/player/InputManager.h"
 #include "game/player/PlayerMovement.h"
+#include "engine/ui/Strings.h"
 #include "game/player/TouchControls.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
@@ -244,6 +245,40 @@ TEST_P(RebindControls, BindingsAndTouchLayoutOutliveARestart) {
         << "the stored size is the one lit";
     tw.reset();  // closes the stores on `data`
     std::filesystem::remove_all(data);
+}
+
+// The help lines that name keys name the player's: Use rebound to K in the menu, Level0's
+// help says to hold K, in both languages.
+TEST_P(RebindControls, HelpLinesNameTheKeyThePlayerChose) {
+    make(false);
+    prefs().deleteAll();
+    // The Use row is below the list's fold: the wheel over the list brings it up.
+    UiSystem::of(tw->world()).layout();
+    Vector2 over = tw->find(row("Jump"))->getComponent<RectTransform>()->rect().center();
+    feed(T::MouseMove, over);
+    for (int i = 0; i < 3; ++i) {
+        InputEvent wheel;
+        wheel.type = T::MouseWheel;
+        wheel.position = over;
+        wheel.delta = {0, -1};
+        InputSystem::of(tw->world()).feed(wheel);
+        tw->step(dt());
+    }
+    tw->advance(0.3f, dt());
+    click(row("Use") + "/Keyboard");
+    press(Key::K);
+    ASSERT_EQ(text(row("Use") + "/Keyboard/Label"), "K");
+    ASSERT_TRUE(tw->loadScene("Level0"));
+    tw->advance(0.3f, dt());
+    auto* help = tw->get<Text>("Player/Lab UI/Help");
+    ASSERT_TRUE(help);
+    EXPECT_NE(help->shownText().find("terminal hold K (or USE)."), std::string::npos) << help->shownText();
+    auto* walk = tw->get<Text>("Player/Lab UI/Walk hint");
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->shownText().rfind("W or the left stick", 0), 0u) << "walking was not rebound: " << walk->shownText();
+    strings::setLanguage("zh");
+    EXPECT_NE(help->shownText().find("按住 K（"), std::string::npos) << help->shownText();
+    strings::setLanguage("en");
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, RebindControls, ::testing::Values(1 / 30.f, 1 / 60.f, 1 / 120.f),

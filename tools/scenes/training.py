@@ -404,7 +404,8 @@ def training():
          "meleeCamShakeAmount": 0.2},
     ]}
     guide = ("1-4, wheel, Tab/Q, bumpers: change weapon.  Mouse/RT: fire (hold the launcher and release; "
-             "hold the arc caster until it fires).  RMB/LT: aim.  R: reload.  F: quick knife.  I: inspect.  Esc: menu")
+             "hold the arc caster until it fires).  RMB/LT: aim.  {key:GameControls/Reloading|R}: reload.  "
+             "{key:GameControls/Melee|F}: quick knife.  {key:GameControls/Inspect|I}: inspect.  Esc: menu")
     return {"objects": [
         env(ambient=(0.1, 0.105, 0.11, 1), fog=(0.01, 0.012, 0.015, 1), density=0.035),
         obj("Range", None, lane),
@@ -1110,7 +1111,8 @@ def kit_range_objects():
 
     # What the stations are for; the HUD shows the prompt and the attachment menu.
     out.append(obj("Guide", [canvas(11)], [
-        label("Kit guide", "Plinths on the right: hold E to take.  G: drop the weapon.  I: fit attachments."
+        label("Kit guide", "Plinths on the right: hold {key:GameControls/Interacting|E} to take.  {key:GameControls/Drop|G}: drop the weapon.  "
+              "{key:GameControls/Inspect|I}: fit attachments."
               "  Barrels on the left: a grenade sets them off.", (0, 1), (840, 24), (450, -118), 14, DIM,
               "UpperLeft")]))
 

@@ -109,7 +109,7 @@ def hud(extra=None):
     ch = [O("Crosshair", comps=[{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [6, 6]},
                                 {"type": "Image", "color": [0.85, 1, 0.95, 0.7], "raycastTarget": False}]),
           O("Help", comps=[{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [900, 28], "anchoredPosition": [0, 64]},
-                           {"type": "Text", "text": "Click to look around (Esc frees the mouse). Click or tap a device; at a door, key or terminal hold E (or USE).",
+                           {"type": "Text", "text": "Click to look around (Esc frees the mouse). Click or tap a device; at a door, key or terminal hold {key:GameControls/Interacting|E} (or USE).",
                             "fontSize": 16, "alignment": "MiddleCenter", "color": [0.6, 0.7, 0.7, 0.9]}])]
     return O("Lab UI", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1}],
              children=ch + (extra or []))
@@ -534,7 +534,7 @@ def hint(name, id, text, comps, active=True):
 # The first hints: walking, then looking, then they go.
 hints = [
     # A finger on the joystick presses no key: the hint then goes by itself once the lift is open.
-    hint("Walk hint", "walkHint", "W or the left stick walks (the lift opens soon).", [{"type": "DestroyOnKeyPress", "destroyKey": "w", "NextObject": ref("lookHint")},
+    hint("Walk hint", "walkHint", "{key:GameControls/Movement/up|W} or the left stick walks (the lift opens soon).", [{"type": "DestroyOnKeyPress", "destroyKey": "w", "NextObject": ref("lookHint")},
                                                                                        {"type": "DestroyAfterTime", "destroyTime": 14}]),
     hint("Look hint", "lookHint", "Drag on the right half of the screen, or move the mouse, to look around.",
          [{"type": "DestroyOnMouseMove", "NextObject": ref("doneHint")}], active=False),
