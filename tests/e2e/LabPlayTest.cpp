@@ -402,7 +402,7 @@ std::string playName(const ::testing::TestParamInfo<Play>& info) {
 }
 }  // namespace
 // A player who chose other keys for Use and Reload in an earlier run: the lab devices take
-// them, and E and R do nothing there.
+// them, E and R do nothing there, and the microscope's help names the chosen keys.
 namespace {
 class LabRebound : public LabPlay {
 protected:
@@ -452,6 +452,9 @@ TEST_P(LabRebound, TheCentrifugeAndTheMicroscopeTakeTheChosenKeys) {
     press("Microscope bench/Microscope/Eyepiece");
     tw.advance(0.6f, dt);
     ASSERT_TRUE(shown("Microscope view"));
+    auto* help = must("Microscope view/View UI/Help").getComponent<Text>();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->shownText(), "W A S D  move the slide      K / Q  zoom      Y  back") << "its help names the chosen keys";
     in().tapKey(Key::R);
     tw.advance(0.8f, dt);
     EXPECT_TRUE(shown("Microscope view")) << "R is no longer the way back";

@@ -486,7 +486,9 @@ save("templates/MicroscopeView.json", O("MicroscopeView", id="view", comps=[
                                              {"type": "ObjectManager", "objects": [ref("cap%d" % i) for i in range(3)]}], children=[
             ui_text("Caption %d" % i, c, (0, 0), (1, 1), (0, 0), (0, 0), font=22, color=(0.6, 1, 0.85), id="cap%d" % i)
             for i, (n, t, c) in enumerate(slides)]),
-        ui_text("Help", "W A S D  move the slide      E / Q  zoom      R  back", (0.5, 0), (0.5, 0), (900, 30), (0, 24), font=18,
+        ui_text("Help", "{key:GameControls/Movement/up|W} {key:GameControls/Movement/left|A} {key:GameControls/Movement/down|S} "
+                "{key:GameControls/Movement/right|D}  move the slide      {key:GameControls/Interacting|E} / Q  zoom      "
+                "{key:GameControls/Reloading|R}  back", (0.5, 0), (0.5, 0), (900, 30), (0, 24), font=18,
                 color=(0.6, 0.7, 0.7)),
         O("Zoom", comps=[rect((1, 0.5), (1, 0.5), (18, 300), (-60, 0)), {"type": "Image", "color": [0.1, 0.14, 0.14, 0.9]},
                          {"type": "Slider", "id": "zoom", "direction": "TopToBottom", "minValue": 20, "maxValue": 60, "value": 60,
