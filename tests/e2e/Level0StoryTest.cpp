@@ -194,7 +194,7 @@ TEST_F(Level0Story, TheAlienEscapesInTheContainmentLabAndTheCanteenEndsTheShift)
     ASSERT_TRUE(walkTo(0, 17.2f));
     ASSERT_NO_FATAL_FAILURE(throughThePowerRoom(false));
     EXPECT_TRUE(contDoor->isOpened) << "unlocked by the bank's power, opened by hand";
-    EXPECT_EQ(contDoor->interactText, "Hold E to close containment");
+    EXPECT_EQ(contDoor->interactText, "Hold {key:GameControls/Interacting|E} to close containment");
     EXPECT_TRUE(shown("Containment lab/Alien tank/AlienObject"));
     EXPECT_TRUE(shown("Containment lab/Alien tank/Glass"));
     EXPECT_FALSE(logged("containment entry", "hidden") >= 0) << "nothing happens before the player walks in";

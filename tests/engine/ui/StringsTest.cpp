@@ -57,6 +57,11 @@ TEST(Strings, TextsShowByKeyOrByTheirEnglishAndFollowALanguageChange) {
     strings::setLanguage("zh");
     EXPECT_EQ(signals, 1) << "no change, no signal";
     strings::onLanguageChanged().remove(id);
+
+    // A key a help line names: with no live actions, the text after |; none given: nothing;
+    // an unclosed one stays as written.
+    tw.get<Text>("Unlisted")->setText("Hold {key:GameControls/Interacting|E}, {key:GameControls/Nothing} or {key:open");
+    EXPECT_EQ(shown("Unlisted"), "Hold E,  or {key:open");
 }
 
 TEST(Strings, BrokenTablesCostOneLineNamingFileAndKeyAndShowTheEnglish) {

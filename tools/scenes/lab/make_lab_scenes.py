@@ -304,10 +304,10 @@ geometry = O("Greybox", children=
             O("Shelf", comps=[{"type": "BoxCollider", "size": [0.5, 0.02, 0.56], "center": [0, 0.85, 0]}])])]),
      O("Locker bench", template="LabBench", pos=(-5.2, 0, -3.4), rot=(0, 0, 0)),
      O("Code note", template="LabCodeNote", pos=(-4.6, 0.907, -3.5), rot=(0, 15, 0)),
-     lab_door("Locker room door", "lockerRoomDoor", (-1.5, 0, -3.6), 90, "Hold E to open or close the locker room door"),
+     lab_door("Locker room door", "lockerRoomDoor", (-1.5, 0, -3.6), 90, "Hold {key:GameControls/Interacting|E} to open or close the locker room door"),
      # The new assistant's locker: opened by hand; the hard hat waits inside.
-     kit_door("Your locker", "myLocker", (-6.8, 0, -2.2), 90, (0.58, 1.96, 0.03), "Hold E to open your locker",
-              "Hold E to close your locker", swing=-100, mesh="meshes/lab/props/locker_door.obj", mat=M + "locker.json",
+     kit_door("Your locker", "myLocker", (-6.8, 0, -2.2), 90, (0.58, 1.96, 0.03), "Hold {key:GameControls/Interacting|E} to open your locker",
+              "Hold {key:GameControls/Interacting|E} to close your locker", swing=-100, mesh="meshes/lab/props/locker_door.obj", mat=M + "locker.json",
               trim=[box("Name tag", (-0.02, 0.55, 0), (0.005, 0.06, 0.2), color=(0.85, 0.85, 0.75), emission=(0.2, 0.2, 0.18))])])
 
 # Beat 7 and 8's rooms: the containment lab north of the lab (through an open doorway), and
@@ -423,8 +423,8 @@ containment = O("Containment lab", children=[
             box("Stripe", (0, 0.3, -0.065), (1.1, 0.08, 0.01), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))])]),
     # Containment runs off the old generator: its door stays locked until the power room's
     # bank is back, then opens as any door does (away from the player who pushes it).
-    kit_door("Containment door", "contDoor", (0.7, 0, 18), 0, (1.38, 2.28, 0.08), "Hold E to open containment",
-             "Hold E to close containment", locked_text="Containment B: no power. The power room is east of the lab.",
+    kit_door("Containment door", "contDoor", (0.7, 0, 18), 0, (1.38, 2.28, 0.08), "Hold {key:GameControls/Interacting|E} to open containment",
+             "Hold {key:GameControls/Interacting|E} to close containment", locked_text="Containment B: no power. The power room is east of the lab.",
              locked=True, trim=[box("Stripe", (-0.045, 0.35, 0), (0.01, 0.08, 1.2), color=(0.7, 0.5, 0.1), emission=(0.5, 0.3, 0.05))]),
     O("Containment sign", pos=(0, 2.55, 17.88), rot=(0, 180, 0), children=[
         O("No power", id="contNoPower", children=[display("Words", "CONTAINMENT B - NO POWER", (0, 0, 0), (1.3, 0.18), res=(512, 72), font=34,
