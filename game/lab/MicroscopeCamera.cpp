@@ -1,5 +1,7 @@
 #include "game/lab/MicroscopeCamera.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -56,6 +58,13 @@ void MicroscopeCamera::onFrame() {
     if (held("MoveBack", "S")) vertical = -moveSpeed * dt;
     if (held("MoveLeft", "A")) horizontal = moveSpeed * dt;
     if (held("MoveRight", "D")) horizontal = -moveSpeed * dt;
+    // A gamepad's left stick pans as the keys do (they win when both are held).
+    Gamepad* pad = Gamepad::current();
+    if (pad) {
+        Vector2 s = pad->leftStick();
+        if (vertical == 0 && std::fabs(s.y) > 0.5f) vertical = (s.y > 0 ? 1.f : -1.f) * moveSpeed * dt;
+        if (horizontal == 0 && std::fabs(s.x) > 0.5f) horizontal = (s.x < 0 ? 1.f : -1.f) * moveSpeed * dt;
+    }
     // 2. move, kept within the ranges around the start
     Vector3 p = transform().position();
     p.x = mathf::clamp(p.x + horizontal, startPosition.x - moveXRange, startPosition.x + moveXRange);
@@ -67,6 +76,8 @@ void MicroscopeCamera::onFrame() {
     float zoom = 0;
     if (held("Interact", "BtnBig")) zoom = -zoomSpeed * dt;
     if (Input::getKey(Key::Q) || VirtualInput::getButton("BtnSmall")) zoom = zoomSpeed * dt;
+    // The right stick zooms: pushed away in, pulled back out.
+    if (pad && zoom == 0 && std::fabs(pad->rightStick().y) > 0.5f) zoom = (pad->rightStick().y > 0 ? -1.f : 1.f) * zoomSpeed * dt;
     // 5. the field of view, and the slider showing it
     if (cameraComponent) {
         cameraComponent->fieldOfView = mathf::clamp(cameraComponent->fieldOfView + zoom, maxZoomIn, maxZoomOut);

@@ -23,6 +23,7 @@
 #include "game/lab/HoverObject.h"
 #include "game/lab/KeypadController.h"
 #include "game/lab/KeypadSignal.h"
+#include "game/lab/MicroscopeCamera.h"
 #include "game/lab/RotatingObject.h"
 #include "tests/e2e/PlayerWalk.h"
 
@@ -272,6 +273,29 @@ TEST_P(LabPlay, TheBenchPagesTheComputerAndTheMicroscopeViewComesBack) {
     press("Microscope bench/Microscope/Eyepiece");
     tw.advance(0.6f, dt);
     ASSERT_TRUE(shown("Microscope view"));
+    // A gamepad's sticks move the slide and zoom.
+    {
+        SceneObject* scope = nullptr;
+        for (auto* c : tw.world().findObjectsOfType<MicroscopeCamera>()) scope = &c->sceneObject();
+        ASSERT_TRUE(scope);
+        Vector3 at = scope->transform().position();
+        float fov = scope->getComponent<Camera>()->fieldOfView;
+        auto stick = [&](GamepadAxis a, float v) {
+            InputEvent e;
+            e.type = InputEvent::Type::GamepadAxisMoved;
+            e.gamepadAxis = a;
+            e.value = v;
+            in().feed(e);
+        };
+        stick(GamepadAxis::LeftY, -1);  // the device reports up as -1
+        stick(GamepadAxis::RightY, -1);
+        tw.advance(0.3f, dt);
+        stick(GamepadAxis::LeftY, 0);
+        stick(GamepadAxis::RightY, 0);
+        tw.step(dt);
+        EXPECT_GT(scope->transform().position().y, at.y + 1e-4f) << "the left stick pushed up moves the slide";
+        EXPECT_LT(scope->getComponent<Camera>()->fieldOfView, fov - 0.5f) << "the right stick pushed away zooms in";
+    }
     // Back with the on-screen R under a finger, once the fade has cleared; or the R key.
     if (way() == Way::Tap) {
         tw.advance(1.f, dt);
