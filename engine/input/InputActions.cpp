@@ -843,7 +843,9 @@ InputRebindResult rebindWithSwap(InputActionMap& map, int binding, std::string_v
 
 std::uint64_t bindingOverridesVersion() { return g_overridesVersion; }
 
-std::string reboundControl(std::string_view action, std::string_view shippedPath) {
+namespace {
+// The live bindings of `action` ("Map/Action", or "Action" in any map) until `found` says so.
+template <class Found> void findLiveBinding(std::string_view action, Found found) {
     std::string_view mapName, actionName = action;
     if (auto slash = action.find('/'); slash != std::string_view::npos) {
         mapName = action.substr(0, slash);
@@ -853,35 +855,39 @@ std::string reboundControl(std::string_view action, std::string_view shippedPath
         if (!mapName.empty() && m->name() != mapName) continue;
         InputAction* a = m->findAction(actionName);
         if (!a) continue;
-        for (int i : a->bindingIndexes()) {
-            const InputBinding& b = m->bindings()[static_cast<std::size_t>(i)];
-            if (b.path == shippedPath && !b.overridePath.empty()) return b.overridePath;
-        }
+        for (int i : a->bindingIndexes())
+            if (found(m->bindings()[static_cast<std::size_t>(i)])) return;
     }
-    return {};
+}
+}  // namespace
+
+std::string reboundControl(std::string_view action, std::string_view shippedPath) {
+    std::string chosen;
+    findLiveBinding(action, [&](const InputBinding& b) {
+        if (b.path != shippedPath || b.overridePath.empty()) return false;
+        chosen = b.overridePath;
+        return true;
+    });
+    return chosen;
 }
 
 std::string keyboardControlName(std::string_view action) {
-    std::string_view mapName, actionName = action, part;
-    if (auto slash = action.find('/'); slash != std::string_view::npos) {
-        mapName = action.substr(0, slash);
-        actionName = action.substr(slash + 1);
-    }
-    if (auto slash = actionName.find('/'); slash != std::string_view::npos) {
-        part = actionName.substr(slash + 1);
-        actionName = actionName.substr(0, slash);
-    }
-    for (InputActionMap* m : registry()) {
-        if (!mapName.empty() && m->name() != mapName) continue;
-        InputAction* a = m->findAction(actionName);
-        if (!a) continue;
-        for (int i : a->bindingIndexes()) {
-            const InputBinding& b = m->bindings()[static_cast<std::size_t>(i)];
-            if (b.isComposite || b.isPartOfComposite != !part.empty() || (!part.empty() && b.name != part)) continue;
-            if (deviceKindOf(b.effectivePath()) == InputDeviceKind::KeyboardMouse) return controlDisplayName(b.effectivePath());
+    // A composite's part is named after its action: "GameControls/Movement/up".
+    std::string_view part;
+    if (auto first = action.find('/'); first != std::string_view::npos) {
+        if (auto second = action.find('/', first + 1); second != std::string_view::npos) {
+            part = action.substr(second + 1);
+            action = action.substr(0, second);
         }
     }
-    return {};
+    std::string name;
+    findLiveBinding(action, [&](const InputBinding& b) {
+        if (b.isComposite || b.isPartOfComposite != !part.empty() || (!part.empty() && b.name != part)) return false;
+        if (deviceKindOf(b.effectivePath()) != InputDeviceKind::KeyboardMouse) return false;
+        name = controlDisplayName(b.effectivePath());
+        return true;
+    });
+    return name;
 }
 
 // ------------------------------------------------------------------ listening
