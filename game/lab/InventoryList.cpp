@@ -36,8 +36,12 @@ SceneObject* InventoryList::selectedItem() const {
 }
 
 void InventoryList::onFrame() {
-    if ((letterKeys && Input::getButtonDown("MoveLeft")) || Input::getKeyDown(Key::LeftArrow)) SelectPreviousItem();
-    else if ((letterKeys && Input::getButtonDown("MoveRight")) || Input::getKeyDown(Key::RightArrow)) SelectNextItem();
+    // A gamepad steps it with the bumpers, which change weapons where there are any.
+    Gamepad* pad = Gamepad::current();
+    bool padBack = pad && pad->button(GamepadButton::LeftShoulder).wasPressedThisFrame;
+    bool padOn = pad && pad->button(GamepadButton::RightShoulder).wasPressedThisFrame;
+    if ((letterKeys && Input::getButtonDown("MoveLeft")) || Input::getKeyDown(Key::LeftArrow) || padBack) SelectPreviousItem();
+    else if ((letterKeys && Input::getButtonDown("MoveRight")) || Input::getKeyDown(Key::RightArrow) || padOn) SelectNextItem();
 }
 
 void InventoryList::AddItem(SceneObject* item) {

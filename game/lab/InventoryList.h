@@ -8,7 +8,8 @@
 // The carried items (held under this object), one shown at a time; A / left arrow and
 // D / right arrow step through them with wrap-around. Where A and D walk, `letterKeys`
 // off leaves the list to the arrow keys and its own on-screen buttons. A and D are the
-// walking keys: a player who rebinds walking steps the list with the new ones.
+// walking keys: a player who rebinds walking steps the list with the new ones. A gamepad's
+// bumpers step it too.
 class InventoryList : public engine::Behaviour {
     NL_CLASS(InventoryList, engine::Behaviour)
 public:

@@ -344,6 +344,16 @@ TEST_P(LabPlay, PickedUpThingsGoToTheItemListAndItsButtonsStepIt) {
     }
     tw.frames(2, dt);
     EXPECT_TRUE(shown("Player/Inventory/Items/Helmet"));
+    // A gamepad's right bumper steps it on.
+    InputEvent bumper;
+    bumper.type = InputEvent::Type::GamepadDown;
+    bumper.gamepadButton = GamepadButton::RightShoulder;
+    in().feed(bumper);
+    tw.step(dt);
+    bumper.type = InputEvent::Type::GamepadUp;
+    in().feed(bumper);
+    tw.frames(2, dt);
+    EXPECT_TRUE(shown("Player/Inventory/Items/Knife")) << "the right bumper";
 }
 
 // The centrifuge spins while held: the on-screen USE under a finger, E on the keyboard.
