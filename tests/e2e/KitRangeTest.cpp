@@ -71,28 +71,11 @@ protected:
         feed(InputEvent::Type::MouseUp, at);
         tw.step(dt);
     }
-    void padEvent(InputEvent::Type t, GamepadButton b = GamepadButton::South) {
-        InputEvent e;
-        e.type = t;
-        e.gamepadButton = b;
-        InputSystem::of(tw.world()).feed(e);
-    }
-    void padPress(GamepadButton b) {
-        padEvent(InputEvent::Type::GamepadDown, b);
-        tw.step(dt);
-        padEvent(InputEvent::Type::GamepadUp, b);
-        tw.step(dt);
-    }
     // The left stick pushed (y down is +1) for a frame and let go.
     void stick(float y) {
-        InputEvent e;
-        e.type = InputEvent::Type::GamepadAxisMoved;
-        e.gamepadAxis = GamepadAxis::LeftY;
-        e.value = y;
-        InputSystem::of(tw.world()).feed(e);
+        padAxis(GamepadAxis::LeftY, y);
         tw.step(dt);
-        e.value = 0;
-        InputSystem::of(tw.world()).feed(e);
+        padAxis(GamepadAxis::LeftY, 0);
         tw.step(dt);
     }
     // Whether the attachment is what the weapon in hand has fitted in its kind.
@@ -141,7 +124,7 @@ TEST_F(KitRange, TheDpadMovesThroughTheOpenMenuWithoutEndingItAt120Fps) {
 void KitRange::dpadThroughTheMenu() {
     auto* im = tw.world().findWithTag("Player")->getComponent<InteractManager>();
     ASSERT_TRUE(im);
-    padEvent(InputEvent::Type::GamepadAdded);
+    feed(InputEvent::Type::GamepadAdded);
     padPress(GamepadButton::DpadUp);
     tw.advance(1.2f, dt);
     ASSERT_TRUE(im->inspecting) << "d-pad up inspects";
@@ -158,19 +141,14 @@ void KitRange::dpadThroughTheMenu() {
     EXPECT_NE(seen[1], seen[0]) << "down moves";
     EXPECT_NE(seen[2], seen[1]) << "up moves";
     // Held up for a while, it still only moves.
-    padEvent(InputEvent::Type::GamepadDown, GamepadButton::DpadUp);
+    padButton(GamepadButton::DpadUp, true);
     tw.advance(1.5f, dt);
-    padEvent(InputEvent::Type::GamepadUp, GamepadButton::DpadUp);
+    padButton(GamepadButton::DpadUp, false);
     tw.advance(0.2f, dt);
     ASSERT_TRUE(im->inspecting);
-    InputEvent e;
-    e.type = InputEvent::Type::GamepadAxisMoved;
-    e.gamepadAxis = GamepadAxis::RightTrigger;
-    e.value = 1;
-    InputSystem::of(tw.world()).feed(e);
+    padAxis(GamepadAxis::RightTrigger, 1);
     tw.advance(0.2f, dt);
-    e.value = 0;
-    InputSystem::of(tw.world()).feed(e);
+    padAxis(GamepadAxis::RightTrigger, 0);
     tw.advance(0.5f, dt);
     EXPECT_FALSE(im->inspecting) << "the trigger ends the inspection";
     // Closed, d-pad up is Inspect again.
@@ -187,7 +165,7 @@ TEST_F(KitRange, DpadRightDashes) {
     tw.advance(0.5f, dt);
     int before = pm->currentDashes;
     ASSERT_GT(before, 0);
-    padEvent(InputEvent::Type::GamepadAdded);
+    feed(InputEvent::Type::GamepadAdded);
     key(Key::W, true);
     tw.advance(0.3f, dt);
     padPress(GamepadButton::DpadRight);
@@ -348,7 +326,7 @@ void KitRange::play() {
     EXPECT_EQ(wc->id->scope->attachmentIdentifier->attachmentName, "Red dot");
     // With a gamepad: the stick moves to a part, south opens it, the stick goes down to its
     // attachment and south fits it (or takes it off, if it was fitted), and again.
-    padEvent(InputEvent::Type::GamepadAdded);
+    feed(InputEvent::Type::GamepadAdded);
     stick(1);
     auto* ui = UiSystem::current();
     auto* group = ui && ui->selected() ? dynamic_cast<AttachmentGroupUI*>(ui->selected()) : nullptr;

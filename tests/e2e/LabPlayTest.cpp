@@ -41,10 +41,7 @@ struct Play {
 class LabPlay : public e2e::PlayerWalk, public ::testing::WithParamInterface<Play> {
 protected:
     void SetUp() override {
-        dt = GetParam().dt;
-        HoverObject::globalCooldown = false;
-        VirtualInput::reset();
-        startIn("LabDevices");
+        begin("LabDevices");
         // NIGHTLAB_RECORD_LAB=DIR writes each play as a script for the runner (DIR/<test>.json,
         // by frame at this frame time): tests/e2e/LabDevices.script.json is the keypad's by
         // touch, its frames turned into seconds.
@@ -56,6 +53,13 @@ protected:
         }
     }
     InputRecorder recorder;
+    // At this play's frame rate, with no cooldown or touch state left from another test.
+    void begin(const char* level) {
+        dt = GetParam().dt;
+        HoverObject::globalCooldown = false;
+        VirtualInput::reset();
+        startIn(level);
+    }
     void TearDown() override {
         HoverObject::globalCooldown = false;
         PlayerWalk::TearDown();
@@ -280,18 +284,11 @@ TEST_P(LabPlay, TheBenchPagesTheComputerAndTheMicroscopeViewComesBack) {
         ASSERT_TRUE(scope);
         Vector3 at = scope->transform().position();
         float fov = scope->getComponent<Camera>()->fieldOfView;
-        auto stick = [&](GamepadAxis a, float v) {
-            InputEvent e;
-            e.type = InputEvent::Type::GamepadAxisMoved;
-            e.gamepadAxis = a;
-            e.value = v;
-            in().feed(e);
-        };
-        stick(GamepadAxis::LeftY, -1);  // the device reports up as -1
-        stick(GamepadAxis::RightY, -1);
+        padAxis(GamepadAxis::LeftY, -1);  // the device reports up as -1
+        padAxis(GamepadAxis::RightY, -1);
         tw.advance(0.3f, dt);
-        stick(GamepadAxis::LeftY, 0);
-        stick(GamepadAxis::RightY, 0);
+        padAxis(GamepadAxis::LeftY, 0);
+        padAxis(GamepadAxis::RightY, 0);
         tw.step(dt);
         EXPECT_GT(scope->transform().position().y, at.y + 1e-4f) << "the left stick pushed up moves the slide";
         EXPECT_LT(scope->getComponent<Camera>()->fieldOfView, fov - 0.5f) << "the right stick pushed away zooms in";
@@ -345,14 +342,8 @@ TEST_P(LabPlay, PickedUpThingsGoToTheItemListAndItsButtonsStepIt) {
     tw.frames(2, dt);
     EXPECT_TRUE(shown("Player/Inventory/Items/Helmet"));
     // A gamepad's right bumper steps it on.
-    InputEvent bumper;
-    bumper.type = InputEvent::Type::GamepadDown;
-    bumper.gamepadButton = GamepadButton::RightShoulder;
-    in().feed(bumper);
+    padPress(GamepadButton::RightShoulder);
     tw.step(dt);
-    bumper.type = InputEvent::Type::GamepadUp;
-    in().feed(bumper);
-    tw.frames(2, dt);
     EXPECT_TRUE(shown("Player/Inventory/Items/Knife")) << "the right bumper";
 }
 
@@ -371,14 +362,10 @@ TEST_P(LabPlay, TheCentrifugeSpinsWhileUseIsHeld) {
     EXPECT_FALSE(rotor->isRotating);
 
     // A gamepad's Use (north) holds it too.
-    InputEvent pad;
-    pad.type = InputEvent::Type::GamepadDown;
-    pad.gamepadButton = GamepadButton::North;
-    InputSystem::of(tw.world()).feed(pad);
+    padButton(GamepadButton::North, true);
     tw.advance(0.5f, dt);
     EXPECT_TRUE(rotor->isRotating) << "gamepad north";
-    pad.type = InputEvent::Type::GamepadUp;
-    InputSystem::of(tw.world()).feed(pad);
+    padButton(GamepadButton::North, false);
     tw.frames(2, dt);
     EXPECT_FALSE(rotor->isRotating);
 }
@@ -388,12 +375,7 @@ TEST_P(LabPlay, TheCentrifugeSpinsWhileUseIsHeld) {
 namespace {
 class LabLevel0 : public LabPlay {
 protected:
-    void SetUp() override {
-        dt = GetParam().dt;
-        HoverObject::globalCooldown = false;
-        VirtualInput::reset();
-        startIn("Level0");
-    }
+    void SetUp() override { begin("Level0"); }
 };
 }  // namespace
 
@@ -441,10 +423,7 @@ namespace {
 class LabRebound : public LabPlay {
 protected:
     void SetUp() override {
-        dt = GetParam().dt;
-        HoverObject::globalCooldown = false;
-        VirtualInput::reset();
-        startIn("LabDevices");
+        begin("LabDevices");
         // The earlier run's choice, stored; the level starts again and reads it.
         {
             std::string error;

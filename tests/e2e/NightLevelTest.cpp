@@ -265,14 +265,7 @@ TEST_P(NightLevel, TheFlashlightAndTheCameraDesk) {
     EXPECT_FALSE(shown(beam)) << "the button puts out what F lit";
     // A gamepad has no F: its flashlight control (the d-pad's left) works it.
     for (bool lit : {true, false}) {
-        InputEvent pad;
-        pad.type = InputEvent::Type::GamepadDown;
-        pad.gamepadButton = GamepadButton::DpadLeft;
-        InputSystem::of(tw.world()).feed(pad);
-        tw.step(kDt);
-        pad.type = InputEvent::Type::GamepadUp;
-        InputSystem::of(tw.world()).feed(pad);
-        tw.step(kDt);
+        padPress(GamepadButton::DpadLeft);
         EXPECT_EQ(shown(beam), lit) << "d-pad left";
     }
 

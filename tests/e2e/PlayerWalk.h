@@ -85,6 +85,27 @@ protected:
     void key(engine::Key k, bool down) {
         feed(down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp, {}, k);
     }
+    void padButton(engine::GamepadButton b, bool down) {
+        engine::InputEvent e;
+        e.type = down ? engine::InputEvent::Type::GamepadDown : engine::InputEvent::Type::GamepadUp;
+        e.gamepadButton = b;
+        engine::InputSystem::of(tw.world()).feed(e);
+    }
+    // As the device reports it: -1..1, y down; triggers 0..1.
+    void padAxis(engine::GamepadAxis a, float value) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::GamepadAxisMoved;
+        e.gamepadAxis = a;
+        e.value = value;
+        engine::InputSystem::of(tw.world()).feed(e);
+    }
+    // Pressed for a frame and let go.
+    void padPress(engine::GamepadButton b) {
+        padButton(b, true);
+        tw.step(dt);
+        padButton(b, false);
+        tw.step(dt);
+    }
 
     float yaw() const { return holder->localEulerAngles().y; }
     // The slide pad scales with the screen (the settings may have changed the resolution).

@@ -10,6 +10,7 @@
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Template.h"
+#include "tests/support/ScratchAssets.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -222,23 +223,12 @@ TEST(SceneData, BadDataNamesFileObjectComponentAndField) {
 
 namespace {
 // A scratch assets folder with its own scenes, so scene flow can be tested on small files.
-struct ScratchAssets {
-    std::filesystem::path dir;
-    explicit ScratchAssets(const std::string& name) {
-        dir = std::filesystem::temp_directory_path() / ("nightlab-assets-" + name + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "project.json") << R"({"buildList": ["One", "Two"], "layers": {"0": "Default"},
-            "tags": ["Untagged", "Player"]})";
+struct ScratchAssets : test::ScratchAssets {
+    explicit ScratchAssets(const std::string& name)
+        : test::ScratchAssets("assets-" + name, R"({"buildList": ["One", "Two"], "layers": {"0": "Default"},
+            "tags": ["Untagged", "Player"]})") {
         scene("One", R"({"objects": [{"name": "Keeper", "persistent": true}, {"name": "Local"}]})");
         scene("Two", R"({"objects": [{"name": "Other"}]})");
-        setAssetsDir(dir);
-    }
-    void scene(const std::string& name, const std::string& text) {
-        std::ofstream(dir / "scenes" / (name + ".scene.json")) << text;
-    }
-    ~ScratchAssets() {
-        setAssetsDir({});
-        std::filesystem::remove_all(dir);
     }
 };
 
@@ -320,10 +310,9 @@ TEST(SceneData, ObjectArgumentsReachOperationsAsTheClassTheyTake) {
 
 TEST(SceneData, TemplateFilesAreCopiedWithTheirOwnIdsAndOverrides) {
     ScratchAssets assets("templates");
-    std::filesystem::create_directories(assets.dir / "templates");
-    std::ofstream(assets.dir / "templates" / "Lamp.json") << R"({"name": "Lamp", "id": "root", "components": [
+    assets.write("templates/Lamp.json", R"({"name": "Lamp", "id": "root", "components": [
         {"type": "Wiring", "target": {"ref": "bulb"}, "panel": {"ref": "bulb"}}],
-        "children": [{"name": "Bulb", "id": "bulb", "components": [{"type": "Panel"}]}]})";
+        "children": [{"name": "Bulb", "id": "bulb", "components": [{"type": "Panel"}]}]})");
     assets.scene("One", R"({"objects": [
         {"name": "Left", "template": "Lamp", "id": "left", "position": [-2, 0, 0]},
         {"name": "Right", "template": "Lamp", "position": [2, 0, 0],
@@ -376,9 +365,8 @@ NL_REGISTER(Dropper) {}
 // copy may be made from inside a destroy hook.
 TEST(SceneData, TemplateInstancesAreBuiltAsTheirDataSays) {
     ScratchAssets assets("tokens");
-    std::filesystem::create_directories(assets.dir / "templates");
-    std::ofstream(assets.dir / "templates" / "Token.json") << R"({"name": "Token", "persistent": true,
-        "components": [{"type": "Numbered", "size": 2}], "children": [{"name": "Face"}]})";
+    assets.write("templates/Token.json", R"({"name": "Token", "persistent": true,
+        "components": [{"type": "Numbered", "size": 2}], "children": [{"name": "Face"}]})");
     test::TestWorld tw;
     ASSERT_TRUE(tw.build(R"({"name": "Crate", "components": [{"type": "Dropper"}]})"));
     tw.world().destroy(tw.find("Crate"));

@@ -22,6 +22,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Project.h"
 #include "engine/ui/DrawList.h"
+#include "tests/support/ScratchAssets.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -391,12 +392,10 @@ TEST_F(RenderOutput, ALoadBuildsTheShadersOfWhatIsNotYetInView) {
     // Out of view at load: an unlit box behind the camera, a spark system that
     // bursts later, a line with no points yet. The first frames, turning round and the
     // burst must not compile shaders (a software rasteriser builds its code at the same time).
-    auto dir = std::filesystem::temp_directory_path() / ("nightlab-render-warm-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::create_directories(dir / "materials");
-    std::ofstream(dir / "materials/unlit.json") << R"({"shader": "Unlit", "color": [0.2, 0.8, 0.2, 1]})";
-    std::ofstream(dir / "project.json") << R"({"buildList": ["Warm"], "layers": {"0": "Default"}, "tags": ["Untagged", "MainCamera"]})";
-    std::ofstream(dir / "scenes/Warm.scene.json") << scene({kCamera,
+    test::ScratchAssets assets("render-warm",
+                               R"({"buildList": ["Warm"], "layers": {"0": "Default"}, "tags": ["Untagged", "MainCamera"]})");
+    assets.write("materials/unlit.json", R"({"shader": "Unlit", "color": [0.2, 0.8, 0.2, 1]})");
+    assets.scene("Warm", scene({kCamera,
         R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [0.2, 0.2, 0.2]}]})",
         R"({"name": "Lamp", "position": [0, 2, 0], "components": [{"type": "Light", "lightType": "Point", "range": 8}]})",
         R"({"name": "Front", "components": [{"type": "MeshRenderer", "primitive": "Cube"}]})",
@@ -404,29 +403,22 @@ TEST_F(RenderOutput, ALoadBuildsTheShadersOfWhatIsNotYetInView) {
             "material": "materials/unlit.json"}]})",
         R"({"name": "Sparks", "position": [0, 0, -8], "components": [{"type": "ParticleSystem", "startSpeed": 0,
             "startLifetime": 5, "emissionRate": 0, "bursts": [{"time": 0.2, "count": 5}], "blend": "Additive"}]})",
-        R"({"name": "Beam", "components": [{"type": "LineRenderer"}]})"});
-    setAssetsDir(dir);
-    assets::clearCache();
-    {
-        TestWorld tw;
-        Renderer& r = Renderer::of(tw.world());
-        ASSERT_TRUE(tw.loadScene("Warm"));
-        int built = 0;
-        auto frame = [&] {
-            tw.frames(1);
-            built += r.stats().programsBuilt;
-        };
-        frame();
-        tw.find("Cam")->transform().setRotation(Quaternion::euler(0, 180, 0));
-        for (int i = 0; i < 20; ++i) frame();
-        EXPECT_EQ(r.stats().particles, 5);
-        tw.find("Beam")->getComponent<LineRenderer>()->setPositions({{-1, 0, -6}, {1, 0, -6}});
-        frame();
-        EXPECT_EQ(built, 0);
-    }
-    setAssetsDir({});
-    assets::clearCache();
-    std::filesystem::remove_all(dir);
+        R"({"name": "Beam", "components": [{"type": "LineRenderer"}]})"}));
+    TestWorld tw;
+    Renderer& r = Renderer::of(tw.world());
+    ASSERT_TRUE(tw.loadScene("Warm"));
+    int built = 0;
+    auto frame = [&] {
+        tw.frames(1);
+        built += r.stats().programsBuilt;
+    };
+    frame();
+    tw.find("Cam")->transform().setRotation(Quaternion::euler(0, 180, 0));
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(r.stats().particles, 5);
+    tw.find("Beam")->getComponent<LineRenderer>()->setPositions({{-1, 0, -6}, {1, 0, -6}});
+    frame();
+    EXPECT_EQ(built, 0);
 }
 
 // The same shaders on an OpenGL ES 3.0 context, as phones run them.

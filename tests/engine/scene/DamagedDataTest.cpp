@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/ScratchAssets.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -40,21 +41,8 @@ NL_REGISTER(DamageProbe) {
         .op("Hit", &DamageProbe::Hit);
 }
 
-// A throwaway assets folder: project.json plus whatever files a case writes.
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        dir = fs::temp_directory_path() / ("nightlab-damaged-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        fs::create_directories(dir / "templates");
-        write("project.json", R"({"buildList": ["One"], "layers": {"0": "Default"}, "tags": ["Untagged"]})");
-    }
-    void write(const std::string& rel, const std::string& text) const { std::ofstream(dir / rel) << text; }
-    ~Scratch() {
-        setAssetsDir({});
-        fs::remove_all(dir);
-    }
+struct Scratch : test::ScratchAssets {
+    Scratch() : ScratchAssets("damaged", R"({"buildList": ["One"], "layers": {"0": "Default"}, "tags": ["Untagged"]})") {}
 };
 }  // namespace
 

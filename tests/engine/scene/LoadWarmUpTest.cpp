@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/Template.h"
+#include "tests/support/ScratchAssets.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -74,22 +75,8 @@ public:
 };
 NL_REGISTER(SwitchOff) { c.field("target", &SwitchOff::target); }
 
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        dir = fs::temp_directory_path() / ("nightlab-warmup-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        for (const char* sub : {"scenes", "templates", "materials"}) fs::create_directories(dir / sub);
-        write("project.json", R"({"buildList": ["Warm"], "layers": {"0": "Default"}, "tags": ["Untagged"]})");
-        setAssetsDir(dir);
-        assets::clearCache();
-    }
-    void write(const std::string& rel, const std::string& text) const { std::ofstream(dir / rel) << text; }
-    ~Scratch() {
-        setAssetsDir({});
-        assets::clearCache();
-        fs::remove_all(dir);
-    }
+struct Scratch : test::ScratchAssets {
+    Scratch() : ScratchAssets("warmup", R"({"buildList": ["Warm"], "layers": {"0": "Default"}, "tags": ["Untagged"]})") {}
 };
 
 }  // namespace
