@@ -100,6 +100,13 @@ std::string RenderOutput::why_;
 const char* kCamera = R"({"name": "Cam", "tag": "MainCamera", "position": [0, 0, -3], "components": [
     {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.1, 0.1, 0.1], "fieldOfView": 60}]})";
 
+// A green cube far off to the side, seen only by the microscope camera above it.
+const char* kSpecimen = R"({"name": "Specimen", "position": [50, 0, 0], "components": [{"type": "MeshRenderer",
+    "primitive": "Cube", "colors": [{"name": "_Color", "value": [0.1, 0.9, 0.2]}]}],
+    "children": [{"name": "Scope", "position": [0, 0, -2], "components": [{"type": "Camera",
+        "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0], "fieldOfView": 40}]}]})";
+const char* kFullLight = R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})";
+
 std::string scene(std::initializer_list<std::string> objects) {
     std::string s = "{\"objects\": [";
     bool first = true;
@@ -146,7 +153,7 @@ TEST_F(RenderOutput, FogTakesDistantThingsTowardsTheFogColour) {
 TEST_F(RenderOutput, VignetteDarkensTheCornersOnly) {
     const char* wall = R"({"name": "Wall", "position": [0, 0, 2], "scale": [20, 20, 1], "components": [
         {"type": "MeshRenderer", "primitive": "Quad", "colors": [{"name": "_Color", "value": [0.7, 0.7, 0.7]}]}]})";
-    const char* light = R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})";
+    const char* light = kFullLight;
     Color plainCorner, plainCentre;
     {
         TestWorld tw;
@@ -173,13 +180,7 @@ TEST_F(RenderOutput, VignetteDarkensTheCornersOnly) {
 TEST_F(RenderOutput, RenderTextureShowsItsCamerasView) {
     TestWorld tw;
     Renderer& r = Renderer::of(tw.world());
-    ASSERT_TRUE(tw.build(scene({kCamera,
-        // A green cube far off to the side, seen only by the microscope camera.
-        R"({"name": "Specimen", "position": [50, 0, 0], "components": [{"type": "MeshRenderer", "primitive": "Cube",
-            "colors": [{"name": "_Color", "value": [0.1, 0.9, 0.2]}]}],
-            "children": [{"name": "Scope", "position": [0, 0, -2], "components": [{"type": "Camera",
-                "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0], "fieldOfView": 40}]}]})",
-        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})",
+    ASSERT_TRUE(tw.build(scene({kCamera, kSpecimen, kFullLight,
         R"({"name": "Screen", "position": [0, 0, 0], "scale": [2, 2, 1], "components": [{"type": "MeshRenderer", "primitive": "Quad"}]})"})));
     auto target = Texture::renderTarget(64, 64);
     tw.find("Specimen/Scope")->getComponent<Camera>()->targetTexture = target;
@@ -202,12 +203,7 @@ TEST_F(RenderOutput, RenderTextureShowsItsCamerasView) {
 TEST_F(RenderOutput, ARenderTextureIsDrawnOnlyWhileSomethingShowsIt) {
     TestWorld tw;
     Renderer& r = Renderer::of(tw.world());
-    ASSERT_TRUE(tw.build(scene({kCamera,
-        R"({"name": "Specimen", "position": [50, 0, 0], "components": [{"type": "MeshRenderer", "primitive": "Cube",
-            "colors": [{"name": "_Color", "value": [0.1, 0.9, 0.2]}]}],
-            "children": [{"name": "Scope", "position": [0, 0, -2], "components": [{"type": "Camera",
-                "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0], "fieldOfView": 40}]}]})",
-        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})"})));
+    ASSERT_TRUE(tw.build(scene({kCamera, kSpecimen, kFullLight})));
     auto target = Texture::renderTarget(64, 64);
     tw.find("Specimen/Scope")->getComponent<Camera>()->targetTexture = target;
     tw.frames(1);
@@ -318,7 +314,7 @@ TEST_F(RenderOutput, WhatStandsWhollyBehindAWallIsNotDrawn) {
     TestWorld tw;
     // A grey wall fills the middle; a red box hides behind it, a green one peeks past its edge.
     Picture p = render(tw, scene({kCamera,
-        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})",
+        kFullLight,
         R"({"name": "Wall", "position": [0, 0, 2], "scale": [2, 2, 0.1], "components": [{"type": "MeshRenderer", "primitive": "Cube",
             "colors": [{"name": "_Color", "value": [0.5, 0.5, 0.5]}]}]})",
         R"({"name": "Hidden", "position": [0, 0, 4], "components": [{"type": "MeshRenderer", "primitive": "Cube",
@@ -355,7 +351,7 @@ TEST_F(RenderOutput, ParticlesAndWireframeShow) {
     Picture wire = render(tw2, scene({R"({"name": "Cam", "tag": "MainCamera", "position": [0, 0, -3], "components": [
         {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}, {"type": "PostEffects", "wireframe": true,
          "vignetteIntensity": 0}]})",
-        R"({"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [1, 1, 1]}]})",
+        kFullLight,
         R"({"name": "Cube", "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "primitive": "Cube"}]})"}));
     EXPECT_LT(wire.at(W / 2 + 20, H / 2 - 10).r, 0.05f);
 }
