@@ -38,6 +38,15 @@ namespace {
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 // Stiffer than this the chain is a rod; the solver copes, but the numbers stop meaning much.
 constexpr float kMaxSpring = 1e6f;
+
+// Each drawn piece with the two points it spans.
+template <class F>
+void eachPiece(const std::vector<Ref<Transform>>& connectors, const std::vector<Ref<Transform>>& points, F f) {
+    if (points.empty()) return;
+    std::size_t pieces = std::min(connectors.size(), points.size() - 1);
+    for (std::size_t k = 0; k < pieces; ++k)
+        if (connectors[k] && points[k] && points[k + 1]) f(*connectors[k], *points[k], *points[k + 1]);
+}
 }  // namespace
 
 std::string PhysicCable::PointName(int index) { return std::string(cloneText) + "_" + std::to_string(index) + "_Point"; }
@@ -141,42 +150,32 @@ void PhysicCable::onAfterFrame() {
         Rigidbody* b = t.sceneObject().getComponent<Rigidbody>();
         return b ? b->drawnPosition() : t.position();
     };
-    std::size_t pieces = std::min(connectors.size(), points.size() - 1);
-    for (std::size_t k = 0; k < pieces; ++k) {
-        Transform* piece = connectors[k].get();
-        Transform* ta = points[k].get();
-        Transform* tb = points[k + 1].get();
-        if (!piece || !ta || !tb) continue;
-        Vector3 a = drawnAt(*ta), b = drawnAt(*tb);
-        if ((a == ta->position() && b == tb->position()) || (b - a).sqrMagnitude() < 1e-10f) continue;
-        rs->setDrawPose(*piece, (a + b) * 0.5f, CountRoationOfCon(a, b));
-    }
+    eachPiece(connectors, points, [&](Transform& piece, Transform& ta, Transform& tb) {
+        Vector3 a = drawnAt(ta), b = drawnAt(tb);
+        if ((a == ta.position() && b == tb.position()) || (b - a).sqrMagnitude() < 1e-10f) return;
+        rs->setDrawPose(piece, (a + b) * 0.5f, CountRoationOfCon(a, b));
+    });
 }
 
 void PhysicCable::onFrame() {
     if (!usable_) return;
     bool measuring = (startConnector && startConnector->IsConnected()) || (endConnector && endConnector->IsConnected());
     float length = 0;
-    std::size_t pieces = std::min(connectors.size(), points.size() - 1);
-    for (std::size_t k = 0; k < pieces; ++k) {
-        Transform* piece = connectors[k].get();
-        Transform* ta = points[k].get();
-        Transform* tb = points[k + 1].get();
-        if (!piece || !ta || !tb) continue;
-        Vector3 a = ta->position(), b = tb->position();
+    eachPiece(connectors, points, [&](Transform& piece, Transform& ta, Transform& tb) {
+        Vector3 a = ta.position(), b = tb.position();
         // 1.
-        piece->setPosition((a + b) * 0.5f);
+        piece.setPosition((a + b) * 0.5f);
         // 2.
         Vector3 d = b - a;
         if (d.sqrMagnitude() < 1e-10f) {
-            piece->setLocalScale({});
+            piece.setLocalScale({});
         } else {
-            piece->setRotation(CountRoationOfCon(a, b));
-            piece->setLocalScale({size, size, d.magnitude() * 0.5f});
+            piece.setRotation(CountRoationOfCon(a, b));
+            piece.setLocalScale({size, size, d.magnitude() * 0.5f});
         }
         // 3.
         if (measuring) length += d.magnitude();
-    }
+    });
     if (!measuring) return;
     if (length > brakeLength) {
         timeToBrake -= Time::deltaTime();

@@ -77,7 +77,7 @@ void MicroscopeCamera::onFrame() {
     if (held("Interact", "BtnBig")) zoom = -zoomSpeed * dt;
     if (Input::getKey(Key::Q) || VirtualInput::getButton("BtnSmall")) zoom = zoomSpeed * dt;
     // The right stick zooms: pushed away in, pulled back out.
-    if (pad && zoom == 0 && std::fabs(pad->rightStick().y) > 0.5f) zoom = (pad->rightStick().y > 0 ? -1.f : 1.f) * zoomSpeed * dt;
+    if (float y = pad ? pad->rightStick().y : 0.f; zoom == 0 && std::fabs(y) > 0.5f) zoom = (y > 0 ? -1.f : 1.f) * zoomSpeed * dt;
     // 5. the field of view, and the slider showing it
     if (cameraComponent) {
         cameraComponent->fieldOfView = mathf::clamp(cameraComponent->fieldOfView + zoom, maxZoomIn, maxZoomOut);
