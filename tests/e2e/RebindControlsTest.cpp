@@ -276,9 +276,16 @@ TEST_P(RebindControls, HelpLinesNameTheKeyThePlayerChose) {
     auto* walk = tw->get<Text>("Player/Lab UI/Walk hint");
     ASSERT_TRUE(walk);
     EXPECT_EQ(walk->shownText().rfind("W or the left stick", 0), 0u) << "walking was not rebound: " << walk->shownText();
+    // A player who reads Chinese starts the level in it.
+    struct English {
+        ~English() { strings::setLanguage("en"); }
+    } leaveInEnglish;
     strings::setLanguage("zh");
+    ASSERT_TRUE(tw->loadScene("Level0"));
+    tw->advance(0.3f, dt());
+    help = tw->get<Text>("Player/Lab UI/Help");
+    ASSERT_TRUE(help);
     EXPECT_NE(help->shownText().find("按住 K（"), std::string::npos) << help->shownText();
-    strings::setLanguage("en");
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, RebindControls, ::testing::Values(1 / 30.f, 1 / 60.f, 1 / 120.f),
