@@ -1,5 +1,5 @@
 // The scientist's words in Level0 as a player reads them, on a 16:9 desktop, full HD and a
-// 20:9 phone, in both languages: every line fits its panel, and the panel covers neither
+// 20:9 phone, in both languages, at 30 and 120 frames a second: every line fits its panel, and the panel covers neither
 // the help line nor a touch control. The lines are moved on by tapping Next.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,9 @@
 using namespace engine;
 
 namespace {
-class DialogueLayout : public e2e::PlayerWalk {
+class DialogueLayout : public e2e::PlayerWalk, public ::testing::WithParamInterface<float> {
 protected:
+    void SetUp() override { dt = GetParam(); }
     void TearDown() override {
         strings::setLanguage("en");
         Screen::setResolution(1280, 720, false);
@@ -42,7 +43,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(DialogueLayout, EveryLineFitsItsPanelWhichCoversNoControlNorTheHelpLine) {
+TEST_P(DialogueLayout, EveryLineFitsItsPanelWhichCoversNoControlNorTheHelpLine) {
     struct Case {
         const char* language;
         int w, h;
@@ -103,3 +104,6 @@ TEST_F(DialogueLayout, EveryLineFitsItsPanelWhichCoversNoControlNorTheHelpLine) 
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DialogueLayout, ::testing::Values(1 / 30.f, 1 / 120.f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(std::lround(1 / info.param))) + "fps"; });
